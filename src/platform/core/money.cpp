@@ -1,0 +1,103 @@
+#include "platform/core/money.h"
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra {
+
+std::optional<Money> Money::parse(const QString &input)
+{
+    QString t = input.trimmed();
+    t.remove(u' ');
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    if (t.isEmpty())
+        return Money();
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
+        t.remove(0, 1);
+    }
+    if (t.isEmpty())
+        return std::nullopt;
+    int64_t whole = 0;
+    int64_t frac = 0;
+    int fracDigits = 0;
+    bool seenSep = false;
+    bool anyDigit = false;
+    constexpr int64_t limit = std::numeric_limits<int64_t>::max() / 1000;
+    for (QChar c : t) {
+        if (c == u',' || c == u'.') {
+            if (seenSep)
+                return std::nullopt;
+            seenSep = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        anyDigit = true;
+        const int d = c.unicode() - u'0';
+        if (seenSep) {
+            if (++fracDigits > 2)
+                return std::nullopt;
+            frac = frac * 10 + d;
+        } else {
+            if (whole > limit)
+                return std::nullopt;
+            whole = whole * 10 + d;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (fracDigits == 1)
+        frac *= 10;
+    int64_t cents = whole * 100 + frac;
+    return fromCents(negative ? -cents : cents);
+}
+
+static QString groupDigits(uint64_t units)
+{
+    QString digits = QString::number(units);
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const int n = digits.size();
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QChar(0x00A0);
+        out += digits[i];
+    }
+    return out;
+}
+
+static uint64_t magnitude(int64_t v) { return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v); }
+
+QString Money::toString() const
+{
+    const uint64_t m = magnitude(m_cents);
+    QString s = groupDigits(m / 100) + u',' + QString::number(m % 100).rightJustified(2, u'0');
+    return m_cents < 0 ? u'-' + s : s;
+}
+
+QString Money::toStringBlankZero() const { return m_cents == 0 ? QString() : toString(); }
+
+QString Money::toPlainString() const
+{
+    const uint64_t m = magnitude(m_cents);
+    QString s = QString::number(m / 100) + u',' + QString::number(m % 100).rightJustified(2, u'0');
+    return m_cents < 0 ? u'-' + s : s;
+}
+
+QString Money::toFieldString(int decimals) const
+{
+    const uint64_t m = magnitude(m_cents);
+    QString s = QString::number(m / 100);
+    if (decimals > 0) {
+        QString frac = QString::number(m % 100).rightJustified(2, u'0');
+        frac = decimals >= 2 ? frac + QString(decimals - 2, u'0') : frac.left(decimals);
+        s += u'.' + frac;
+    }
+    return m_cents < 0 ? u'-' + s : s;
+}
+
+} // namespace omra

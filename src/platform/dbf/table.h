@@ -1,0 +1,221 @@
+// A .dbf record table: fields, records in physical order with deletion marks, per-record
+// pending edits committed or reverted as a whole, memo files, and safe whole-table rewrites.
+#pragma once
+
+#include "platform/core/money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringConverter>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace omra::dbf {
+
+// Every failure of the table engine: a file that cannot be opened, read or written, a damaged
+// file, a value that does not fit its field, a field that does not exist. The message is
+// Slovak and names the file.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+enum class FieldType : char {
+    Char = 'C', Numeric = 'N', Float = 'F', Date = 'D', Logical = 'L', Memo = 'M',
+    Integer = 'I', Double = 'B', Currency = 'Y', DateTime = 'T', General = 'G', Picture = 'P',
+    Varchar = 'V', Varbinary = 'Q', Blob = 'W'
+};
+
+struct FieldDef
+{
+    QString name;                    // lower-case in this program; looked up case-insensitively
+    FieldType type = FieldType::Char;
+    int length = 1;
+    int decimals = 0;
+    int offset = 0;                  // within the record, the deletion byte being offset 0
+    uint8_t flags = 0;               // 0x01 system field (_NullFlags), 0x02 nullable, 0x04 binary
+
+    static FieldDef text(const QString &n, int len) { return {n, FieldType::Char, len, 0}; }
+    static FieldDef number(const QString &n, int len, int dec = 0) { return {n, FieldType::Numeric, len, dec}; }
+    static FieldDef date(const QString &n) { return {n, FieldType::Date, 8, 0}; }
+    static FieldDef logical(const QString &n) { return {n, FieldType::Logical, 1, 0}; }
+    static FieldDef memo(const QString &n) { return {n, FieldType::Memo, 10, 0}; }
+    bool isSystem() const { return flags & 0x01; }
+};
+
+// An exact decimal number as stored in an N or F field: value = units / 10^scale.
+struct Decimal
+{
+    int64_t units = 0;
+    int scale = 0;
+    bool operator==(const Decimal &) const = default;
+    QString toString() const;       // "12.50" style, with a decimal point
+};
+
+// The code page mark of the header (byte 29).
+enum class CodePage : uint8_t { None = 0x00, Cp437 = 0x01, Cp850 = 0x02, Cp1252 = 0x03, Cp852 = 0x64, Kamenicky = 0x68, Cp1250 = 0xC8 };
+
+struct CreateOptions
+{
+    CodePage codePage = CodePage::Cp1250;
+    // 0x30 (later FoxPro layout with backlink) or 0x03 (dBASE III) for tables without memo;
+    // tables with memo fields always get 0xF5 with an .fpt file.
+    uint8_t versionWithoutMemo = 0x03;
+};
+
+// One field's change for Table::alter.
+struct FieldChange
+{
+    enum Kind { Add, Drop, Rename, Retype } kind;
+    QString name;        // the field changed (Drop, Rename, Retype)
+    FieldDef def;        // the new definition (Add, Retype; Rename uses def.name)
+    static FieldChange add(const FieldDef &d) { return {Add, d.name, d}; }
+    static FieldChange drop(const QString &n) { return {Drop, n, {}}; }
+    static FieldChange rename(const QString &n, const QString &to) { FieldDef d; d.name = to; return {Rename, n, d}; }
+    static FieldChange retype(const QString &n, const FieldDef &d) { return {Retype, n, d}; }
+};
+
+class TableImpl;
+
+class Table
+{
+public:
+    enum class Mode { Exclusive, ReadOnly };
+
+    // Opens a table (and its memo file). Exclusive mode locks the file against every other open
+    // (this or another process) and fails with a clear message when it is taken. A damaged file
+    // is opened as far as it is sound; problems() then lists what was wrong, and the table is
+    // read-only.
+    static std::unique_ptr<Table> open(const QString &path, Mode mode = Mode::Exclusive);
+
+    // Creates a new empty table; an existing file of that name is replaced atomically.
+    static void create(const QString &path, const QList<FieldDef> &fields, const CreateOptions &opt = {});
+    // Creates `dest` with the structure of `source` (empty), or as a copy with its undeleted records.
+    static void createFrom(const QString &source, const QString &dest, bool withRecords);
+    // Copies a table file and its memo file byte for byte, atomically replacing `dest`.
+    static void copyFile(const QString &source, const QString &dest);
+    // The memo file name that belongs to a table file (".fpt" or ".dbt" beside it), empty if none.
+    static QString memoPathFor(const QString &tablePath);
+
+    ~Table();
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+
+    QString path() const;
+    bool isReadOnly() const;
+    QStringList problems() const;            // damage found when opening; empty when sound
+    uint8_t version() const;
+    CodePage codePage() const;
+
+    const QList<FieldDef> &fields() const;
+    int fieldCount() const;
+    int fieldIndex(const QString &name) const;   // -1 when missing (case-insensitive)
+    bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
+    const FieldDef &field(int index) const;
+
+    // Records in physical order, deleted ones included; a pending appended record counts.
+    int recordCount() const;
+    bool isDeleted(int rec) const;
+
+    // Reading (a pending edit is seen). Text has its trailing blanks removed.
+    QString text(int rec, const QString &field) const;
+    Money money(int rec, const QString &field) const;      // N/F with up to 2 decimals, exact
+    int64_t integer(int rec, const QString &field) const;  // N/F/I with the fraction cut off
+    Decimal decimal(int rec, const QString &field) const;
+    QDate date(int rec, const QString &field) const;        // null for the empty date
+    bool logical(int rec, const QString &field) const;      // false when unset
+    bool isBlank(int rec, const QString &field) const;      // all blanks in the record
+    QByteArray raw(int rec, int fieldIndex) const;           // the bytes of the field as stored
+
+    // Writing: each setter changes the pending edit of the record (starting one if needed).
+    // A value that does not fit the field is an Error and changes nothing.
+    void setText(int rec, const QString &field, const QString &value);
+    void setMoney(int rec, const QString &field, Money value);
+    void setInteger(int rec, const QString &field, int64_t value);
+    void setDecimal(int rec, const QString &field, Decimal value);
+    void setDate(int rec, const QString &field, const QDate &value);
+    void setLogical(int rec, const QString &field, bool value);
+    void setBlank(int rec, const QString &field);
+
+    // Appends a blank record as a pending edit and returns its number.
+    int appendBlank();
+    // Copies every field of record `from` of `source` whose name exists here into the pending
+    // edit of `rec` (values converted by type, as the alter rules do).
+    void copyFields(int rec, const Table &source, int from);
+
+    bool hasPending(int rec) const;
+    bool hasPendingEdits() const;
+    // Writes the pending record (memo blocks first, then the record, then the header count) and
+    // flushes it to disk before returning.
+    void commit(int rec);
+    void commitAll();
+    // Forgets the pending edit; a pending appended record disappears.
+    void revert(int rec);
+    void revertAll();
+
+    // Deletion marks are written (and flushed) at once.
+    void markDeleted(int rec, bool deleted = true);
+
+    // Whole-table rewrites: a complete new file replaces the old one atomically. Pending edits
+    // are committed first.
+    void pack();                                   // drop deleted records
+    void zap();                                    // drop every record
+    void reorder(const std::vector<int> &order);   // new physical order: order[i] = old record
+    void alter(const QList<FieldChange> &changes);
+
+    // Physical record numbers of live records in a stable order of `less` (for sorting).
+    std::vector<int> sortedRecords(const std::function<bool(int, int)> &less, bool includeDeleted = false) const;
+
+private:
+    explicit Table(std::unique_ptr<TableImpl> impl);
+    std::unique_ptr<TableImpl> d;
+    friend class TableImpl;
+};
+
+// Text comparison of the program: equal when equal after trailing blanks are removed.
+bool textEquals(const QString &a, const QString &b);
+QString trimRight(const QString &s);
+
+// An in-memory index of a table on a key built from its fields. Keys compare ordinally
+// (by code point), trailing blanks ignored. Rebuild it after the table changes.
+class Index
+{
+public:
+    using KeyFn = std::function<QString(const Table &, int rec)>;
+
+    Index() = default;
+    // Builds the index over live records (optionally only those `filter` accepts).
+    Index(const Table &table, KeyFn key, std::function<bool(const Table &, int)> filter = {});
+    // Key on one field: text as stored (trailing blanks ignored), numbers right-aligned,
+    // dates as yyyymmdd.
+    static Index onField(const Table &table, const QString &field);
+
+    int size() const { return int(m_entries.size()); }
+    int recordAt(int pos) const { return m_entries[size_t(pos)].rec; }
+    const QString &keyAt(int pos) const { return m_entries[size_t(pos)].key; }
+
+    // The position of the first entry whose key equals `key` (trailing blanks ignored), or, when
+    // none does, of the first greater key (size() when none is greater). `found` tells which.
+    int seek(const QString &key, bool *found = nullptr) const;
+    // The record whose key equals `key`, or -1.
+    int find(const QString &key) const;
+
+private:
+    struct Entry { QString key; int rec; };
+    std::vector<Entry> m_entries;
+};
+
+} // namespace omra::dbf

@@ -1,0 +1,72 @@
+#include "platform/ui/scripted_ui.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::ui {
+
+Answer ScriptedUi::defaultAnswer(const Message &m)
+{
+    static const Answer ok[] = {Answer::Ok};
+    static const Answer okCancel[] = {Answer::Ok, Answer::Cancel};
+    static const Answer yesNo[] = {Answer::Yes, Answer::No};
+    static const Answer yesNoCancel[] = {Answer::Yes, Answer::No, Answer::Cancel};
+    static const Answer retryCancel[] = {Answer::Retry, Answer::Cancel};
+    const Answer *set = ok;
+    int n = 1;
+    switch (m.buttons) {
+    case Buttons::Ok: set = ok; n = 1; break;
+    case Buttons::OkCancel: set = okCancel; n = 2; break;
+    case Buttons::YesNo: set = yesNo; n = 2; break;
+    case Buttons::YesNoCancel: set = yesNoCancel; n = 3; break;
+    case Buttons::RetryCancel: set = retryCancel; n = 2; break;
+    }
+    const int i = m.defaultButton >= 1 && m.defaultButton <= n ? m.defaultButton - 1 : 0;
+    return set[i];
+}
+
+Answer ScriptedUi::message(const Message &m)
+{
+    m_shown.append({Shown::Box, m, m.text});
+    if (echo)
+        echo(m.text);
+    if (m.buttons == Buttons::Ok)
+        return Answer::Ok;
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    if (!m_defaults)
+        m_unexpected.append(m.text);
+    return defaultAnswer(m);
+}
+
+void ScriptedUi::status(const QString &text, double)
+{
+    m_shown.append({Shown::Status, {}, text});
+    if (echo)
+        echo(text);
+}
+
+void ScriptedUi::statusBar(const QString &text)
+{
+    m_shown.append({Shown::StatusBar, {}, text});
+}
+
+std::optional<int> ScriptedUi::pick(const PickList &list)
+{
+    m_shown.append({Shown::Pick, {}, list.title});
+    if (!m_picks.isEmpty())
+        return m_picks.takeFirst();
+    if (!m_defaults)
+        m_unexpected.append(u"pick: "_s + list.title);
+    return list.rows.isEmpty() ? std::nullopt : std::optional<int>(list.current);
+}
+
+QStringList ScriptedUi::texts() const
+{
+    QStringList out;
+    for (const Shown &s : m_shown)
+        if (s.kind == Shown::Box || s.kind == Shown::Status)
+            out.append(s.text);
+    return out;
+}
+
+} // namespace omra::ui

@@ -1,0 +1,54 @@
+// A UiPort for tests and batch commands: records every message and status text, and answers
+// questions from a script (or with the default button when the script is empty and
+// defaults are allowed).
+#pragma once
+
+#include "platform/ui/ui_port.h"
+
+#include <QList>
+#include <functional>
+
+namespace omra::ui {
+
+class ScriptedUi : public UiPort
+{
+public:
+    struct Shown
+    {
+        enum Kind { Box, Status, StatusBar, Pick } kind;
+        Message message;       // Box
+        QString text;          // Status, StatusBar, Pick (the list title)
+    };
+
+    // When true, a question with no scripted answer gets its default button; when false, an
+    // unexpected question is recorded as a failure (see unexpected()) and answered by default.
+    explicit ScriptedUi(bool answerWithDefaults = false) : m_defaults(answerWithDefaults) {}
+
+    void answer(Answer a) { m_answers.append(a); }
+    void answerPick(std::optional<int> row) { m_picks.append(row); }
+
+    // Called for every line of text shown (boxes, status texts), e.g. to print them.
+    std::function<void(const QString &)> echo;
+
+    Answer message(const Message &m) override;
+    void status(const QString &text, double seconds = 1.5) override;
+    void statusBar(const QString &text) override;
+    std::optional<int> pick(const PickList &list) override;
+
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList texts() const;          // every box text and status text, in order
+    QStringList unexpected() const { return m_unexpected; }
+    int pendingAnswers() const { return int(m_answers.size() + m_picks.size()); }
+    void clear() { m_shown.clear(); m_unexpected.clear(); }
+
+    static Answer defaultAnswer(const Message &m);
+
+private:
+    bool m_defaults;
+    QList<Answer> m_answers;
+    QList<std::optional<int>> m_picks;
+    QList<Shown> m_shown;
+    QStringList m_unexpected;
+};
+
+} // namespace omra::ui

@@ -1,0 +1,74 @@
+// The UI port: the only way program logic talks to the user. Screens provide a Qt
+// implementation; tests use ScriptedUi, which records every text and answers from a script.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace omra::ui {
+
+enum class Icon { None, Information, Exclamation, Stop, Question };
+
+// Buttons of a message box, as the program's messages use them.
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct Message
+{
+    Icon icon = Icon::None;
+    QString title;
+    QString text;               // lines separated by '\n'
+    Buttons buttons = Buttons::Ok;
+    int defaultButton = 1;      // 1 = first button, 2 = second, 3 = third
+};
+
+// One list to choose from: column headers and rows of cells; the answer is the index of a row.
+struct PickList
+{
+    QString title;
+    QStringList headers;
+    QList<QStringList> rows;
+    int current = 0;
+    bool allowCancel = true;    // false: no close button, a row must be chosen
+};
+
+class UiPort
+{
+public:
+    virtual ~UiPort() = default;
+
+    // A modal message box; returns the button pressed.
+    virtual Answer message(const Message &m) = 0;
+
+    // A transient status text that disappears after about `seconds` or at the next key.
+    virtual void status(const QString &text, double seconds = 1.5) = 0;
+
+    // The status-bar text that stays until replaced (empty clears it).
+    virtual void statusBar(const QString &text) = 0;
+
+    // A modal choice of one row; no value when the user cancels.
+    virtual std::optional<int> pick(const PickList &list) = 0;
+
+    // Convenience forms.
+    void info(const QString &title, const QString &text)
+    {
+        message({Icon::Information, title, text, Buttons::Ok, 1});
+    }
+    void warn(const QString &title, const QString &text)
+    {
+        message({Icon::Exclamation, title, text, Buttons::Ok, 1});
+    }
+    void error(const QString &title, const QString &text)
+    {
+        message({Icon::Stop, title, text, Buttons::Ok, 1});
+    }
+    bool askYesNo(const QString &title, const QString &text, bool defaultYes = true,
+                  Icon icon = Icon::Question)
+    {
+        return message({icon, title, text, Buttons::YesNo, defaultYes ? 1 : 2}) == Answer::Yes;
+    }
+};
+
+} // namespace omra::ui

@@ -1,0 +1,50 @@
+#include "platform/core/dates.h"
+#include "platform/core/money.h"
+
+#include <gtest/gtest.h>
+
+using namespace omra;
+using namespace Qt::Literals::StringLiterals;
+
+TEST(Money, ParsesWhatUsersType)
+{
+    struct Case { QString in; std::optional<int64_t> cents; } cases[] = {
+        {u"1234,5"_s, 123450}, {u"1 234,50"_s, 123450}, {u"1234.50"_s, 123450},
+        {u"-12"_s, -1200}, {u"+3,1"_s, 310}, {u""_s, 0}, {u"  "_s, 0},
+        {u"1\u00A0234,05"_s, 123405}, {u",5"_s, 50}, {u"99999999,99"_s, 9999999999},
+        {u"1,234"_s, std::nullopt}, {u"12a"_s, std::nullopt}, {u"1,2,3"_s, std::nullopt},
+        {u"-"_s, std::nullopt}, {u"99999999999999999999"_s, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        auto m = Money::parse(c.in);
+        ASSERT_EQ(m.has_value(), c.cents.has_value()) << c.in.toStdString();
+        if (m)
+            EXPECT_EQ(m->cents(), *c.cents) << c.in.toStdString();
+    }
+}
+
+TEST(Money, FormatsTheSlovakWay)
+{
+    EXPECT_EQ(Money::fromCents(9999999999).toString(), u"99\u00A0999\u00A0999,99"_s);
+    EXPECT_EQ(Money::fromCents(-123450).toString(), u"-1\u00A0234,50"_s);
+    EXPECT_EQ(Money::fromCents(5).toString(), u"0,05"_s);
+    EXPECT_EQ(Money().toStringBlankZero(), QString());
+    EXPECT_EQ(Money::fromCents(-5).toFieldString(2), u"-0.05"_s);
+    EXPECT_EQ(Money::fromCents(123450).toFieldString(0), u"1234"_s);
+    // Exact: ten thousand additions of 0,10 make exactly 1000,00.
+    Money sum;
+    for (int i = 0; i < 10000; ++i)
+        sum += Money::fromCents(10);
+    EXPECT_EQ(sum, Money::fromUnits(1000));
+}
+
+TEST(Dates, WriteAndParseDayMonthYear)
+{
+    EXPECT_EQ(dateToText(QDate(2026, 3, 5)), u"05.03.2026"_s);
+    EXPECT_EQ(dateToText(QDate()), QString());
+    EXPECT_EQ(parseDate(u"5.3.2026"_s), QDate(2026, 3, 5));
+    EXPECT_EQ(parseDate(u"05.03.26"_s), QDate(2026, 3, 5));
+    EXPECT_EQ(parseDate(u"  .  .    "_s), QDate());
+    EXPECT_FALSE(parseDate(u"31.02.2026"_s).has_value());
+    EXPECT_FALSE(parseDate(u"1.2"_s).has_value());
+}
