@@ -140,6 +140,16 @@ public:
     bool isBlank(int rec, const QString &field) const;      // all blanks in the record
     QByteArray raw(int rec, int fieldIndex) const;           // the bytes of the field as stored
 
+    // The same by field index, for loops over many records (no name lookup).
+    QString text(int rec, int field) const;
+    Money money(int rec, int field) const;
+    int64_t integer(int rec, int field) const;
+    Decimal decimal(int rec, int field) const;
+    QDate date(int rec, int field) const;
+    bool logical(int rec, int field) const;
+    // A field index that must exist; an Error naming the table when it does not.
+    int requireField(const QString &name) const;
+
     // Writing: each setter changes the pending edit of the record (starting one if needed).
     // A value that does not fit the field is an Error and changes nothing.
     void setText(int rec, const QString &field, const QString &value);
@@ -149,6 +159,8 @@ public:
     void setDate(int rec, const QString &field, const QDate &value);
     void setLogical(int rec, const QString &field, bool value);
     void setBlank(int rec, const QString &field);
+    void setMoney(int rec, int field, Money value);
+    void setText(int rec, int field, const QString &value);
 
     // Appends a blank record as a pending edit and returns its number.
     int appendBlank();

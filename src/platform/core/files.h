@@ -1,0 +1,21 @@
+// File names as the program uses them: paths relative to the program folder, looked up without
+// regard to letter case (the data folders were made on systems where case does not count).
+#pragma once
+
+#include <QString>
+
+namespace omra {
+
+// The existing file or folder whose path matches `path` when letter case is ignored in every
+// component below `base` (or `path` itself when nothing matches; then it names a new file).
+QString resolveCase(const QString &path);
+
+// Writes `data` to `path` through a temporary file that is flushed and renamed over the
+// target, then flushes the folder: a crash leaves the old file or the new one. Returns an
+// empty text on success, else a Slovak error message.
+QString writeFileAtomically(const QString &path, const QByteArray &data);
+
+// Flushes a folder's entries (after a rename into it).
+void syncDirectory(const QString &dir);
+
+} // namespace omra

@@ -1,0 +1,1559 @@
+#include "platform/dbf/table.h"
+#include "platform/dbf/table_impl.h"
+#include "platform/core/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::dbf {
+
+namespace {
+
+QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+uint32_t le32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
+}
+uint16_t le16(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return uint16_t(u[0] | u[1] << 8);
+}
+uint32_t be32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return uint32_t(u[0]) << 24 | uint32_t(u[1]) << 16 | uint32_t(u[2]) << 8 | uint32_t(u[3]);
+}
+void putLe32(char *p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = char(v >> (8 * i)); }
+void putLe16(char *p, uint16_t v) { p[0] = char(v); p[1] = char(v >> 8); }
+void putBe32(char *p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = char(v >> (8 * (3 - i))); }
+
+QString typeText(const FieldDef &f)
+{
+    const QChar t = QChar::fromLatin1(char(f.type));
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float)
+        return u"%1(%2,%3)"_s.arg(t).arg(f.length).arg(f.decimals);
+    return u"%1(%2)"_s.arg(t).arg(f.length);
+}
+
+// Parses the ASCII of an N or F field. Blank, '*' overflow and unreadable text give no value.
+bool parseNumber(const char *p, int n, Decimal &out)
+{
+    int i = 0;
+    while (i < n && (p[i] == ' ' || p[i] == '\0'))
+        ++i;
+    int end = n;
+    while (end > i && (p[end - 1] == ' ' || p[end - 1] == '\0'))
+        --end;
+    if (i >= end)
+        return false;
+    bool neg = false;
+    if (p[i] == '-' || p[i] == '+') {
+        neg = p[i] == '-';
+        ++i;
+    }
+    int64_t units = 0;
+    int scale = 0;
+    bool dot = false, digit = false;
+    for (; i < end; ++i) {
+        const char c = p[i];
+        if (c == '.' || c == ',') {
+            if (dot)
+                return false;
+            dot = true;
+        } else if (c >= '0' && c <= '9') {
+            if (units > (INT64_MAX - 9) / 10)
+                return false;
+            units = units * 10 + (c - '0');
+            digit = true;
+            if (dot)
+                ++scale;
+        } else if (c == ' ' && !digit) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    if (!digit)
+        return false;
+    out.units = neg ? -units : units;
+    out.scale = scale;
+    return true;
+}
+
+Decimal rescale(Decimal d, int scale, bool *exact = nullptr)
+{
+    if (exact)
+        *exact = true;
+    while (d.scale < scale) {
+        d.units *= 10;
+        ++d.scale;
+    }
+    while (d.scale > scale) {
+        const int64_t q = d.units / 10, r = d.units % 10;
+        if (r != 0 && exact)
+            *exact = false;
+        // round half away from zero
+        d.units = q + (r >= 5 ? 1 : (r <= -5 ? -1 : 0));
+        --d.scale;
+    }
+    return d;
+}
+
+int64_t daysToJulian(const QDate &d) { return d.toJulianDay(); }
+
+} // namespace
+
+QString Decimal::toString() const
+{
+    const bool neg = units < 0;
+    uint64_t mag = neg ? uint64_t(0) - uint64_t(units) : uint64_t(units);
+    QString digits = QString::number(mag);
+    if (scale > 0) {
+        if (digits.size() <= scale)
+            digits = QString(scale - digits.size() + 1, u'0') + digits;
+        digits.insert(digits.size() - scale, u'.');
+    }
+    return neg ? u'-' + digits : digits;
+}
+
+QString trimRight(const QString &s)
+{
+    int n = int(s.size());
+    while (n > 0 && (s[n - 1] == u' ' || s[n - 1] == QChar(0)))
+        --n;
+    return n == s.size() ? s : s.left(n);
+}
+
+bool textEquals(const QString &a, const QString &b) { return trimRight(a) == trimRight(b); }
+
+bool versionHasBacklink(uint8_t v) { return v == 0x30 || v == 0x31 || v == 0x32; }
+bool versionUsesDbt(uint8_t v) { return v == 0x83 || v == 0x8B || v == 0xCB || v == 0x8E; }
+
+// ---------------------------------------------------------------------------------------------
+// Header
+
+ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString &name)
+{
+    ParsedHeader h;
+    if (bytes.size() < 32) {
+        h.problems << u"neúplná hlavička (%1 bajtov)"_s.arg(bytes.size());
+        return h;
+    }
+    const char *b = bytes.constData();
+    h.version = uint8_t(b[0]);
+    h.declaredCount = le32(b + 4);
+    h.headerLength = le16(b + 8);
+    h.recordLength = le16(b + 10);
+    h.codePageMark = uint8_t(b[29]);
+    if (h.headerLength < 33) {
+        h.problems << u"dĺžka hlavičky %1 je príliš malá"_s.arg(h.headerLength);
+        return h;
+    }
+    const int limit = int(std::min<qint64>(h.headerLength, bytes.size()));
+    if (h.headerLength > fileSize)
+        h.problems << u"hlavička (%1 bajtov) je dlhšia ako súbor (%2 bajtov)"_s.arg(h.headerLength).arg(fileSize);
+    int pos = 32;
+    int offset = 1;
+    bool terminated = false;
+    while (pos < limit) {
+        if (b[pos] == 0x0D) {
+            terminated = true;
+            break;
+        }
+        if (pos + 32 > limit) {
+            h.problems << u"popis poľa na pozícii %1 presahuje hlavičku"_s.arg(pos);
+            break;
+        }
+        const char *d = b + pos;
+        FieldDef f;
+        int nameLen = 0;
+        while (nameLen < 11 && d[nameLen] != 0)
+            ++nameLen;
+        f.name = QString::fromLatin1(d, nameLen).trimmed().toLower();
+        f.type = FieldType(d[11]);
+        f.length = uint8_t(d[16]);
+        f.decimals = uint8_t(d[17]);
+        f.flags = uint8_t(d[18]);
+        if (f.type == FieldType::Char) {
+            f.length += f.decimals * 256;   // long text fields keep the high byte in "decimals"
+            f.decimals = 0;
+        }
+        static const char known[] = "CNFDLMIBYTGPVQW0@+O";
+        if (!std::strchr(known, char(f.type)) || char(f.type) == 0)
+            h.problems << u"pole %1 má neznámy typ '%2'"_s.arg(f.name, QChar::fromLatin1(d[11]));
+        if (f.length <= 0)
+            h.problems << u"pole %1 má nulovú dĺžku"_s.arg(f.name);
+        f.offset = offset;
+        offset += f.length;
+        h.fields.append(f);
+        pos += 32;
+    }
+    if (!terminated && h.problems.isEmpty())
+        h.problems << u"chýba koniec zoznamu polí"_s;
+    if (h.recordLength < 1)
+        h.problems << u"dĺžka záznamu je nulová"_s;
+    if (offset > h.recordLength && h.recordLength >= 1) {
+        h.problems << u"polia (%1 bajtov) presahujú dĺžku záznamu (%2 bajtov)"_s.arg(offset).arg(h.recordLength);
+        while (!h.fields.isEmpty() && h.fields.last().offset + h.fields.last().length > h.recordLength)
+            h.fields.removeLast();
+    }
+    if (h.recordLength >= 1 && fileSize >= h.headerLength) {
+        const qint64 present = (fileSize - h.headerLength) / h.recordLength;
+        if (present < qint64(h.declaredCount)) {
+            h.problems << u"hlavička uvádza %1 záznamov, súbor obsahuje len %2"_s.arg(h.declaredCount).arg(present);
+            h.usableCount = int(present);
+        } else {
+            h.usableCount = int(h.declaredCount);
+        }
+    }
+    Q_UNUSED(name);
+    return h;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TableImpl
+
+TableImpl::~TableImpl() { closeFiles(); }
+
+void TableImpl::closeFiles()
+{
+    if (fd >= 0) {
+        ::flock(fd, LOCK_UN);
+        ::close(fd);
+        fd = -1;
+    }
+    if (memoFd >= 0) {
+        ::close(memoFd);
+        memoFd = -1;
+    }
+}
+
+void TableImpl::fail(const QString &what) const
+{
+    throw Error(u"Tabuľka %1: %2"_s.arg(displayName, what));
+}
+
+static QByteArray readWhole(int fd, qint64 size)
+{
+    QByteArray out;
+    out.resize(size);
+    qint64 done = 0;
+    while (done < size) {
+        ssize_t n = ::pread(fd, out.data() + done, size_t(size - done), done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    out.resize(done);
+    return out;
+}
+
+void TableImpl::load(bool exclusive)
+{
+    closeFiles();
+    const QByteArray name = QFile::encodeName(path);
+    fd = ::open(name.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0 && !readOnly && (errno == EACCES || errno == EROFS)) {
+        readOnly = true;
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0)
+        throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(path, sysError()));
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        fd = -1;
+        if (e == EWOULDBLOCK)
+            throw Error(u"Tabuľka %1 je otvorená iným programom. Zatvorte ho a skúste znova."_s.arg(path));
+        errno = e;
+        throw Error(u"Tabuľku %1 nie je možné uzamknúť: %2"_s.arg(path, sysError()));
+    }
+    struct stat st {};
+    ::fstat(fd, &st);
+    const QByteArray whole = readWhole(fd, st.st_size);
+    ParsedHeader h = parseHeader(whole, whole.size(), displayName);
+    if (h.headerLength < 33 || h.recordLength < 1 || whole.size() < 32)
+        throw Error(u"Tabuľka %1 je poškodená: %2"_s.arg(path, h.problems.join(u"; "_s)));
+    problems = h.problems;
+    version = h.version;
+    codePageMark = h.codePageMark;
+    codec = Codec(codePageMark);
+    headerLength = h.headerLength;
+    recordLength = h.recordLength;
+    storedCount = h.usableCount;
+    fields.clear();
+    byName.clear();
+    for (const FieldDef &f : h.fields) {
+        byName.insert(f.name, int(fields.size()));
+        fields.append(f);
+    }
+    header = whole.left(headerLength);
+    if (header.size() < headerLength)
+        header.append(QByteArray(headerLength - header.size(), '\0'));
+    data = whole.mid(headerLength, qint64(storedCount) * recordLength);
+    pending.clear();
+    pendingMemo.clear();
+    appended = 0;
+
+    memoKind = MemoKind::None;
+    memo.clear();
+    const bool hasMemoField = std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) {
+        return f.type == FieldType::Memo || f.type == FieldType::General || f.type == FieldType::Picture;
+    });
+    memoPath = Table::memoPathFor(path);
+    if (hasMemoField) {
+        if (memoPath.isEmpty()) {
+            problems << u"chýba súbor poznámok (memo)"_s;
+        } else {
+            memoKind = memoPath.endsWith(u".dbt"_s, Qt::CaseInsensitive) ? MemoKind::Dbt : MemoKind::Fpt;
+            const QByteArray mname = QFile::encodeName(memoPath);
+            memoFd = ::open(mname.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+            if (memoFd < 0) {
+                problems << u"súbor poznámok %1 sa nedá otvoriť: %2"_s.arg(memoPath, sysError());
+                memoKind = MemoKind::None;
+            } else {
+                struct stat ms {};
+                ::fstat(memoFd, &ms);
+                memo = readWhole(memoFd, ms.st_size);
+                if (memo.size() < 512) {
+                    problems << u"súbor poznámok %1 má neúplnú hlavičku"_s.arg(memoPath);
+                    memoKind = MemoKind::None;
+                } else if (memoKind == MemoKind::Fpt) {
+                    memoNextFree = be32(memo.constData());
+                    const int bs = (uint8_t(memo[6]) << 8) | uint8_t(memo[7]);
+                    memoBlockSize = bs == 0 ? 1 : bs;
+                } else {
+                    memoNextFree = le32(memo.constData());
+                    memoBlockSize = 512;
+                }
+                if (memoKind != MemoKind::None) {
+                    const qint64 end = qint64(memoNextFree) * memoBlockSize;
+                    if (end < memo.size() || memoNextFree == 0) {
+                        // Keep appending after everything that is in the file.
+                        memoNextFree = uint32_t((memo.size() + memoBlockSize - 1) / memoBlockSize);
+                    }
+                    // Memo pointers past the memo file are damage.
+                    int bad = 0;
+                    for (int fi = 0; fi < fields.size(); ++fi) {
+                        if (fields[fi].type != FieldType::Memo)
+                            continue;
+                        for (int r = 0; r < storedCount; ++r) {
+                            const uint32_t blk = memoBlockOf(data.constData() + qint64(r) * recordLength + fields[fi].offset, fields[fi]);
+                            if (blk != 0 && qint64(blk) * memoBlockSize + 8 > memo.size())
+                                ++bad;
+                        }
+                    }
+                    if (bad)
+                        problems << u"%1 odkazov do súboru poznámok ukazuje za jeho koniec"_s.arg(bad);
+                }
+            }
+        }
+    }
+    if (!problems.isEmpty())
+        readOnly = true;
+}
+
+void TableImpl::checkRecord(int rec) const
+{
+    if (rec < 0 || rec >= recordCount())
+        fail(u"záznam č. %1 neexistuje (záznamov je %2)"_s.arg(rec + 1).arg(recordCount()));
+}
+
+int TableImpl::fieldOrThrow(const QString &name) const
+{
+    auto it = byName.constFind(name);
+    if (it != byName.constEnd())
+        return it.value();
+    it = byName.constFind(name.toLower());
+    if (it != byName.constEnd())
+        return it.value();
+    fail(u"pole %1 neexistuje"_s.arg(name));
+}
+
+const char *TableImpl::recordBytes(int rec) const
+{
+    checkRecord(rec);
+    auto it = pending.find(rec);
+    if (it != pending.end())
+        return it->second.constData();
+    return data.constData() + qint64(rec) * recordLength;
+}
+
+void TableImpl::requireWritable() const
+{
+    if (readOnly)
+        fail(problems.isEmpty() ? u"je otvorená len na čítanie"_s
+                                : u"je poškodená a dá sa len čítať (%1)"_s.arg(problems.join(u"; "_s)));
+}
+
+QByteArray &TableImpl::editable(int rec)
+{
+    requireWritable();
+    checkRecord(rec);
+    auto it = pending.find(rec);
+    if (it == pending.end())
+        it = pending.emplace(rec, data.mid(qint64(rec) * recordLength, recordLength)).first;
+    return it->second;
+}
+
+uint32_t TableImpl::memoBlockOf(const char *p, const FieldDef &f) const
+{
+    if (f.length == 4)
+        return le32(p);
+    uint32_t v = 0;
+    for (int i = 0; i < f.length; ++i) {
+        if (p[i] >= '0' && p[i] <= '9')
+            v = v * 10 + uint32_t(p[i] - '0');
+        else if (p[i] != ' ' && p[i] != '\0')
+            return 0;
+    }
+    return v;
+}
+
+QByteArray TableImpl::memoPointerBytes(uint32_t block, int length) const
+{
+    QByteArray out(length, ' ');
+    if (length == 4) {
+        putLe32(out.data(), block);
+    } else if (block != 0) {
+        const QByteArray digits = QByteArray::number(block);
+        if (digits.size() > length)
+            fail(u"odkaz do súboru poznámok je príliš veľký"_s);
+        std::memcpy(out.data() + length - digits.size(), digits.constData(), size_t(digits.size()));
+    }
+    return out;
+}
+
+QString TableImpl::memoText(int rec, int field) const
+{
+    auto pm = pendingMemo.find({rec, field});
+    if (pm != pendingMemo.end())
+        return pm->second;
+    const FieldDef &f = fields[field];
+    const uint32_t blk = memoBlockOf(recordBytes(rec) + f.offset, f);
+    if (blk == 0 || memoKind == MemoKind::None)
+        return QString();
+    const qint64 at = qint64(blk) * memoBlockSize;
+    if (memoKind == MemoKind::Fpt) {
+        if (at + 8 > memo.size())
+            return QString();
+        const qint64 len = be32(memo.constData() + at + 4);
+        const qint64 avail = std::min<qint64>(len, memo.size() - at - 8);
+        return codec.decode(memo.constData() + at + 8, int(std::max<qint64>(avail, 0)));
+    }
+    if (at >= memo.size())
+        return QString();
+    const char *p = memo.constData() + at;
+    const qint64 maxLen = memo.size() - at;
+    qint64 len = 0;
+    while (len < maxLen && p[len] != 0x1A)
+        ++len;
+    return codec.decode(p, int(len));
+}
+
+uint32_t TableImpl::writeMemo(const QString &text)
+{
+    if (memoKind == MemoKind::None)
+        fail(u"nemá súbor poznámok"_s);
+    QByteArray bytes;
+    if (!codec.encode(text, bytes))
+        fail(u"text poznámky obsahuje znak, ktorý sa nedá uložiť v kódovej stránke %1"_s.arg(QString::fromLatin1(codec.name())));
+    QByteArray block;
+    if (memoKind == MemoKind::Fpt) {
+        block.resize(8);
+        putBe32(block.data(), 1);
+        putBe32(block.data() + 4, uint32_t(bytes.size()));
+        block += bytes;
+    } else {
+        block = bytes + "\x1A\x1A";
+    }
+    const qint64 padded = (block.size() + memoBlockSize - 1) / memoBlockSize * memoBlockSize;
+    block.append(QByteArray(padded - block.size(), '\0'));
+    const uint32_t at = memoNextFree;
+    writeAt(memoFd, qint64(at) * memoBlockSize, block.constData(), block.size(), memoPath);
+    const uint32_t next = at + uint32_t(padded / memoBlockSize);
+    char head[4];
+    if (memoKind == MemoKind::Fpt)
+        putBe32(head, next);
+    else
+        putLe32(head, next);
+    writeAt(memoFd, 0, head, 4, memoPath);
+    if (memo.size() < qint64(at) * memoBlockSize)
+        memo.append(QByteArray(qint64(at) * memoBlockSize - memo.size(), '\0'));
+    memo.replace(qint64(at) * memoBlockSize, block.size(), block);
+    memo.replace(0, 4, QByteArray(head, 4));
+    memoNextFree = next;
+    return at;
+}
+
+void TableImpl::writeAt(int f, qint64 offset, const char *bytes, qint64 length, const QString &what)
+{
+    qint64 done = 0;
+    while (done < length) {
+        ssize_t n = ::pwrite(f, bytes + done, size_t(length - done), offset + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(what, sysError()));
+        done += n;
+    }
+}
+
+static void syncOrThrow(int fd, const QString &what)
+{
+    if (::fdatasync(fd) != 0)
+        throw Error(u"Súbor %1 sa nedá uložiť na disk: %2"_s.arg(what, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+void TableImpl::commitOne(int rec)
+{
+    // Memo blocks first, so that a record never points at a block that is not on disk.
+    bool memoWritten = false;
+    for (auto it = pendingMemo.lower_bound({rec, 0}); it != pendingMemo.end() && it->first.first == rec;) {
+        QByteArray &bytes = editable(rec);
+        const FieldDef &f = fields[it->first.second];
+        const uint32_t blk = it->second.isEmpty() ? 0 : writeMemo(it->second);
+        const QByteArray ptr = memoPointerBytes(blk, f.length);
+        bytes.replace(f.offset, f.length, ptr);
+        memoWritten = true;
+        it = pendingMemo.erase(it);
+    }
+    if (memoWritten)
+        syncOrThrow(memoFd, memoPath);
+    auto it = pending.find(rec);
+    if (it == pending.end())
+        return;
+    const QByteArray bytes = it->second;
+    const bool isNew = rec >= storedCount;
+    if (isNew && rec != storedCount)
+        fail(u"nový záznam sa musí uložiť po predchádzajúcich nových záznamoch"_s);
+    const qint64 at = headerLength + qint64(rec) * recordLength;
+    if (isNew) {
+        QByteArray withEnd = bytes;
+        withEnd.append('\x1A');
+        writeAt(fd, at, withEnd.constData(), withEnd.size(), path);
+        syncOrThrow(fd, path);
+        // The record counts only once the header says so.
+        char head[7];
+        const QDate today = QDate::currentDate();
+        head[0] = char(today.year() - 1900);
+        head[1] = char(today.month());
+        head[2] = char(today.day());
+        putLe32(head + 3, uint32_t(storedCount + 1));
+        writeAt(fd, 1, head, 7, path);
+        syncOrThrow(fd, path);
+        header.replace(1, 7, QByteArray(head, 7));
+        data.append(bytes);
+        ++storedCount;
+        --appended;
+    } else {
+        writeAt(fd, at, bytes.constData(), bytes.size(), path);
+        syncOrThrow(fd, path);
+        data.replace(qint64(rec) * recordLength, recordLength, bytes);
+    }
+    pending.erase(it);
+}
+
+QByteArray emptyMemoFile(MemoKind kind)
+{
+    QByteArray m(512, '\0');
+    if (kind == MemoKind::Fpt) {
+        putBe32(m.data(), 512 / 64);
+        m[6] = 0;
+        m[7] = 64;
+    } else {
+        putLe32(m.data(), 1);
+    }
+    return m;
+}
+
+QList<FieldDef> layoutFields(const QList<FieldDef> &in, uint8_t version, const QString &file)
+{
+    QList<FieldDef> out;
+    QHash<QString, int> seen;
+    int offset = 1;
+    for (FieldDef f : in) {
+        f.name = f.name.toLower();
+        bool nameOk = !f.name.isEmpty() && f.name.size() <= 10;
+        for (QChar c : f.name)
+            nameOk = nameOk && (c.isLetterOrNumber() || c == u'_') && c.unicode() < 0x80;
+        if (!nameOk)
+            throw Error(u"Tabuľka %1: neplatný názov poľa „%2“"_s.arg(file, f.name));
+        if (seen.contains(f.name))
+            throw Error(u"Tabuľka %1: pole %2 je uvedené dvakrát"_s.arg(file, f.name));
+        seen.insert(f.name, 1);
+        switch (f.type) {
+        case FieldType::Char:
+            if (f.length < 1 || f.length > 254)
+                throw Error(u"Tabuľka %1: textové pole %2 musí mať dĺžku 1 až 254"_s.arg(file, f.name));
+            f.decimals = 0;
+            break;
+        case FieldType::Numeric:
+        case FieldType::Float:
+            if (f.length < 1 || f.length > 20 || f.decimals < 0 || (f.decimals > 0 && f.decimals > f.length - 2))
+                throw Error(u"Tabuľka %1: číselné pole %2 má neplatný rozmer %3,%4"_s.arg(file, f.name).arg(f.length).arg(f.decimals));
+            break;
+        case FieldType::Date: f.length = 8; f.decimals = 0; break;
+        case FieldType::Logical: f.length = 1; f.decimals = 0; break;
+        case FieldType::Memo: f.length = versionHasBacklink(version) ? 4 : 10; f.decimals = 0; break;
+        case FieldType::Integer: f.length = 4; f.decimals = 0; break;
+        default:
+            throw Error(u"Tabuľka %1: pole %2 typu %3 sa nedá vytvoriť"_s.arg(file, f.name, QChar::fromLatin1(char(f.type))));
+        }
+        f.offset = offset;
+        offset += f.length;
+        out.append(f);
+    }
+    if (offset > 65535)
+        throw Error(u"Tabuľka %1: záznam je dlhší ako 65535 bajtov"_s.arg(file));
+    return out;
+}
+
+QByteArray buildTableFile(uint8_t version, uint8_t codePageMark, const QList<FieldDef> &fields,
+                          const std::vector<QByteArray> &records)
+{
+    int recordLength = 1;
+    for (const FieldDef &f : fields)
+        recordLength += f.length;
+    const int headerLength = 32 + 32 * int(fields.size()) + 1 + (versionHasBacklink(version) ? 263 : 0);
+    QByteArray out(headerLength, '\0');
+    char *h = out.data();
+    h[0] = char(version);
+    const QDate today = QDate::currentDate();
+    h[1] = char(today.year() - 1900);
+    h[2] = char(today.month());
+    h[3] = char(today.day());
+    putLe32(h + 4, uint32_t(records.size()));
+    putLe16(h + 8, uint16_t(headerLength));
+    putLe16(h + 10, uint16_t(recordLength));
+    const bool hasMemo = std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type == FieldType::Memo; });
+    if (versionHasBacklink(version) && hasMemo)
+        h[28] = 0x02;
+    h[29] = char(codePageMark);
+    const bool writeOffsets = versionHasBacklink(version) || version == 0xF5;
+    for (int i = 0; i < fields.size(); ++i) {
+        char *d = h + 32 + 32 * i;
+        const QByteArray n = fields[i].name.toUpper().toLatin1();
+        std::memcpy(d, n.constData(), size_t(std::min<qsizetype>(n.size(), 10)));
+        d[11] = char(fields[i].type);
+        if (writeOffsets)
+            putLe32(d + 12, uint32_t(fields[i].offset));
+        d[16] = char(fields[i].length & 0xFF);
+        d[17] = char(fields[i].type == FieldType::Char ? fields[i].length >> 8 : fields[i].decimals);
+        d[18] = char(fields[i].flags);
+    }
+    h[32 + 32 * fields.size()] = 0x0D;
+    out.reserve(headerLength + qint64(records.size()) * recordLength + 1);
+    for (const QByteArray &r : records)
+        out.append(r);
+    out.append('\x1A');
+    return out;
+}
+
+void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByteArray> &records, uint8_t newVersion,
+                        bool createMemo)
+{
+    requireWritable();
+    const QByteArray bytes = buildTableFile(newVersion, codePageMark, newFields, records);
+    if (createMemo) {
+        const MemoKind kind = versionUsesDbt(newVersion) ? MemoKind::Dbt : MemoKind::Fpt;
+        QString mp = Table::memoPathFor(path);
+        if (mp.isEmpty()) {
+            const QFileInfo fi(path);
+            const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
+            mp = fi.path() + u'/' + fi.completeBaseName() + (kind == MemoKind::Dbt ? (upper ? u".DBT"_s : u".dbt"_s) : (upper ? u".FPT"_s : u".fpt"_s));
+            const QString err = writeFileAtomically(mp, emptyMemoFile(kind));
+            if (!err.isEmpty())
+                throw Error(err);
+        }
+    }
+    // The memo file is only ever appended to, so the old and the new table both stay valid
+    // against it whichever of them a crash leaves behind.
+    const QString err = writeFileAtomically(path, bytes);
+    if (!err.isEmpty())
+        throw Error(err);
+    load(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Table
+
+Table::Table(std::unique_ptr<TableImpl> impl) : d(std::move(impl)) {}
+Table::~Table() = default;
+
+std::unique_ptr<Table> Table::open(const QString &path, Mode mode)
+{
+    auto impl = std::make_unique<TableImpl>();
+    impl->path = resolveCase(path);
+    impl->displayName = QFileInfo(impl->path).fileName();
+    impl->readOnly = mode == Mode::ReadOnly;
+    impl->load(mode == Mode::Exclusive);
+    return std::unique_ptr<Table>(new Table(std::move(impl)));
+}
+
+QString Table::memoPathFor(const QString &tablePath)
+{
+    const QFileInfo fi(resolveCase(tablePath));
+    const QString base = fi.path() + u'/' + fi.completeBaseName();
+    for (const QString &ext : {u".fpt"_s, u".dbt"_s}) {
+        const QString candidate = resolveCase(base + ext);
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+void Table::create(const QString &path, const QList<FieldDef> &fields, const CreateOptions &opt)
+{
+    const QString target = resolveCase(path);
+    const QString name = QFileInfo(target).fileName();
+    const bool hasMemo = std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type == FieldType::Memo; });
+    const uint8_t version = hasMemo ? 0xF5 : opt.versionWithoutMemo;
+    const QList<FieldDef> laid = layoutFields(fields, version, name);
+    if (hasMemo) {
+        const QFileInfo fi(target);
+        const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
+        QString mp = memoPathFor(target);
+        if (mp.isEmpty())
+            mp = fi.path() + u'/' + fi.completeBaseName() + (upper ? u".FPT"_s : u".fpt"_s);
+        const QString err = writeFileAtomically(mp, emptyMemoFile(MemoKind::Fpt));
+        if (!err.isEmpty())
+            throw Error(err);
+    }
+    const QString err = writeFileAtomically(target, buildTableFile(version, uint8_t(opt.codePage), laid, {}));
+    if (!err.isEmpty())
+        throw Error(err);
+}
+
+void Table::createFrom(const QString &source, const QString &dest, bool withRecords)
+{
+    auto src = open(source, Mode::ReadOnly);
+    QList<FieldDef> defs;
+    for (const FieldDef &f : src->fields())
+        if (!f.isSystem())
+            defs.append(f);
+    CreateOptions opt;
+    opt.codePage = CodePage(src->codePage());
+    if (src->version() == 0x30 || src->version() == 0x03)
+        opt.versionWithoutMemo = src->version();
+    if (!withRecords) {
+        create(dest, defs, opt);
+        return;
+    }
+    // Build under a temporary name, then move the finished table (memo first) into place.
+    const QFileInfo fi(resolveCase(dest));
+    const QString tmp = fi.path() + u"/.tmp"_s + QString::number(::getpid()) + u'_' + fi.fileName();
+    create(tmp, defs, opt);
+    {
+        auto out = open(tmp);
+        for (int r = 0; r < src->recordCount(); ++r) {
+            if (src->isDeleted(r))
+                continue;
+            const int n = out->appendBlank();
+            out->copyFields(n, *src, r);
+        }
+        out->commitAll();
+    }
+    const QString tmpMemo = memoPathFor(tmp);
+    if (!tmpMemo.isEmpty()) {
+        const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
+        QString destMemo = memoPathFor(fi.filePath());
+        if (destMemo.isEmpty())
+            destMemo = fi.path() + u'/' + fi.completeBaseName() + (upper ? u".FPT"_s : u".fpt"_s);
+        if (::rename(QFile::encodeName(tmpMemo).constData(), QFile::encodeName(destMemo).constData()) != 0)
+            throw Error(u"Súbor %1 sa nedá nahradiť: %2"_s.arg(destMemo, sysError()));
+    }
+    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(fi.filePath()).constData()) != 0)
+        throw Error(u"Súbor %1 sa nedá nahradiť: %2"_s.arg(fi.filePath(), sysError()));
+    syncDirectory(fi.path());
+}
+
+void Table::copyFile(const QString &source, const QString &dest)
+{
+    const QString src = resolveCase(source);
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        throw Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(src, in.errorString()));
+    const QByteArray bytes = in.readAll();
+    const QString srcMemo = memoPathFor(src);
+    const QString target = resolveCase(dest);
+    if (!srcMemo.isEmpty()) {
+        QFile m(srcMemo);
+        if (!m.open(QIODevice::ReadOnly))
+            throw Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(srcMemo, m.errorString()));
+        const QFileInfo fi(target);
+        QString destMemo = memoPathFor(target);
+        if (destMemo.isEmpty()) {
+            const QString srcExt = QFileInfo(srcMemo).suffix();
+            const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
+            destMemo = fi.path() + u'/' + fi.completeBaseName() + u'.' + (upper ? srcExt.toUpper() : srcExt.toLower());
+        }
+        const QString err = writeFileAtomically(destMemo, m.readAll());
+        if (!err.isEmpty())
+            throw Error(err);
+    }
+    const QString err = writeFileAtomically(target, bytes);
+    if (!err.isEmpty())
+        throw Error(err);
+}
+
+QString Table::path() const { return d->path; }
+bool Table::isReadOnly() const { return d->readOnly; }
+QStringList Table::problems() const { return d->problems; }
+uint8_t Table::version() const { return d->version; }
+CodePage Table::codePage() const { return CodePage(d->codePageMark); }
+const QList<FieldDef> &Table::fields() const { return d->fields; }
+int Table::fieldCount() const { return int(d->fields.size()); }
+
+int Table::fieldIndex(const QString &name) const
+{
+    auto it = d->byName.constFind(name);
+    if (it != d->byName.constEnd())
+        return it.value();
+    it = d->byName.constFind(name.toLower());
+    return it == d->byName.constEnd() ? -1 : it.value();
+}
+
+int Table::requireField(const QString &name) const { return d->fieldOrThrow(name); }
+
+const FieldDef &Table::field(int index) const
+{
+    if (index < 0 || index >= d->fields.size())
+        d->fail(u"pole č. %1 neexistuje"_s.arg(index + 1));
+    return d->fields[index];
+}
+
+int Table::recordCount() const { return d->recordCount(); }
+bool Table::isDeleted(int rec) const { return d->recordBytes(rec)[0] == '*'; }
+
+QByteArray Table::raw(int rec, int fi) const
+{
+    const FieldDef &f = field(fi);
+    return QByteArray(d->recordBytes(rec) + f.offset, f.length);
+}
+
+bool Table::isBlank(int rec, const QString &name) const
+{
+    const int fi = d->fieldOrThrow(name);
+    const FieldDef &f = d->fields[fi];
+    if (f.type == FieldType::Memo)
+        return text(rec, fi).isEmpty();
+    const char *p = d->recordBytes(rec) + f.offset;
+    for (int i = 0; i < f.length; ++i)
+        if (p[i] != ' ' && p[i] != '\0')
+            return false;
+    return true;
+}
+
+QString Table::text(int rec, int fi) const
+{
+    const FieldDef &f = field(fi);
+    const char *p = d->recordBytes(rec) + f.offset;
+    switch (f.type) {
+    case FieldType::Char:
+    case FieldType::Varchar:
+        return trimRight(d->codec.decode(p, f.length));
+    case FieldType::Memo:
+        return d->memoText(rec, fi);
+    case FieldType::Numeric:
+    case FieldType::Float: {
+        Decimal v;
+        if (!parseNumber(p, f.length, v))
+            return QString();
+        return rescale(v, f.decimals).toString();
+    }
+    case FieldType::Date: {
+        const QDate dt = date(rec, fi);
+        return dt.isValid() ? dt.toString(u"dd.MM.yyyy"_s) : QString();
+    }
+    case FieldType::Logical:
+        return QString::fromLatin1(p, 1).trimmed() == u"?"_s ? QString() : (logical(rec, fi) ? u"T"_s : u"F"_s);
+    case FieldType::Integer:
+        return QString::number(int32_t(le32(p)));
+    case FieldType::Currency:
+    case FieldType::Double:
+        return decimal(rec, fi).toString();
+    case FieldType::DateTime: {
+        const uint32_t jd = le32(p);
+        if (jd == 0)
+            return QString();
+        const QDateTime dt(QDate::fromJulianDay(jd), QTime(0, 0).addMSecs(int(le32(p + 4))));
+        return dt.toString(u"dd.MM.yyyy hh:mm:ss"_s);
+    }
+    default:
+        return QString::fromLatin1(QByteArray(p, f.length).toHex());
+    }
+}
+
+Decimal Table::decimal(int rec, int fi) const
+{
+    const FieldDef &f = field(fi);
+    const char *p = d->recordBytes(rec) + f.offset;
+    Decimal v;
+    switch (f.type) {
+    case FieldType::Numeric:
+    case FieldType::Float:
+    case FieldType::Char:
+        if (!parseNumber(p, f.length, v))
+            return Decimal{0, f.decimals};
+        return f.type == FieldType::Char ? v : rescale(v, f.decimals);
+    case FieldType::Integer:
+        return Decimal{int32_t(le32(p)), 0};
+    case FieldType::Currency: {
+        int64_t u = 0;
+        std::memcpy(&u, p, 8);
+        return Decimal{u, 4};
+    }
+    case FieldType::Double: {
+        double x = 0;
+        std::memcpy(&x, p, 8);
+        // Shown with four decimals; a double field is never a stored amount of this program.
+        if (!std::isfinite(x) || std::fabs(x) > 9e14)
+            return Decimal{0, 4};
+        return Decimal{int64_t(std::llround(x * 10000.0)), 4};
+    }
+    default:
+        return Decimal{0, 0};
+    }
+}
+
+Money Table::money(int rec, int fi) const
+{
+    const Decimal v = rescale(decimal(rec, fi), 2);
+    return Money::fromCents(v.units);
+}
+
+int64_t Table::integer(int rec, int fi) const
+{
+    Decimal v = decimal(rec, fi);
+    int64_t u = v.units;
+    for (int i = 0; i < v.scale; ++i)
+        u /= 10;
+    return u;
+}
+
+QDate Table::date(int rec, int fi) const
+{
+    const FieldDef &f = field(fi);
+    const char *p = d->recordBytes(rec) + f.offset;
+    if (f.type == FieldType::DateTime) {
+        const uint32_t jd = le32(p);
+        return jd ? QDate::fromJulianDay(jd) : QDate();
+    }
+    if (f.type != FieldType::Date || f.length < 8)
+        return QDate();
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return QDate();
+        v[i] = p[i] - '0';
+    }
+    const int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
+    const int m = v[4] * 10 + v[5];
+    const int day = v[6] * 10 + v[7];
+    const QDate out(y, m, day);
+    return out.isValid() ? out : QDate();
+}
+
+bool Table::logical(int rec, int fi) const
+{
+    const FieldDef &f = field(fi);
+    const char c = d->recordBytes(rec)[f.offset];
+    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+QString Table::text(int rec, const QString &n) const { return text(rec, d->fieldOrThrow(n)); }
+Money Table::money(int rec, const QString &n) const { return money(rec, d->fieldOrThrow(n)); }
+int64_t Table::integer(int rec, const QString &n) const { return integer(rec, d->fieldOrThrow(n)); }
+Decimal Table::decimal(int rec, const QString &n) const { return decimal(rec, d->fieldOrThrow(n)); }
+QDate Table::date(int rec, const QString &n) const { return date(rec, d->fieldOrThrow(n)); }
+bool Table::logical(int rec, const QString &n) const { return logical(rec, d->fieldOrThrow(n)); }
+
+// --- writing ---------------------------------------------------------------------------------
+
+static QByteArray formatNumber(const TableImpl &t, const FieldDef &f, Decimal v)
+{
+    bool exact = true;
+    const Decimal r = rescale(v, f.decimals, &exact);
+    if (!exact)
+        t.fail(u"hodnota %1 má viac desatinných miest, ako pole %2 %3 dovoľuje"_s.arg(v.toString(), f.name, typeText(f)));
+    const QByteArray s = r.toString().toLatin1();
+    if (s.size() > f.length)
+        t.fail(u"hodnota %1 sa nezmestí do poľa %2 %3"_s.arg(v.toString(), f.name, typeText(f)));
+    return QByteArray(f.length - s.size(), ' ') + s;
+}
+
+static void putField(TableImpl &t, int rec, int fi, const QByteArray &bytes)
+{
+    const FieldDef &f = t.fields[fi];
+    QByteArray &r = t.editable(rec);
+    r.replace(f.offset, f.length, bytes);
+}
+
+void Table::setText(int rec, int fi, const QString &value)
+{
+    const FieldDef &f = field(fi);
+    d->requireWritable();
+    d->checkRecord(rec);
+    switch (f.type) {
+    case FieldType::Char: {
+        QString v = trimRight(value);
+        QByteArray bytes;
+        if (!d->codec.encode(v, bytes))
+            d->fail(u"text „%1“ poľa %2 obsahuje znak, ktorý sa nedá uložiť v kódovej stránke %3"_s.arg(v, f.name, QString::fromLatin1(d->codec.name())));
+        if (bytes.size() > f.length)
+            d->fail(u"text „%1“ je dlhší ako pole %2 %3"_s.arg(v, f.name, typeText(f)));
+        bytes.append(QByteArray(f.length - bytes.size(), ' '));
+        putField(*d, rec, fi, bytes);
+        return;
+    }
+    case FieldType::Memo: {
+        QByteArray probe;
+        if (!d->codec.encode(value, probe))
+            d->fail(u"text poľa %1 obsahuje znak, ktorý sa nedá uložiť v kódovej stránke %2"_s.arg(f.name, QString::fromLatin1(d->codec.name())));
+        d->editable(rec);
+        d->pendingMemo[{rec, fi}] = value;
+        return;
+    }
+    case FieldType::Numeric:
+    case FieldType::Float: {
+        if (value.trimmed().isEmpty()) {
+            putField(*d, rec, fi, QByteArray(f.length, ' '));
+            return;
+        }
+        Decimal v;
+        const QByteArray a = value.trimmed().toLatin1();
+        if (!parseNumber(a.constData(), int(a.size()), v))
+            d->fail(u"„%1“ nie je číslo pre pole %2"_s.arg(value, f.name));
+        setDecimal(rec, f.name, v);
+        return;
+    }
+    case FieldType::Date: {
+        const QString t = value.trimmed();
+        if (t.isEmpty()) {
+            setDate(rec, f.name, QDate());
+            return;
+        }
+        QDate dt = QDate::fromString(t, u"dd.MM.yyyy"_s);
+        if (!dt.isValid())
+            dt = QDate::fromString(t, u"yyyyMMdd"_s);
+        if (!dt.isValid())
+            d->fail(u"„%1“ nie je dátum pre pole %2"_s.arg(value, f.name));
+        setDate(rec, f.name, dt);
+        return;
+    }
+    case FieldType::Logical: {
+        const QString t = value.trimmed().toUpper();
+        if (t.isEmpty() || t == u"?"_s) {
+            putField(*d, rec, fi, QByteArray(1, ' '));
+            return;
+        }
+        setLogical(rec, f.name, t == u"T"_s || t == u"Y"_s || t == u"A"_s || t == u".T."_s);
+        return;
+    }
+    default:
+        d->fail(u"pole %1 typu %2 sa nedá zapisovať"_s.arg(f.name, QChar::fromLatin1(char(f.type))));
+    }
+}
+
+void Table::setText(int rec, const QString &n, const QString &value) { setText(rec, d->fieldOrThrow(n), value); }
+
+void Table::setDecimal(int rec, const QString &n, Decimal value)
+{
+    const int fi = d->fieldOrThrow(n);
+    const FieldDef &f = d->fields[fi];
+    d->requireWritable();
+    d->checkRecord(rec);
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float) {
+        putField(*d, rec, fi, formatNumber(*d, f, value));
+    } else if (f.type == FieldType::Integer) {
+        bool exact = true;
+        const Decimal r = rescale(value, 0, &exact);
+        if (!exact || r.units < INT32_MIN || r.units > INT32_MAX)
+            d->fail(u"hodnota %1 sa nezmestí do poľa %2"_s.arg(value.toString(), f.name));
+        char b[4];
+        putLe32(b, uint32_t(int32_t(r.units)));
+        putField(*d, rec, fi, QByteArray(b, 4));
+    } else {
+        d->fail(u"pole %1 nie je číselné"_s.arg(f.name));
+    }
+}
+
+void Table::setMoney(int rec, int fi, Money value)
+{
+    setDecimal(rec, field(fi).name, Decimal{value.cents(), 2});
+}
+void Table::setMoney(int rec, const QString &n, Money value) { setDecimal(rec, n, Decimal{value.cents(), 2}); }
+void Table::setInteger(int rec, const QString &n, int64_t value) { setDecimal(rec, n, Decimal{value, 0}); }
+
+void Table::setDate(int rec, const QString &n, const QDate &value)
+{
+    const int fi = d->fieldOrThrow(n);
+    const FieldDef &f = d->fields[fi];
+    d->requireWritable();
+    d->checkRecord(rec);
+    if (f.type != FieldType::Date)
+        d->fail(u"pole %1 nie je dátum"_s.arg(f.name));
+    if (!value.isValid()) {
+        putField(*d, rec, fi, QByteArray(8, ' '));
+        return;
+    }
+    if (value.year() < 1 || value.year() > 9999)
+        d->fail(u"dátum poľa %1 je mimo rozsahu"_s.arg(f.name));
+    putField(*d, rec, fi, QString::asprintf("%04d%02d%02d", value.year(), value.month(), value.day()).toLatin1());
+}
+
+void Table::setLogical(int rec, const QString &n, bool value)
+{
+    const int fi = d->fieldOrThrow(n);
+    const FieldDef &f = d->fields[fi];
+    d->requireWritable();
+    d->checkRecord(rec);
+    if (f.type != FieldType::Logical)
+        d->fail(u"pole %1 nie je logické"_s.arg(f.name));
+    putField(*d, rec, fi, QByteArray(1, value ? 'T' : 'F'));
+}
+
+void Table::setBlank(int rec, const QString &n)
+{
+    const int fi = d->fieldOrThrow(n);
+    const FieldDef &f = d->fields[fi];
+    d->requireWritable();
+    d->checkRecord(rec);
+    if (f.type == FieldType::Memo) {
+        d->editable(rec);
+        d->pendingMemo[{rec, fi}] = QString();
+        return;
+    }
+    putField(*d, rec, fi, f.type == FieldType::Integer ? QByteArray(4, '\0') : QByteArray(f.length, ' '));
+}
+
+int Table::appendBlank()
+{
+    d->requireWritable();
+    const int rec = d->recordCount();
+    QByteArray bytes(d->recordLength, ' ');
+    for (const FieldDef &f : d->fields)
+        if (f.type == FieldType::Integer || (f.type == FieldType::Memo && f.length == 4) || f.isSystem())
+            bytes.replace(f.offset, f.length, QByteArray(f.length, '\0'));
+    d->pending.emplace(rec, bytes);
+    ++d->appended;
+    return rec;
+}
+
+void Table::copyFields(int rec, const Table &source, int from)
+{
+    for (int si = 0; si < source.fieldCount(); ++si) {
+        const FieldDef &sf = source.field(si);
+        if (sf.isSystem())
+            continue;
+        const int ti = fieldIndex(sf.name);
+        if (ti < 0)
+            continue;
+        const FieldDef &tf = d->fields[ti];
+        if (source.isBlank(from, sf.name)) {
+            setBlank(rec, tf.name);
+            continue;
+        }
+        switch (tf.type) {
+        case FieldType::Numeric:
+        case FieldType::Float:
+        case FieldType::Integer:
+            if (sf.type == FieldType::Char || sf.type == FieldType::Memo) {
+                const QString t = source.text(from, si).trimmed();
+                Decimal v;
+                const QByteArray a = t.toLatin1();
+                if (parseNumber(a.constData(), int(a.size()), v))
+                    setDecimal(rec, tf.name, v);
+                else
+                    setBlank(rec, tf.name);
+            } else {
+                setDecimal(rec, tf.name, source.decimal(from, si));
+            }
+            break;
+        case FieldType::Date:
+            setDate(rec, tf.name, source.date(from, si));
+            break;
+        case FieldType::Logical:
+            if (sf.type == FieldType::Logical)
+                setLogical(rec, tf.name, source.logical(from, si));
+            else
+                setText(rec, ti, source.text(from, si));
+            break;
+        case FieldType::Char:
+            if (sf.type == FieldType::Date)
+                setText(rec, ti, source.date(from, si).isValid() ? source.date(from, si).toString(u"yyyyMMdd"_s) : QString());
+            else
+                setText(rec, ti, source.text(from, si).trimmed().isEmpty() ? QString() : (sf.type == FieldType::Char || sf.type == FieldType::Memo ? source.text(from, si) : source.text(from, si).trimmed()));
+            break;
+        case FieldType::Memo:
+            setText(rec, ti, source.text(from, si));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool Table::hasPending(int rec) const { return d->pending.count(rec) > 0; }
+bool Table::hasPendingEdits() const { return !d->pending.empty(); }
+
+void Table::commit(int rec)
+{
+    d->requireWritable();
+    // New records reach the file in order.
+    if (rec > d->storedCount && rec < d->recordCount())
+        for (int r = d->storedCount; r < rec; ++r)
+            d->commitOne(d->storedCount);
+    d->commitOne(rec >= d->storedCount ? d->storedCount : rec);
+}
+
+void Table::commitAll()
+{
+    if (d->pending.empty())
+        return;
+    d->requireWritable();
+    // Memo blocks of every record first.
+    bool memoWritten = false;
+    for (auto it = d->pendingMemo.begin(); it != d->pendingMemo.end(); it = d->pendingMemo.erase(it)) {
+        const FieldDef &f = d->fields[it->first.second];
+        const uint32_t blk = it->second.isEmpty() ? 0 : d->writeMemo(it->second);
+        d->editable(it->first.first).replace(f.offset, f.length, d->memoPointerBytes(blk, f.length));
+        memoWritten = true;
+    }
+    if (memoWritten)
+        syncOrThrow(d->memoFd, d->memoPath);
+    // Changed records in place, then the new ones after the stored ones, then the count.
+    QByteArray tail;
+    for (auto &[rec, bytes] : d->pending) {
+        if (rec < d->storedCount) {
+            d->writeAt(d->fd, d->headerLength + qint64(rec) * d->recordLength, bytes.constData(), bytes.size(), d->path);
+            d->data.replace(qint64(rec) * d->recordLength, d->recordLength, bytes);
+        } else {
+            tail.append(bytes);
+        }
+    }
+    const int added = d->appended;
+    if (!tail.isEmpty()) {
+        tail.append('\x1A');
+        d->writeAt(d->fd, d->headerLength + qint64(d->storedCount) * d->recordLength, tail.constData(), tail.size(), d->path);
+    }
+    syncOrThrow(d->fd, d->path);
+    if (added > 0) {
+        char head[7];
+        const QDate today = QDate::currentDate();
+        head[0] = char(today.year() - 1900);
+        head[1] = char(today.month());
+        head[2] = char(today.day());
+        putLe32(head + 3, uint32_t(d->storedCount + added));
+        d->writeAt(d->fd, 1, head, 7, d->path);
+        syncOrThrow(d->fd, d->path);
+        d->header.replace(1, 7, QByteArray(head, 7));
+        tail.chop(1);
+        d->data.append(tail);
+        d->storedCount += added;
+        d->appended = 0;
+    }
+    d->pending.clear();
+}
+
+void Table::revert(int rec)
+{
+    if (!d->pending.count(rec))
+        return;
+    d->pending.erase(rec);
+    for (auto it = d->pendingMemo.lower_bound({rec, 0}); it != d->pendingMemo.end() && it->first.first == rec;)
+        it = d->pendingMemo.erase(it);
+    if (rec >= d->storedCount) {
+        // Later new records move up by one.
+        std::map<int, QByteArray> moved;
+        for (auto &[r, bytes] : d->pending)
+            moved.emplace(r > rec ? r - 1 : r, std::move(bytes));
+        d->pending = std::move(moved);
+        std::map<std::pair<int, int>, QString> movedMemo;
+        for (auto &[key, text] : d->pendingMemo)
+            movedMemo.emplace(std::pair<int, int>{key.first > rec ? key.first - 1 : key.first, key.second}, text);
+        d->pendingMemo = std::move(movedMemo);
+        --d->appended;
+    }
+}
+
+void Table::revertAll()
+{
+    d->pending.clear();
+    d->pendingMemo.clear();
+    d->appended = 0;
+}
+
+void Table::markDeleted(int rec, bool deleted)
+{
+    d->requireWritable();
+    d->checkRecord(rec);
+    const char mark = deleted ? '*' : ' ';
+    if (rec >= d->storedCount) {
+        d->pending[rec][0] = mark;
+        return;
+    }
+    auto it = d->pending.find(rec);
+    if (it != d->pending.end())
+        it->second[0] = mark;
+    d->writeAt(d->fd, d->headerLength + qint64(rec) * d->recordLength, &mark, 1, d->path);
+    syncOrThrow(d->fd, d->path);
+    d->data[qint64(rec) * d->recordLength] = mark;
+}
+
+static bool hasMemoFields(const QList<FieldDef> &fields)
+{
+    return std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type == FieldType::Memo; });
+}
+
+void Table::pack()
+{
+    commitAll();
+    std::vector<QByteArray> records;
+    records.reserve(size_t(d->storedCount));
+    for (int r = 0; r < d->storedCount; ++r)
+        if (d->data[qint64(r) * d->recordLength] != '*')
+            records.push_back(d->data.mid(qint64(r) * d->recordLength, d->recordLength));
+    d->rewrite(d->fields, records, d->version, false);
+}
+
+void Table::zap()
+{
+    d->requireWritable();
+    revertAll();
+    d->rewrite(d->fields, {}, d->version, false);
+}
+
+void Table::reorder(const std::vector<int> &order)
+{
+    commitAll();
+    std::vector<QByteArray> records;
+    records.reserve(order.size());
+    for (int r : order) {
+        d->checkRecord(r);
+        records.push_back(d->data.mid(qint64(r) * d->recordLength, d->recordLength));
+    }
+    d->rewrite(d->fields, records, d->version, false);
+}
+
+void Table::alter(const QList<FieldChange> &changes)
+{
+    commitAll();
+    QList<FieldDef> target;
+    QList<int> sourceOf;   // for each target field the index of the old field, or -1
+    for (int i = 0; i < d->fields.size(); ++i) {
+        target.append(d->fields[i]);
+        sourceOf.append(i);
+    }
+    auto find = [&](const QString &name) {
+        for (int i = 0; i < target.size(); ++i)
+            if (target[i].name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    for (const FieldChange &c : changes) {
+        const int i = c.kind == FieldChange::Add ? -1 : find(c.name);
+        if (c.kind != FieldChange::Add && i < 0)
+            d->fail(u"pole %1 neexistuje"_s.arg(c.name));
+        switch (c.kind) {
+        case FieldChange::Add:
+            if (find(c.def.name) >= 0)
+                d->fail(u"pole %1 už existuje"_s.arg(c.def.name));
+            target.append(c.def);
+            sourceOf.append(-1);
+            break;
+        case FieldChange::Drop:
+            target.removeAt(i);
+            sourceOf.removeAt(i);
+            break;
+        case FieldChange::Rename:
+            if (find(c.def.name) >= 0)
+                d->fail(u"pole %1 už existuje"_s.arg(c.def.name));
+            target[i].name = c.def.name;
+            break;
+        case FieldChange::Retype: {
+            FieldDef nd = c.def;
+            nd.name = target[i].name;
+            if ((nd.type == FieldType::Memo) != (target[i].type == FieldType::Memo))
+                d->fail(u"typ poľa %1 sa nedá zmeniť na poznámku ani z poznámky"_s.arg(nd.name));
+            target[i] = nd;
+            break;
+        }
+        }
+    }
+    const bool memoAfter = hasMemoFields(target);
+    uint8_t version = d->version;
+    if (memoAfter && !hasMemoFields(d->fields) && !versionHasBacklink(version) && !versionUsesDbt(version))
+        version = 0xF5;
+    if (!memoAfter && version == 0xF5)
+        version = 0x03;
+    const QList<FieldDef> laid = layoutFields(target, version, d->displayName);
+
+    // Convert every record through a scratch table in memory: build the bytes field by field.
+    std::vector<QByteArray> records;
+    records.reserve(size_t(d->storedCount));
+    for (int r = 0; r < d->storedCount; ++r) {
+        QByteArray out(laid.isEmpty() ? 1 : laid.last().offset + laid.last().length, ' ');
+        out[0] = d->data[qint64(r) * d->recordLength];
+        const char *old = d->data.constData() + qint64(r) * d->recordLength;
+        for (int t = 0; t < laid.size(); ++t) {
+            const FieldDef &nf = laid[t];
+            const int s = sourceOf[t];
+            QByteArray value;
+            if (s < 0) {
+                value = QByteArray(nf.length, (nf.type == FieldType::Integer || (nf.type == FieldType::Memo && nf.length == 4)) ? '\0' : ' ');
+            } else {
+                const FieldDef &of = d->fields[s];
+                const QByteArray oldBytes(old + of.offset, of.length);
+                bool blank = true;
+                for (char ch : oldBytes)
+                    blank = blank && (ch == ' ' || ch == '\0');
+                if (of.type == nf.type && of.length == nf.length && of.decimals == nf.decimals) {
+                    value = oldBytes;
+                } else if (of.type == FieldType::Memo) {
+                    const uint32_t blk = d->memoBlockOf(oldBytes.constData(), of);
+                    value = d->memoPointerBytes(blk, nf.length);
+                } else if (blank && !(of.type == FieldType::Integer)) {
+                    value = QByteArray(nf.length, nf.type == FieldType::Integer ? '\0' : ' ');
+                } else if (nf.type == FieldType::Char) {
+                    QString t2 = of.type == FieldType::Char ? trimRight(d->codec.decode(oldBytes.constData(), of.length)) : text(r, s);
+                    if (of.type == FieldType::Date) {
+                        const QDate dt = date(r, s);
+                        t2 = dt.isValid() ? dt.toString(u"yyyyMMdd"_s) : QString();
+                    }
+                    QByteArray enc;
+                    d->codec.encode(t2, enc);
+                    if (enc.size() > nf.length)
+                        d->fail(u"záznam č. %1: hodnota „%2“ sa nezmestí do poľa %3 %4"_s.arg(r + 1).arg(t2, nf.name, typeText(nf)));
+                    value = enc + QByteArray(nf.length - enc.size(), ' ');
+                } else if (nf.type == FieldType::Numeric || nf.type == FieldType::Float) {
+                    Decimal v;
+                    bool ok = true;
+                    if (of.type == FieldType::Char)
+                        ok = parseNumber(oldBytes.constData(), of.length, v);
+                    else if (of.type == FieldType::Logical || of.type == FieldType::Date)
+                        ok = false;
+                    else
+                        v = decimal(r, s);
+                    if (!ok) {
+                        value = QByteArray(nf.length, ' ');
+                    } else {
+                        const Decimal rv = rescale(v, nf.decimals);
+                        const QByteArray sv = rv.toString().toLatin1();
+                        if (sv.size() > nf.length)
+                            d->fail(u"záznam č. %1: hodnota %2 sa nezmestí do poľa %3 %4"_s.arg(r + 1).arg(rv.toString(), nf.name, typeText(nf)));
+                        value = QByteArray(nf.length - sv.size(), ' ') + sv;
+                    }
+                } else if (nf.type == FieldType::Date) {
+                    QDate dt = of.type == FieldType::Char ? QDate::fromString(trimRight(d->codec.decode(oldBytes.constData(), of.length)).trimmed(), u"yyyyMMdd"_s) : date(r, s);
+                    if (!dt.isValid() && of.type == FieldType::Char)
+                        dt = QDate::fromString(trimRight(d->codec.decode(oldBytes.constData(), of.length)).trimmed(), u"dd.MM.yyyy"_s);
+                    value = dt.isValid() ? QString::asprintf("%04d%02d%02d", dt.year(), dt.month(), dt.day()).toLatin1() : QByteArray(8, ' ');
+                } else if (nf.type == FieldType::Logical) {
+                    const QByteArray tb = oldBytes.trimmed().toUpper();
+                    const char ch = tb.isEmpty() ? ' ' : tb[0];
+                    value = QByteArray(1, (ch == 'T' || ch == 'Y') ? 'T' : (ch == 'F' || ch == 'N') ? 'F' : ' ');
+                } else if (nf.type == FieldType::Integer) {
+                    Decimal v = of.type == FieldType::Char ? Decimal{} : decimal(r, s);
+                    if (of.type == FieldType::Char && !parseNumber(oldBytes.constData(), of.length, v))
+                        v = Decimal{};
+                    const Decimal rv = rescale(v, 0);
+                    char b[4];
+                    putLe32(b, uint32_t(int32_t(rv.units)));
+                    value = QByteArray(b, 4);
+                } else {
+                    value = QByteArray(nf.length, ' ');
+                }
+            }
+            out.replace(nf.offset, nf.length, value);
+        }
+        records.push_back(out);
+    }
+    d->rewrite(laid, records, version, memoAfter && d->memoKind == MemoKind::None);
+}
+
+std::vector<int> Table::sortedRecords(const std::function<bool(int, int)> &less, bool includeDeleted) const
+{
+    std::vector<int> recs;
+    recs.reserve(size_t(recordCount()));
+    for (int r = 0; r < recordCount(); ++r)
+        if (includeDeleted || !isDeleted(r))
+            recs.push_back(r);
+    std::stable_sort(recs.begin(), recs.end(), less);
+    return recs;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Index
+
+Index::Index(const Table &table, KeyFn key, std::function<bool(const Table &, int)> filter)
+{
+    m_entries.reserve(size_t(table.recordCount()));
+    for (int r = 0; r < table.recordCount(); ++r) {
+        if (table.isDeleted(r))
+            continue;
+        if (filter && !filter(table, r))
+            continue;
+        m_entries.push_back({trimRight(key(table, r)), r});
+    }
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+        return QString::compare(a.key, b.key, Qt::CaseSensitive) < 0;
+    });
+}
+
+Index Index::onField(const Table &table, const QString &name)
+{
+    const int fi = table.requireField(name);
+    const FieldDef f = table.field(fi);
+    if (f.type == FieldType::Char) {
+        return Index(table, [fi](const Table &t, int r) { return t.text(r, fi); });
+    }
+    if (f.type == FieldType::Date) {
+        return Index(table, [fi](const Table &t, int r) {
+            const QDate d = t.date(r, fi);
+            return d.isValid() ? d.toString(u"yyyyMMdd"_s) : QString();
+        });
+    }
+    // Numbers: right-aligned so that the text order is the numeric order for values >= 0.
+    return Index(table, [fi, f](const Table &t, int r) {
+        return t.decimal(r, fi).toString().rightJustified(f.length + 4, u' ');
+    });
+}
+
+int Index::seek(const QString &key, bool *found) const
+{
+    const QString k = trimRight(key);
+    auto it = std::lower_bound(m_entries.begin(), m_entries.end(), k, [](const Entry &e, const QString &v) {
+        return QString::compare(e.key, v, Qt::CaseSensitive) < 0;
+    });
+    if (found)
+        *found = it != m_entries.end() && it->key == k;
+    return int(it - m_entries.begin());
+}
+
+int Index::find(const QString &key) const
+{
+    bool found = false;
+    const int pos = seek(key, &found);
+    return found ? m_entries[size_t(pos)].rec : -1;
+}
+
+} // namespace omra::dbf
