@@ -1,0 +1,276 @@
+// Report layouts: the banded page model of every printout, read from and written to XML.
+//
+// WHERE LAYOUTS LIVE (all paths relative to the program folder)
+//
+//   layouts/NAME.xml    the standard layout of a printout, shipped with the program
+//   tlac0/NAME_.xml     the factory copy of a customizable layout (name + "_"), shipped
+//   tlac/NAME_.xml      the user's customized copy; when it exists it is run instead of
+//                       layouts/NAME.xml (see layout_files.h)
+//   images of <image> elements are files relative to the program folder, e.g. "obr/znak.png"
+//
+// A layout is one file; there is no companion file.
+//
+// THE XML FORMAT
+//
+// The file is UTF-8 XML. Lengths are millimetres written with a decimal point ("12.5"); font
+// sizes are points; booleans are "true" or "false". Unknown elements or attributes are errors
+// (so a typo is reported instead of silently ignored). Every attribute not marked (required) is
+// optional and has the default given here.
+//
+//   <layout name="prehlad"                 name of the layout (for messages); default the file name
+//           page="A4"                      A4 | A5 | A3 | Letter, or give page-width/page-height
+//           page-width="210" page-height="297"   (mm, portrait sizes; override "page")
+//           orientation="portrait"         portrait | landscape (landscape swaps width and height)
+//           margin-left="10" margin-right="10" margin-top="10" margin-bottom="10">
+//     <font family="DejaVu Sans" size="9" bold="false" italic="false"/>   the default font
+//     <variable .../>*                     see VARIABLES
+//     <band type="title" .../>?            once, at the top of the first page
+//     <band type="pageHeader" .../>?       at the top of every page (below the title on page 1)
+//     <group .../>*                        outermost first; see GROUPS
+//     <band type="detail" .../>?           once per record
+//     <band type="pageFooter" .../>?       at the bottom of every page
+//     <band type="summary" .../>?          once, after the last record
+//   </layout>
+//
+// BANDS
+//
+//   <band type="detail"                    (required) title | pageHeader | groupHeader |
+//                                          groupFooter | detail | pageFooter | summary
+//         height="5"                       (required) mm
+//         print-when="expr"                printed only when the expression is true
+//         new-page-before="false"          start a new page before the band (unless the page
+//                                          holds nothing but its header yet)
+//         new-page-after="false">          start a new page after the band
+//     elements...
+//   </band>
+//
+// Bands are placed one under another from the top margin; when a band does not fit above the
+// page footer, the page footer is drawn, a new page starts and the page header comes first.
+// A band higher than a whole page is drawn cut off at the page bottom. A layout whose record
+// source has one record prints its detail band once (a title page is such a layout, or one with
+// only a title band).
+//
+// GROUPS
+//
+//   <group name="stlpec"                   (required) name used by variables' reset-group
+//          expression="stlp.substring(0,2)"  (required) a new group starts when its value changes
+//          new-page="false">                 each group (after the first) starts on a new page
+//     <band type="groupHeader" .../>?      before the first record of each group
+//     <band type="groupFooter" .../>?      after the last record of each group
+//   </group>
+//
+// Groups nest in the order written: the first is the outermost. When a group's value changes,
+// the footers of it and of every inner group are printed (innermost first, still with the values
+// of the last record of the old group), then the headers (outermost first, with the new record).
+// The records must come in the order of the groups; the engine does not sort.
+//
+// ELEMENTS (inside a band; x, y are from the band's top-left corner inside the margins)
+//
+//   Common attributes:  x="0" y="0" width="10" height="5" (mm)   name="..." (for messages and
+//   the editor)   print-when="expr"
+//   Text-like (<text>, <field>) attributes:
+//     font-family, font-size, bold, italic   override the layout's default font
+//     align="left"      left | center | right
+//     valign="top"      top | middle | bottom
+//     border="none"     none | all | any of left top right bottom separated by blanks
+//     border-width="0.2"  mm
+//     wrap="false"      break the text into lines at the element's width
+//     stretch="false"   grow the element (and its band) to the height of its wrapped text
+//
+//   <text ...>Peňažný denník</text>        fixed text
+//   <field expression="popis"              (required) a JavaScript expression
+//          format="text"                   text | amount | date | integer
+//          blank-zero="false"/>            amount/integer: print nothing for zero
+//       amount:  "1 234,50" with a decimal comma and U+00A0 between thousands, "-12,00"
+//       date:    "05.03.2026" (a Date value; an empty date prints nothing)
+//       integer: the value rounded to a whole number
+//       text:    the value as text (null and undefined print nothing)
+//   <line x y width height line-width="0.2"/>
+//       a line from (x, y) to (x+width, y+height): height 0 is horizontal, width 0 vertical
+//   <box x y width height line-width="0.2" stretch="false"/>
+//       a rectangle's border; stretch="true" grows a box (or a line) with its band
+//   <image x y width height file="obr/znak.png"/>   (file required) scaled into the rectangle,
+//       keeping its proportions
+//
+// EXPRESSIONS
+//
+// Every expression is JavaScript, evaluated with these globals:
+//   - the fields of the current record under their names (popis, pokl_p, datum, ...): texts
+//     without trailing blanks, numbers (money in euros, e.g. 12.5), dates as Date (null when
+//     empty), logicals as true/false; fields of a related record as alias.field (nast.nazov,
+//     ucpok.nazov)
+//   - the named values handed over by the printout (nstrana, pokl_poc, nadpis, ved_od, ...)
+//   - the variables of the layout under their names
+//   - _page (number of the current page, from 1), _pages (number of pages of the document),
+//     _row (number of the current record, from 1)
+//   - helpers: suma(x) "1 234,50"; suma0(x) as suma but "" for zero; datum(d) "05.03.2026";
+//     cislo(x) whole number as text; padl(s, n, c=" ") and padr(s, n, c=" ") pad to n characters
+//     (cutting longer texts); trim(s), ltrim(s), rtrim(s); left(s, n), right(s, n);
+//     substr(s, from1, n) with the first character at 1; empty(x) true for "", 0, null, blank
+//     text; iif(c, a, b); rok(d), mesiac(d), den(d) parts of a date
+// An expression that fails does not stop the print: the element shows the error text and the
+// run reports the layout and element.
+//
+// VARIABLES
+//
+//   <variable name="spolu"                 (required) a JavaScript identifier
+//             kind="sum"                   sum | count
+//             expression="pokl_p"          sum: (required) the summed value; count: counts the
+//                                          records where it is true (all records without it)
+//             reset="report"               report | page | group
+//             reset-group="stlpec"/>       the group (by name) for reset="group"
+//
+// A variable takes in each record before that record's detail band is printed, so the detail
+// shows the running value and a group footer, page footer or summary shows the total of its
+// records. Sums are exact: every evaluated value is rounded to cents (value x 100 to the nearest
+// whole number) and the cents are added as integers; the JavaScript value is cents / 100.
+// A page variable restarts on every page: the page footer shows the records of that page.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace omra::report {
+
+// A layout that cannot be read: the Slovak message names the file and the line.
+class LayoutError : public std::runtime_error
+{
+public:
+    explicit LayoutError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+enum class ElementKind { Text, Field, Line, Box, Image };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+enum class ValueFormat { Text, Amount, Date, Integer };
+enum class BandType { Title, PageHeader, GroupHeader, GroupFooter, Detail, PageFooter, Summary };
+
+struct Font
+{
+    QString family = QStringLiteral("DejaVu Sans");
+    double size = 9;
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const Font &) const = default;
+};
+
+struct Borders
+{
+    bool left = false, top = false, right = false, bottom = false;
+    bool any() const { return left || top || right || bottom; }
+    bool operator==(const Borders &) const = default;
+};
+
+struct Element
+{
+    ElementKind kind = ElementKind::Text;
+    QString name;
+    double x = 0, y = 0, width = 10, height = 5;
+    QString printWhen;
+
+    // text and field
+    QString text;                     // <text>
+    QString expression;               // <field>
+    ValueFormat format = ValueFormat::Text;
+    bool blankZero = false;
+    std::optional<QString> fontFamily;
+    std::optional<double> fontSize;
+    std::optional<bool> bold, italic;
+    HAlign align = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    Borders border;
+    double borderWidth = 0.2;
+    bool wrap = false;
+    bool stretch = false;             // also for line and box
+
+    // line and box
+    double lineWidth = 0.2;
+    // image
+    QString file;
+
+    bool operator==(const Element &) const = default;
+};
+
+struct Band
+{
+    BandType type = BandType::Detail;
+    double height = 5;
+    QString printWhen;
+    bool newPageBefore = false;
+    bool newPageAfter = false;
+    std::vector<Element> elements;
+    bool operator==(const Band &) const = default;
+};
+
+struct Group
+{
+    QString name;
+    QString expression;
+    bool newPage = false;
+    std::optional<Band> header;
+    std::optional<Band> footer;
+    bool operator==(const Group &) const = default;
+};
+
+struct Variable
+{
+    enum class Kind { Sum, Count };
+    enum class Reset { Report, Page, Group };
+    QString name;
+    Kind kind = Kind::Sum;
+    QString expression;
+    Reset reset = Reset::Report;
+    QString resetGroup;
+    bool operator==(const Variable &) const = default;
+};
+
+enum class Orientation { Portrait, Landscape };
+
+struct Layout
+{
+    QString name;
+    QString pageName = QStringLiteral("A4");   // informative; the sizes below rule
+    double pageWidth = 210, pageHeight = 297;  // portrait size in mm
+    Orientation orientation = Orientation::Portrait;
+    double marginLeft = 10, marginRight = 10, marginTop = 10, marginBottom = 10;
+    Font font;
+    std::vector<Variable> variables;
+    std::optional<Band> title, pageHeader, detail, pageFooter, summary;
+    std::vector<Group> groups;
+
+    // The page as printed (orientation applied), in mm.
+    double paperWidth() const { return orientation == Orientation::Landscape ? pageHeight : pageWidth; }
+    double paperHeight() const { return orientation == Orientation::Landscape ? pageWidth : pageHeight; }
+    double contentWidth() const { return paperWidth() - marginLeft - marginRight; }
+
+    // The element's font: the layout's default with the element's overrides.
+    Font fontFor(const Element &e) const;
+
+    // Every band in printing order of kinds (title, page header, group headers, detail, group
+    // footers, page footer, summary); pointers stay valid until the layout changes.
+    std::vector<Band *> bands();
+    std::vector<const Band *> bands() const;
+
+    // Reads a layout. `fileName` only names the source in messages. Throws LayoutError.
+    static Layout fromXml(const QByteArray &xml, const QString &fileName);
+    static Layout fromFile(const QString &path);
+    QByteArray toXml() const;
+    // Writes atomically; throws LayoutError with a Slovak message when the file cannot be written.
+    void saveFile(const QString &path) const;
+
+    bool operator==(const Layout &) const = default;
+};
+
+// Slovak name of a band kind for messages and the editor ("detail", "hlavička strany", ...).
+QString bandTypeLabel(BandType t);
+// The XML spelling of a band kind ("pageHeader").
+QString bandTypeName(BandType t);
+
+} // namespace omra::report

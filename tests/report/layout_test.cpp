@@ -1,0 +1,96 @@
+#include "platform/report/layout.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace omra::report;
+using namespace Qt::Literals::StringLiterals;
+
+static QByteArray readSource(const QString &rel)
+{
+    QFile f(QStringLiteral(OMRA_SOURCE_DIR) + u'/' + rel);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << rel.toStdString();
+    return f.readAll();
+}
+
+TEST(LayoutXml, ExampleReadsWithEveryPart)
+{
+    const Layout l = Layout::fromXml(readSource(u"data/layouts/ukazka.xml"_s), u"ukazka.xml"_s);
+    EXPECT_EQ(l.name, u"ukazka"_s);
+    EXPECT_DOUBLE_EQ(l.paperWidth(), 210);
+    EXPECT_DOUBLE_EQ(l.marginLeft, 15);
+    ASSERT_TRUE(l.title && l.pageHeader && l.detail && l.pageFooter && l.summary);
+    ASSERT_EQ(l.groups.size(), 1u);
+    EXPECT_EQ(l.groups[0].expression, u"stlp.substring(0, 2)"_s);
+    ASSERT_EQ(l.variables.size(), 4u);
+    EXPECT_EQ(l.variables[2].reset, Variable::Reset::Group);
+    EXPECT_EQ(l.variables[3].kind, Variable::Kind::Count);
+    EXPECT_TRUE(l.title->elements[1].text.contains(u"ľščťžýáíéúäôň"_s));
+    const Element &amount = l.detail->elements[3];
+    EXPECT_EQ(amount.format, ValueFormat::Amount);
+    EXPECT_TRUE(amount.blankZero);
+    EXPECT_EQ(amount.align, HAlign::Right);
+    EXPECT_EQ(l.fontFor(l.pageHeader->elements[0]).bold, true);
+    EXPECT_EQ(l.fontFor(l.detail->elements[0]).size, 9);
+}
+
+TEST(LayoutXml, RoundTripKeepsEverything)
+{
+    Layout l = Layout::fromXml(readSource(u"data/layouts/ukazka.xml"_s), u"ukazka.xml"_s);
+    // Touch the less common parts too, so that the writer must keep them.
+    l.orientation = Orientation::Landscape;
+    l.pageWidth = 100.5;
+    l.pageName.clear();
+    l.detail->printWhen = u"suma != 0"_s;
+    l.detail->newPageAfter = true;
+    l.groups[0].newPage = true;
+    Element e;
+    e.kind = ElementKind::Image;
+    e.file = u"obr/znak.png"_s;
+    e.x = 1.23456789;
+    l.summary->elements.push_back(e);
+    l.detail->elements[0].border = {true, false, true, false};
+    l.detail->elements[0].valign = VAlign::Bottom;
+    l.pageHeader->elements[0].text = u"<&> \"x\" \u00A0ľ"_s;
+
+    const Layout back = Layout::fromXml(l.toXml(), u"kopia.xml"_s);
+    EXPECT_EQ(back, l) << l.toXml().toStdString();
+}
+
+TEST(LayoutXml, BadFilesGiveSlovakMessageWithFileAndLine)
+{
+    struct Case { const char *xml; const char16_t *expect; } cases[] = {
+        {"<layout><band type=\"detail\" height=\"5\">\n<field x=\"1\"/></band></layout>", u"riadok 2: prvok <field> potrebuje atribút \"expression\""},
+        {"<layout>\n\n<band type=\"detail\" height=\"abc\"/></layout>", u"riadok 3: atribút \"height\""},
+        {"<layout><band type=\"nic\" height=\"5\"/></layout>", u"neznámy druh pásma \"nic\""},
+        {"<layout><band type=\"detail\" height=\"5\"><text colour=\"red\"/></band></layout>", u"nemá atribút \"colour\""},
+        {"<layout><band type=\"detail\" height=\"5\"/><band type=\"detail\" height=\"5\"/></layout>", u"je v zostave dvakrát"},
+        {"<layout><variable name=\"s\" expression=\"a\" reset=\"group\" reset-group=\"g\"/></layout>", u"skupinou \"g\""},
+        {"<layout><band type=\"detail\" height=\"5\"></layout>", u"chybný zápis XML"},
+        {"<zostava/>", u"očakáva sa prvok <layout>"},
+        {"", u"neobsahuje zostavu"},
+        {"<layout page=\"B7\"/>", u"neznámy formát strany"},
+        {"<layout margin-left=\"150\" margin-right=\"150\"/>", u"okraje sú väčšie"},
+        {"<layout><group name=\"g\" expression=\"x\"><band type=\"detail\" height=\"1\"/></group></layout>", u"len groupHeader a groupFooter"},
+        {"<layout><variable name=\"1x\" expression=\"a\"/></layout>", u"nie je platný identifikátor"},
+    };
+    for (const Case &c : cases) {
+        try {
+            Layout::fromXml(QByteArray(c.xml), u"zly.xml"_s);
+            ADD_FAILURE() << "accepted: " << c.xml;
+        } catch (const LayoutError &e) {
+            EXPECT_TRUE(e.message().startsWith(u"Chyba v zostave zly.xml"_s)) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf16(c.expect))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(LayoutXml, MissingFileIsNamed)
+{
+    try {
+        Layout::fromFile(u"/nikde/zostava.xml"_s);
+        ADD_FAILURE();
+    } catch (const LayoutError &e) {
+        EXPECT_TRUE(e.message().contains(u"/nikde/zostava.xml"_s));
+    }
+}
