@@ -1,0 +1,37 @@
+#include "store/program_folder.h"
+#include "platform/core/files.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::store {
+
+ProgramFolder::ProgramFolder(QString root) : m_root(QDir(root).absolutePath()) {}
+
+QString ProgramFolder::path(const QString &relative) const
+{
+    QString rel = relative;
+    rel.replace(u'\\', u'/');
+    return resolveCase(m_root + u'/' + rel);
+}
+
+QString ProgramFolder::journalPath(int year) const
+{
+    return year == kSampleYear ? path(u"omra1111.DBF"_s) : path(u"DBF/omra%1.dbf"_s.arg(year, 4, 10, QChar(u'0')));
+}
+
+QString ProgramFolder::registersPath(int year) const
+{
+    return year == kSampleYear ? path(u"ucpok1111.DBF"_s) : path(u"DBF/ucpok%1.dbf"_s.arg(year, 4, 10, QChar(u'0')));
+}
+
+QString ProgramFolder::codesPath(int year) const
+{
+    return year == kSampleYear ? path(u"nast1111.DBF"_s) : path(u"DBF/nast%1.dbf"_s.arg(year, 4, 10, QChar(u'0')));
+}
+
+bool ProgramFolder::yearExists(int year) const { return QFileInfo::exists(journalPath(year)); }
+
+} // namespace omra::store

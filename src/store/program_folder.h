@@ -1,0 +1,31 @@
+// The program folder and the names of the files in it: the data directory, the year tables,
+// the shared tables, the templates. All paths are looked up without regard to letter case.
+#pragma once
+
+#include <QString>
+
+namespace omra::store {
+
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(QString root);
+
+    const QString &root() const { return m_root; }
+    // A path relative to the program folder ("DBF/udaje.dbf"), case resolved against what exists.
+    QString path(const QString &relative) const;
+    QString dataDir() const { return path(QStringLiteral("DBF")); }
+
+    // The year's three tables: in DBF, except the sample year 1111 in the program folder.
+    QString journalPath(int year) const;
+    QString registersPath(int year) const;
+    QString codesPath(int year) const;
+    bool yearExists(int year) const;
+
+    static constexpr int kSampleYear = 1111;
+
+private:
+    QString m_root;
+};
+
+} // namespace omra::store
