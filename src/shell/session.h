@@ -1,0 +1,24 @@
+// A running program: its state, its folder, the open year and the way to the user. Menu
+// actions, screens and batch commands all work on one Session.
+#pragma once
+
+#include "platform/ui/ui_port.h"
+#include "shell/program_state.h"
+#include "store/open_year.h"
+#include "store/program_folder.h"
+
+#include <memory>
+
+namespace omra {
+
+struct Session
+{
+    Session(const QString &programFolder, ui::UiPort &ui) : folder(programFolder), ui(&ui) {}
+
+    ProgramState state;
+    store::ProgramFolder folder;
+    std::unique_ptr<store::OpenYear> year;   // null only while a year is being opened
+    ui::UiPort *ui;
+};
+
+} // namespace omra
