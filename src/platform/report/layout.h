@@ -103,11 +103,13 @@
 //   - the variables of the layout under their names
 //   - _page (number of the current page, from 1), _pages (number of pages of the document),
 //     _row (number of the current record, from 1)
-//   - helpers: suma(x) "1 234,50"; suma0(x) as suma but "" for zero; datum(d) "05.03.2026";
-//     cislo(x) whole number as text; padl(s, n, c=" ") and padr(s, n, c=" ") pad to n characters
-//     (cutting longer texts); trim(s), ltrim(s), rtrim(s); left(s, n), right(s, n);
-//     substr(s, from1, n) with the first character at 1; empty(x) true for "", 0, null, blank
-//     text; iif(c, a, b); rok(d), mesiac(d), den(d) parts of a date
+//   - helpers (their names begin with "_" so that no field hides them): _suma(x) "1 234,50";
+//     _suma0(x) as _suma but "" for zero; _datum(d) "05.03.2026" ("" for an empty date);
+//     _cislo(x) whole number as text; _padl(s, n, c=" ") and _padr(s, n, c=" ") pad to n
+//     characters (cutting longer texts to their first n); _trim(s), _ltrim(s), _rtrim(s);
+//     _left(s, n), _right(s, n); _substr(s, from1, n) with the first character at 1;
+//     _empty(x) true for "", 0, false, null and blank text; _iif(c, a, b); _rok(d), _mesiac(d),
+//     _den(d) parts of a date (0 for an empty date)
 // An expression that fails does not stop the print: the element shows the error text and the
 // run reports the layout and element.
 //

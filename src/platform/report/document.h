@@ -1,0 +1,46 @@
+// A paginated printout: pages of draw items in millimetres, drawn by one renderer on any device.
+#pragma once
+
+#include "platform/report/layout.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace omra::report {
+
+struct DrawItem
+{
+    enum class Kind { Text, Line, Box, Image };
+    Kind kind = Kind::Text;
+    // From the page's top-left corner, in mm. A line runs from rect.topLeft() to
+    // rect.bottomRight() (width or height may be 0 or negative).
+    QRectF rect;
+    QString text;              // Text
+    Font font;                 // Text
+    HAlign align = HAlign::Left;
+    VAlign valign = VAlign::Top;
+    bool wrap = false;
+    double penWidth = 0.2;     // Line, Box (mm)
+    QString imagePath;         // Image: absolute path
+};
+
+struct Page
+{
+    std::vector<DrawItem> items;
+};
+
+struct Document
+{
+    QString title;                  // the layout's name
+    QSizeF paperSize{210, 297};     // mm, as printed
+    bool landscape = false;
+    std::vector<Page> pages;
+    // What went wrong while the layout ran (expression errors, missing images), in Slovak,
+    // each naming the layout and the element. Empty when all went well.
+    QStringList messages;
+};
+
+} // namespace omra::report

@@ -1,0 +1,456 @@
+// Pagination: bands over records into pages of draw items.
+#include "platform/report/engine.h"
+
+#include "platform/report/script.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::report {
+
+namespace {
+
+// Text is measured at the resolution of the PDF writer, in device pixels turned into mm.
+constexpr double measureDpi = 1200;
+
+QFont qfontOf(const Font &f)
+{
+    QFont q(f.family);
+    q.setPointSizeF(f.size);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    return q;
+}
+
+double wrappedHeightMm(const Font &font, const QString &text, double widthMm)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // No font database without a GUI application: a plain estimate of one line per line.
+        return (text.count(u'\n') + 1) * font.size * 0.3528 * 1.2;
+    }
+    static QImage device = [] {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(std::lround(measureDpi / 0.0254)));
+        img.setDotsPerMeterY(int(std::lround(measureDpi / 0.0254)));
+        return img;
+    }();
+    const QFontMetricsF fm(qfontOf(font), &device);
+    const double wpx = widthMm / 25.4 * measureDpi;
+    const QRectF r = fm.boundingRect(QRectF(0, 0, wpx, 1e7), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+    return r.height() / measureDpi * 25.4;
+}
+
+struct BandOutput
+{
+    double height = 0;
+    std::vector<DrawItem> items;
+};
+
+struct VarState
+{
+    int64_t cents = 0;
+    int64_t count = 0;
+};
+
+class Runner
+{
+public:
+    Runner(const Layout &l, const RecordSource &src, const QVariantMap &values, const RunOptions &opt)
+        : L(l), S(src), opt(opt)
+    {
+        for (auto it = values.begin(); it != values.end(); ++it)
+            js.setGlobal(it.key(), it.value());
+        collectNeededFields();
+        vars.resize(L.variables.size());
+        groupKeys.resize(L.groups.size());
+    }
+
+    Document run(int totalPages)
+    {
+        js.setGlobal(u"_pages"_s, QJSValue(totalPages));
+        doc.title = L.name;
+        doc.paperSize = QSizeF(L.paperWidth(), L.paperHeight());
+        doc.landscape = L.orientation == Orientation::Landscape;
+        publishVars();
+        const int n = S.count();
+        if (n > 0)
+            setRow(0);
+        js.setGlobal(u"_row"_s, QJSValue(n > 0 ? 1 : 0));
+
+        startPage(true);
+        const int G = int(L.groups.size());
+        for (int r = 0; r < n; ++r) {
+            setRow(r);
+            js.setGlobal(u"_row"_s, QJSValue(r + 1));
+            // The outermost group whose value changed; G when none did.
+            int changed = r == 0 ? 0 : G;
+            std::vector<QString> keys(static_cast<size_t>(G));
+            for (int g = 0; g < G; ++g) {
+                const QJSValue v = js.eval(L.groups[size_t(g)].expression);
+                if (v.isError())
+                    report(u"skupina \"%1\""_s.arg(L.groups[size_t(g)].name), v.toString(), u"group:"_s + QString::number(g));
+                keys[size_t(g)] = v.isDate() ? v.toDateTime().toString(Qt::ISODate) : v.toString();
+                if (r > 0 && changed == G && keys[size_t(g)] != groupKeys[size_t(g)])
+                    changed = g;
+            }
+            if (r > 0 && changed < G) {
+                setRow(r - 1);
+                js.setGlobal(u"_row"_s, QJSValue(r));
+                for (int g = G - 1; g >= changed; --g)
+                    if (L.groups[size_t(g)].footer)
+                        placeBand(*L.groups[size_t(g)].footer, u"päta skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
+                setRow(r);
+                js.setGlobal(u"_row"_s, QJSValue(r + 1));
+            }
+            groupKeys = keys;
+            for (int g = changed; g < G; ++g) {
+                resetVars(Variable::Reset::Group, L.groups[size_t(g)].name);
+                if (L.groups[size_t(g)].newPage && r > 0 && g == changed)
+                    pendingBreak = true;
+            }
+            publishVars();
+            for (int g = changed; g < G; ++g)
+                if (L.groups[size_t(g)].header)
+                    placeBand(*L.groups[size_t(g)].header, u"hlavička skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
+
+            const std::vector<VarState> before = vars;
+            addRowToVars();
+            if (L.detail)
+                placeBand(*L.detail, u"detail"_s, &before);
+        }
+        if (n > 0)
+            for (int g = G - 1; g >= 0; --g)
+                if (L.groups[size_t(g)].footer)
+                    placeBand(*L.groups[size_t(g)].footer, u"päta skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
+        if (L.summary)
+            placeBand(*L.summary, u"súhrn"_s);
+        endPage();
+        return std::move(doc);
+    }
+
+    bool usesPageCount() const { return needsPages; }
+
+private:
+    const Layout &L;
+    const RecordSource &S;
+    const RunOptions &opt;
+    Script js;
+    Document doc;
+    std::vector<VarState> vars;
+    std::vector<QString> groupKeys;
+    QSet<QString> reported;
+    bool needsPages = false;
+
+    // Fields handed to the script: (index in the source, global name or alias, property in alias)
+    struct Needed { int index; QString alias; QString name; };
+    std::vector<Needed> needed;
+    QHash<QString, QJSValue> aliasObjects;
+
+    // Page state
+    int pageNo = 0;
+    double y = 0;
+    double limit = 0;
+    bool pageHasContent = false;
+    bool pendingBreak = false;
+    bool inPageBand = false;
+
+    void collectNeededFields()
+    {
+        QSet<QString> ids;
+        std::vector<QString> all;
+        for (const Band *b : L.bands()) {
+            all.push_back(b->printWhen);
+            for (const Element &e : b->elements) {
+                all.push_back(e.expression);
+                all.push_back(e.printWhen);
+            }
+        }
+        for (const Group &g : L.groups) all.push_back(g.expression);
+        for (const Variable &v : L.variables) all.push_back(v.expression);
+        for (const QString &s : all)
+            for (const QString &id : identifiersIn(s))
+                ids.insert(id);
+        needsPages = ids.contains(u"_pages"_s);
+        const QStringList names = S.fieldNames();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString &n = names[i];
+            const int dot = n.indexOf(u'.');
+            if (dot < 0) {
+                if (ids.contains(n)) needed.push_back({i, QString(), n});
+            } else {
+                const QString alias = n.left(dot);
+                if (!ids.contains(alias)) continue;
+                if (!aliasObjects.contains(alias)) {
+                    QJSValue o = js.engine().newObject();
+                    aliasObjects.insert(alias, o);
+                    js.setGlobal(alias, o);
+                }
+                needed.push_back({i, alias, n.mid(dot + 1)});
+            }
+        }
+    }
+
+    void setRow(int r)
+    {
+        for (const Needed &f : needed) {
+            const QJSValue v = js.toJs(S.value(r, f.index));
+            if (f.alias.isEmpty())
+                js.setGlobal(f.name, v);
+            else
+                aliasObjects[f.alias].setProperty(f.name, v);
+        }
+    }
+
+    void report(const QString &where, const QString &error, const QString &key)
+    {
+        if (reported.contains(key)) return;
+        reported.insert(key);
+        doc.messages << u"Zostava %1, %2: %3"_s.arg(L.name, where, error);
+    }
+
+    void publishVars()
+    {
+        for (size_t i = 0; i < vars.size(); ++i) {
+            const Variable &v = L.variables[i];
+            js.setGlobal(v.name, v.kind == Variable::Kind::Sum ? QJSValue(double(vars[i].cents) / 100.0)
+                                                               : QJSValue(double(vars[i].count)));
+        }
+    }
+
+    void resetVars(Variable::Reset kind, const QString &group = {})
+    {
+        for (size_t i = 0; i < vars.size(); ++i) {
+            const Variable &v = L.variables[i];
+            if (v.reset == kind && (kind != Variable::Reset::Group || v.resetGroup == group))
+                vars[i] = {};
+        }
+    }
+
+    void addRowToVars()
+    {
+        for (size_t i = 0; i < vars.size(); ++i) {
+            const Variable &v = L.variables[i];
+            if (v.kind == Variable::Kind::Count) {
+                if (v.expression.trimmed().isEmpty()) { ++vars[i].count; continue; }
+                const QJSValue r = js.eval(v.expression);
+                if (r.isError()) report(u"premenná \"%1\""_s.arg(v.name), r.toString(), u"var:"_s + v.name);
+                else if (r.toBool()) ++vars[i].count;
+                continue;
+            }
+            const QJSValue r = js.eval(v.expression);
+            if (r.isError()) {
+                report(u"premenná \"%1\""_s.arg(v.name), r.toString(), u"var:"_s + v.name);
+                continue;
+            }
+            if (r.isUndefined() || r.isNull() || (r.isString() && r.toString().trimmed().isEmpty()))
+                continue;
+            const double d = r.toNumber();
+            if (!std::isfinite(d) || std::fabs(d) > 9e13) {
+                report(u"premenná \"%1\""_s.arg(v.name), u"hodnota \"%1\" nie je suma"_s.arg(r.toString()), u"var:"_s + v.name);
+                continue;
+            }
+            // Each value is rounded to cents before it is added: the sum is exact.
+            vars[i].cents += std::llround(d * 100.0);
+            ++vars[i].count;
+        }
+        publishVars();
+    }
+
+    bool truthy(const QString &expr, const QString &where, const QString &key)
+    {
+        if (expr.trimmed().isEmpty()) return true;
+        const QJSValue v = js.eval(expr);
+        if (v.isError()) {
+            report(where + u" (podmienka tlače)"_s, v.toString(), key + u":when"_s);
+            return true;
+        }
+        return v.toBool();
+    }
+
+    QString elementLabel(const Element &e, int index) const
+    {
+        if (!e.name.isEmpty()) return u"prvok \"%1\""_s.arg(e.name);
+        if (e.kind == ElementKind::Field) return u"prvok č. %1 (%2)"_s.arg(index + 1).arg(e.expression);
+        return u"prvok č. %1"_s.arg(index + 1);
+    }
+
+    BandOutput renderBand(const Band &band, const QString &where)
+    {
+        BandOutput out;
+        out.height = band.height;
+        struct Pending { size_t item; const Element *e; };
+        std::vector<Pending> stretchy;
+        for (size_t i = 0; i < band.elements.size(); ++i) {
+            const Element &e = band.elements[i];
+            const QString key = where + u'#' + QString::number(i);
+            const QString label = where + u", "_s + elementLabel(e, int(i));
+            if (!truthy(e.printWhen, label, key)) continue;
+            DrawItem it;
+            it.rect = QRectF(e.x, e.y, e.width, e.height);
+            switch (e.kind) {
+            case ElementKind::Text:
+            case ElementKind::Field: {
+                it.kind = DrawItem::Kind::Text;
+                if (e.kind == ElementKind::Text) {
+                    it.text = e.text;
+                } else {
+                    const QJSValue v = js.eval(e.expression);
+                    if (v.isError()) report(label, v.toString(), key);
+                    it.text = formatScriptValue(v, e.format, e.blankZero);
+                }
+                it.font = L.fontFor(e);
+                it.align = e.align;
+                it.valign = e.valign;
+                it.wrap = e.wrap;
+                if (e.stretch && e.wrap && !it.text.isEmpty()) {
+                    const double h = wrappedHeightMm(it.font, it.text, e.width);
+                    if (h > e.height) it.rect.setHeight(h);
+                    out.height = std::max(out.height, e.y + it.rect.height());
+                }
+                const QRectF r = it.rect;
+                const size_t textIndex = out.items.size();
+                out.items.push_back(it);
+                auto line = [&](QPointF a, QPointF b) {
+                    DrawItem l;
+                    l.kind = DrawItem::Kind::Line;
+                    l.rect = QRectF(a, b);
+                    l.penWidth = e.borderWidth;
+                    out.items.push_back(l);
+                };
+                if (e.border.top) line(r.topLeft(), r.topRight());
+                if (e.border.bottom) line(r.bottomLeft(), r.bottomRight());
+                if (e.border.left) line(r.topLeft(), r.bottomLeft());
+                if (e.border.right) line(r.topRight(), r.bottomRight());
+                (void)textIndex;
+                break;
+            }
+            case ElementKind::Line:
+            case ElementKind::Box:
+                it.kind = e.kind == ElementKind::Line ? DrawItem::Kind::Line : DrawItem::Kind::Box;
+                it.penWidth = e.lineWidth;
+                if (e.stretch) stretchy.push_back({out.items.size(), &e});
+                out.items.push_back(it);
+                break;
+            case ElementKind::Image: {
+                it.kind = DrawItem::Kind::Image;
+                const QString path = QDir(opt.programDir.isEmpty() ? QDir::currentPath() : opt.programDir).filePath(e.file);
+                if (!QFileInfo::exists(path))
+                    report(label, u"obrázok %1 neexistuje"_s.arg(e.file), key + u":img"_s);
+                it.imagePath = path;
+                out.items.push_back(it);
+                break;
+            }
+            }
+        }
+        const double grow = out.height - band.height;
+        if (grow > 0)
+            for (const Pending &p : stretchy)
+                out.items[p.item].rect.setHeight(out.items[p.item].rect.height() + grow);
+        return out;
+    }
+
+    void emit(const BandOutput &out)
+    {
+        Page &p = doc.pages.back();
+        for (DrawItem it : out.items) {
+            it.rect.translate(L.marginLeft, y);
+            p.items.push_back(std::move(it));
+        }
+        y += out.height;
+    }
+
+    double pageFooterHeight() const { return L.pageFooter ? L.pageFooter->height : 0; }
+
+    void startPage(bool first)
+    {
+        doc.pages.emplace_back();
+        ++pageNo;
+        js.setGlobal(u"_page"_s, QJSValue(pageNo));
+        resetVars(Variable::Reset::Page);
+        publishVars();
+        y = L.marginTop;
+        limit = L.paperHeight() - L.marginBottom - pageFooterHeight();
+        pageHasContent = false;
+        pendingBreak = false;
+        if (first && L.title) {
+            placeBand(*L.title, u"titul"_s);
+            if (pendingBreak) return;   // a title on its own page: no page header under it
+        }
+        if (L.pageHeader) {
+            inPageBand = true;
+            if (truthy(L.pageHeader->printWhen, u"hlavička strany"_s, u"ph"_s))
+                emit(renderBand(*L.pageHeader, u"hlavička strany"_s));
+            inPageBand = false;
+        }
+    }
+
+    void endPage()
+    {
+        if (!L.pageFooter) return;
+        inPageBand = true;
+        if (truthy(L.pageFooter->printWhen, u"päta strany"_s, u"pf"_s)) {
+            const BandOutput out = renderBand(*L.pageFooter, u"päta strany"_s);
+            y = L.paperHeight() - L.marginBottom - out.height;
+            emit(out);
+        }
+        inPageBand = false;
+    }
+
+    void breakPage()
+    {
+        endPage();
+        startPage(false);
+    }
+
+    // Places a band at the cursor, starting a new page first when it does not fit. `before`
+    // is the variables' state without the current record (for the detail band): a record that
+    // moves to the next page must not count on the page it left.
+    void placeBand(const Band &band, const QString &where, const std::vector<VarState> *before = nullptr)
+    {
+        if (!truthy(band.printWhen, where, where)) return;
+        if (pendingBreak || (band.newPageBefore && pageHasContent)) {
+            if (before) { vars = *before; publishVars(); breakPage(); addRowToVars(); }
+            else breakPage();
+        }
+        BandOutput out = renderBand(band, where);
+        if (y + out.height > limit + 1e-9 && pageHasContent) {
+            if (before) { vars = *before; publishVars(); breakPage(); addRowToVars(); }
+            else breakPage();
+            out = renderBand(band, where);
+        }
+        emit(out);
+        pageHasContent = true;
+        if (band.newPageAfter) pendingBreak = true;
+    }
+};
+
+} // namespace
+
+Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values,
+                   const RunOptions &options)
+{
+    Document first;
+    bool twoPasses = false;
+    {
+        Runner r(layout, records, values, options);
+        twoPasses = r.usesPageCount();
+        first = r.run(0);
+    }
+    if (!twoPasses)
+        return first;
+    // The page count is known only after one pass; the second one prints it.
+    Runner r(layout, records, values, options);
+    return r.run(int(first.pages.size()));
+}
+
+} // namespace omra::report

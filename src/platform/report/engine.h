@@ -1,0 +1,24 @@
+// Runs a layout over a record source and named values into a paginated Document.
+#pragma once
+
+#include "platform/report/document.h"
+#include "platform/report/layout.h"
+#include "platform/report/record_source.h"
+
+#include <QVariantMap>
+
+namespace omra::report {
+
+struct RunOptions
+{
+    // Images of the layout are looked up relative to this folder (the program folder).
+    QString programDir;
+};
+
+// Named values become JavaScript globals: QString, numbers, bool, QDate (a Date), and
+// omra::Money (a Number in euros). Never throws for a layout that was read: an expression that
+// fails shows its error text in place of the value and adds a message to Document::messages.
+Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values = {},
+                   const RunOptions &options = {});
+
+} // namespace omra::report

@@ -1,0 +1,139 @@
+// Drawing pages of a Document.
+#include "platform/report/renderer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QHash>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPixmap>
+#include <QSaveFile>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::report {
+
+static QFont fontFor(const Font &f, QPaintDevice *device)
+{
+    QFont q(f.family);
+    q.setPointSizeF(f.size);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    return QFont(q, device);
+}
+
+void drawPage(QPainter &p, const Document &doc, int index, double dpi, QPointF origin)
+{
+    if (index < 0 || index >= int(doc.pages.size()))
+        return;
+    const double k = dpi / 25.4;
+    auto px = [&](QPointF mm) { return origin + mm * k; };
+    auto rect = [&](const QRectF &mm) { return QRectF(px(mm.topLeft()), mm.size() * k); };
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const DrawItem &it : doc.pages[size_t(index)].items) {
+        switch (it.kind) {
+        case DrawItem::Kind::Text: {
+            if (it.text.isEmpty()) break;
+            p.setFont(fontFor(it.font, p.device()));
+            p.setPen(Qt::black);
+            int flags = it.align == HAlign::Center ? Qt::AlignHCenter : it.align == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+            flags |= it.valign == VAlign::Middle ? Qt::AlignVCenter : it.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop;
+            if (it.wrap) flags |= Qt::TextWordWrap;
+            const QRectF r = rect(it.rect);
+            p.save();
+            p.setClipRect(r.adjusted(-1, -1, 1, 1));
+            p.drawText(r, flags, it.text);
+            p.restore();
+            break;
+        }
+        case DrawItem::Kind::Line:
+        case DrawItem::Kind::Box: {
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(it.penWidth * k, 0.5));
+            pen.setCapStyle(Qt::FlatCap);
+            p.setPen(pen);
+            p.setBrush(Qt::NoBrush);
+            if (it.kind == DrawItem::Kind::Line)
+                p.drawLine(px(it.rect.topLeft()), px(it.rect.bottomRight()));
+            else
+                p.drawRect(rect(it.rect));
+            break;
+        }
+        case DrawItem::Kind::Image: {
+            static QHash<QString, QImage> cache;
+            auto found = cache.find(it.imagePath);
+            if (found == cache.end())
+                found = cache.insert(it.imagePath, QImage(it.imagePath));
+            const QRectF r = rect(it.rect);
+            if (found->isNull()) {
+                QPen pen(Qt::gray);
+                pen.setStyle(Qt::DashLine);
+                p.setPen(pen);
+                p.drawRect(r);
+                break;
+            }
+            QSizeF s = QSizeF(found->size()).scaled(r.size(), Qt::KeepAspectRatio);
+            p.drawImage(QRectF(r.topLeft(), s), *found);
+            break;
+        }
+        }
+    }
+    p.restore();
+}
+
+QImage renderPageImage(const Document &doc, int index, double dpi)
+{
+    const QSize size(int(std::lround(doc.paperSize.width() / 25.4 * dpi)),
+                     int(std::lround(doc.paperSize.height() / 25.4 * dpi)));
+    QImage img(size, QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    drawPage(p, doc, index, dpi);
+    return img;
+}
+
+bool writePng(const Document &doc, int index, const QString &path, double dpi)
+{
+    return renderPageImage(doc, index, dpi).save(path, "PNG");
+}
+
+QString writePdf(const Document &doc, const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, file.errorString());
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(doc.title);
+        pdf.setCreator(u"Omra"_s);
+        pdf.setResolution(1200);
+        // The paper in portrait with the orientation given separately, as printers expect it.
+        const QSizeF portrait = doc.landscape ? doc.paperSize.transposed() : doc.paperSize;
+        pdf.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter), doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        QPainter p;
+        if (!p.begin(&pdf))
+            return u"Súbor %1 nemožno zapísať."_s.arg(path);
+        const int n = std::max<int>(1, int(doc.pages.size()));
+        for (int i = 0; i < n; ++i) {
+            if (i > 0)
+                pdf.newPage();
+            drawPage(p, doc, i, pdf.resolution());
+        }
+        p.end();
+    }
+    if (!file.commit())
+        return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, file.errorString());
+    return {};
+}
+
+} // namespace omra::report

@@ -1,0 +1,182 @@
+// JavaScript evaluation for layouts.
+#include "platform/report/script.h"
+
+#include "platform/core/dates.h"
+#include "platform/core/money.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::report {
+
+// Helpers for layout authors. Amounts round half away from zero to cents, as Money does.
+static const char16_t helpers[] = uR"JS(
+(function (g) {
+    function str(s) { return s === null || s === undefined ? '' : String(s); }
+    function pad2(n) { return n < 10 ? '0' + n : String(n); }
+    g._suma = function (x) {
+        if (x === null || x === undefined || x === '') return '';
+        var v = Number(x);
+        if (!isFinite(v)) return String(x);
+        var c = Math.round(Math.abs(v) * 100);
+        var units = String(Math.floor(c / 100)), cents = c % 100, out = '';
+        while (units.length > 3) {
+            out = '\u00a0' + units.substring(units.length - 3) + out;
+            units = units.substring(0, units.length - 3);
+        }
+        return (v < 0 && c > 0 ? '-' : '') + units + out + ',' + pad2(cents);
+    };
+    g._suma0 = function (x) { return Math.round(Math.abs(Number(x)) * 100) === 0 ? '' : g._suma(x); };
+    g._datum = function (d) {
+        if (d === null || d === undefined || d === '') return '';
+        if (!(d instanceof Date)) return String(d);
+        if (isNaN(d.getTime())) return '';
+        var y = String(d.getFullYear());
+        while (y.length < 4) y = '0' + y;
+        return pad2(d.getDate()) + '.' + pad2(d.getMonth() + 1) + '.' + y;
+    };
+    g._cislo = function (x) { return String(Math.round(Number(x))); };
+    g._padl = function (s, n, c) {
+        s = str(s); c = c ? String(c).charAt(0) : ' ';
+        if (s.length >= n) return s.substring(0, n);
+        while (s.length < n) s = c + s;
+        return s;
+    };
+    g._padr = function (s, n, c) {
+        s = str(s); c = c ? String(c).charAt(0) : ' ';
+        if (s.length >= n) return s.substring(0, n);
+        while (s.length < n) s = s + c;
+        return s;
+    };
+    g._trim = function (s) { return str(s).trim(); };
+    g._ltrim = function (s) { return str(s).replace(/^\s+/, ''); };
+    g._rtrim = function (s) { return str(s).replace(/\s+$/, ''); };
+    g._left = function (s, n) { return str(s).substring(0, Math.max(0, n)); };
+    g._right = function (s, n) { s = str(s); return n <= 0 ? '' : s.substring(Math.max(0, s.length - n)); };
+    g._substr = function (s, from, n) {
+        s = str(s);
+        var b = Math.max(0, from - 1);
+        return n === undefined ? s.substring(b) : s.substring(b, b + Math.max(0, n));
+    };
+    g._empty = function (x) {
+        if (x === null || x === undefined || x === false || x === 0) return true;
+        if (typeof x === 'string') return x.trim() === '';
+        if (x instanceof Date) return isNaN(x.getTime());
+        return false;
+    };
+    g._iif = function (c, a, b) { return c ? a : b; };
+    g._rok = function (d) { return d instanceof Date ? d.getFullYear() : 0; };
+    g._mesiac = function (d) { return d instanceof Date ? d.getMonth() + 1 : 0; };
+    g._den = function (d) { return d instanceof Date ? d.getDate() : 0; };
+})(this);
+)JS";
+
+Script::Script()
+{
+    m_global = m_js.globalObject();
+    const QJSValue r = m_js.evaluate(QString::fromUtf16(helpers));
+    Q_ASSERT(!r.isError());
+}
+
+QJSValue Script::eval(const QString &expression)
+{
+    auto it = m_compiled.find(expression);
+    if (it == m_compiled.end()) {
+        // A function, so that the text is parsed once; the new line lets a trailing comment be.
+        QJSValue fn = m_js.evaluate(u"(function () { return (\n"_s + expression + u"\n); })"_s);
+        it = m_compiled.insert(expression, fn);
+    }
+    if (it->isError())
+        return *it;
+    QJSValue v = it->call();
+    if (m_js.hasError()) {
+        // Only for errors raised by the engine outside JavaScript; normally call() returns them.
+        return m_js.catchError();
+    }
+    return v;
+}
+
+QJSValue Script::toJs(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull()) {
+        if (v.metaType() == QMetaType::fromType<QDate>())
+            return QJSValue(QJSValue::NullValue);
+        if (v.metaType() == QMetaType::fromType<QString>())
+            return QJSValue(QString());
+        if (!v.isValid())
+            return QJSValue(QJSValue::NullValue);
+    }
+    if (v.metaType() == QMetaType::fromType<omra::Money>())
+        return QJSValue(double(v.value<omra::Money>().cents()) / 100.0);
+    switch (v.metaType().id()) {
+    case QMetaType::QString: return QJSValue(v.toString());
+    case QMetaType::Bool: return QJSValue(v.toBool());
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return QJSValue(v.toDouble());
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        if (!d.isValid())
+            return QJSValue(QJSValue::NullValue);
+        return m_js.toScriptValue(QDateTime(d, QTime(0, 0)));
+    }
+    default: return m_js.toScriptValue(v);
+    }
+}
+
+static bool isBlankValue(const QJSValue &v)
+{
+    return v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty());
+}
+
+QString formatScriptValue(const QJSValue &v, ValueFormat format, bool blankZero)
+{
+    if (v.isError())
+        return v.toString();
+    switch (format) {
+    case ValueFormat::Amount:
+    case ValueFormat::Integer: {
+        if (isBlankValue(v))
+            return {};
+        const double n = v.toNumber();
+        if (!std::isfinite(n) || std::fabs(n) > 9e13)
+            return v.toString();
+        if (format == ValueFormat::Integer) {
+            const long long i = std::llround(n);
+            return blankZero && i == 0 ? QString() : QString::number(i);
+        }
+        const Money m = Money::fromCents(std::llround(n * 100.0));
+        return blankZero ? m.toStringBlankZero() : m.toString();
+    }
+    case ValueFormat::Date:
+        if (v.isDate())
+            return dateToText(v.toDateTime().date());
+        return isBlankValue(v) ? QString() : v.toString();
+    case ValueFormat::Text:
+        if (v.isUndefined() || v.isNull())
+            return {};
+        if (v.isDate())
+            return dateToText(v.toDateTime().date());
+        return v.toString();
+    }
+    return {};
+}
+
+QStringList identifiersIn(const QString &expression)
+{
+    static const QRegularExpression word(u"[A-Za-z_$][A-Za-z0-9_$]*"_s);
+    QStringList out;
+    auto it = word.globalMatch(expression);
+    while (it.hasNext())
+        out << it.next().captured();
+    return out;
+}
+
+} // namespace omra::report

@@ -1,0 +1,44 @@
+// The JavaScript side of the report engine: compiled expressions, the helpers layouts call,
+// and the conversion of record values and named values into script values.
+#pragma once
+
+#include "platform/report/layout.h"
+
+#include <QHash>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QVariant>
+
+namespace omra::report {
+
+class Script
+{
+public:
+    Script();
+
+    QJSEngine &engine() { return m_js; }
+    QJSValue global() const { return m_global; }
+    void setGlobal(const QString &name, const QJSValue &v) { m_global.setProperty(name, v); }
+    void setGlobal(const QString &name, const QVariant &v) { m_global.setProperty(name, toJs(v)); }
+
+    // Evaluates an expression (compiled once per text). A failure comes back as an error value
+    // (isError()), also for a syntax error.
+    QJSValue eval(const QString &expression);
+
+    QJSValue toJs(const QVariant &v);
+
+private:
+    QJSEngine m_js;
+    QJSValue m_global;
+    QHash<QString, QJSValue> m_compiled;
+};
+
+// The text of a script value in a field format: amount "1 234,50", date "05.03.2026",
+// integer, text.
+QString formatScriptValue(const QJSValue &v, ValueFormat format, bool blankZero);
+
+// The identifiers an expression mentions (words of letters, digits, _ and $), a superset of
+// the names it reads; used to hand over only the fields a layout needs.
+QStringList identifiersIn(const QString &expression);
+
+} // namespace omra::report

@@ -1,0 +1,286 @@
+#include "platform/core/money.h"
+#include "platform/dbf/table.h"
+#include "platform/report/engine.h"
+#include "platform/report/renderer.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace omra;
+using namespace omra::report;
+using namespace Qt::Literals::StringLiterals;
+
+void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+Layout parse(const char *xml)
+{
+    return Layout::fromXml(QByteArray(xml), u"test.xml"_s);
+}
+
+// Every text of the document, page by page, pages separated by "|".
+QStringList texts(const Document &doc)
+{
+    QStringList out;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        if (p > 0) out << u"|"_s;
+        for (const DrawItem &it : doc.pages[p].items)
+            if (it.kind == DrawItem::Kind::Text && !it.text.isEmpty())
+                out << it.text;
+    }
+    return out;
+}
+
+RowsSource journal()
+{
+    RowsSource s({u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+    const struct { const char16_t *stlp, *popis; double suma; } rows[] = {
+        {u"1301", u"a", 1.10}, {u"1301", u"b", 2.20}, {u"1302", u"c", 0.30},
+        {u"2501", u"d", 10.00}, {u"2501", u"e", 0.01}, {u"2610", u"f", 5.55},
+    };
+    int day = 1;
+    for (const auto &r : rows)
+        s.append({QString::fromUtf16(r.stlp), QString::fromUtf16(r.popis), r.suma, QDate(2025, 3, day++)});
+    return s;
+}
+
+} // namespace
+
+TEST(ReportEngine, TwoGroupLevelsWithSumsPerGroup)
+{
+    const Layout l = parse(R"X(<layout>
+      <variable name="sc" expression="suma" reset="group" reset-group="stlpec"/>
+      <variable name="sk" expression="suma" reset="group" reset-group="kod"/>
+      <variable name="n" kind="count" reset="group" reset-group="kod"/>
+      <variable name="vsetko" expression="suma"/>
+      <group name="stlpec" expression="stlp.substring(0, 2)">
+        <band type="groupHeader" height="5"><field expression="'S' + stlp.substring(0, 2)"/></band>
+        <band type="groupFooter" height="5"><field expression="'s=' + _suma(sc)"/></band>
+      </group>
+      <group name="kod" expression="stlp">
+        <band type="groupHeader" height="5"><field expression="'K' + stlp"/></band>
+        <band type="groupFooter" height="5"><field expression="'k=' + _suma(sk) + '/' + n + '/' + popis"/></band>
+      </group>
+      <band type="detail" height="5"><field expression="popis"/></band>
+      <band type="summary" height="5"><field expression="vsetko" format="amount"/></band>
+    </layout>)X");
+    const RowsSource src = journal();
+    const Document d = runLayout(l, src);
+    EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join(u'\n').toStdString();
+    // A footer sees the last record of its group (popis) and its group's totals.
+    const QStringList expect{u"S13"_s, u"K1301"_s, u"a"_s, u"b"_s, u"k=3,30/2/b"_s, u"K1302"_s, u"c"_s,
+                             u"k=0,30/1/c"_s, u"s=3,60"_s, u"S25"_s, u"K2501"_s, u"d"_s, u"e"_s,
+                             u"k=10,01/2/e"_s, u"s=10,01"_s, u"S26"_s, u"K2610"_s, u"f"_s, u"k=5,55/1/f"_s,
+                             u"s=5,55"_s, u"19,16"_s};
+    EXPECT_EQ(texts(d), expect);
+}
+
+TEST(ReportEngine, PagesBreakWithPageSumsAndPageCount)
+{
+    // 20 mm of room per page between header and footer: four 5 mm records per page.
+    const Layout l = parse(R"X(<layout page-width="100" page-height="40" margin-top="5" margin-bottom="5">
+      <variable name="strana" expression="suma" reset="page"/>
+      <variable name="spolu" expression="suma"/>
+      <band type="title" height="5"><text>Titul</text></band>
+      <band type="pageHeader" height="5"><text>Hlavička</text></band>
+      <band type="detail" height="5"><field expression="popis + ':' + _suma(spolu)"/></band>
+      <band type="pageFooter" height="5"><field expression="_page + '/' + _pages + ' ' + _suma(strana)"/></band>
+      <band type="summary" height="10"><field expression="'spolu ' + _suma(spolu)"/></band>
+    </layout>)X");
+    const RowsSource src = journal();
+    const Document d = runLayout(l, src);
+    ASSERT_EQ(d.pages.size(), 3u);
+    const QStringList expect{u"Titul"_s, u"Hlavička"_s, u"a:1,10"_s, u"b:3,30"_s, u"c:3,60"_s, u"1/3 3,60"_s, u"|"_s,
+                             u"Hlavička"_s, u"d:13,60"_s, u"e:13,61"_s, u"f:19,16"_s, u"2/3 15,56"_s, u"|"_s,
+                             u"Hlavička"_s, u"spolu 19,16"_s, u"3/3 0,00"_s};
+    EXPECT_EQ(texts(d), expect);
+    // The page footer sits at the bottom margin.
+    EXPECT_DOUBLE_EQ(d.pages[0].items.back().rect.top(), 30);
+}
+
+TEST(ReportEngine, GroupsOnNewPagesAndBandOptions)
+{
+    const Layout l = parse(R"X(<layout page-width="100" page-height="100">
+      <group name="s" expression="stlp.substring(0, 1)" new-page="true">
+        <band type="groupHeader" height="5"><field expression="'G' + stlp[0]"/></band>
+      </group>
+      <band type="detail" height="5" print-when="suma &gt;= 1"><field expression="popis"/></band>
+      <band type="summary" height="5" new-page-before="true"><text>koniec</text></band>
+    </layout>)X");
+    const RowsSource src = journal();
+    EXPECT_EQ(texts(runLayout(l, src)),
+              (QStringList{u"G1"_s, u"a"_s, u"b"_s, u"|"_s, u"G2"_s, u"d"_s, u"f"_s, u"|"_s, u"koniec"_s}));
+}
+
+TEST(ReportEngine, SumsAreExactInCents)
+{
+    const Layout l = parse(R"X(<layout><variable name="s" expression="suma"/>
+      <band type="summary" height="5"><field expression="s" format="amount"/><field expression="s === 1234667.89"/></band></layout>)X");
+    RowsSource src({u"suma"_s});
+    for (int i = 0; i < 1000; ++i) src.append({0.1});
+    src.append({1234567.891});   // rounded to 1 234 567,89 before it is added
+    src.append({-0.004});        // rounds to nothing
+    src.append({QString()});     // an empty value adds nothing
+    EXPECT_EQ(texts(runLayout(l, src)), (QStringList{u"1\u00A0234\u00A0667,89"_s, u"true"_s}));
+}
+
+TEST(ReportEngine, ExpressionErrorShowsInPlaceAndIsReported)
+{
+    const Layout l = parse(R"X(<layout name="chybna">
+      <band type="detail" height="5">
+        <field name="zly" expression="neznama + 1"/>
+        <field expression="popis.toUpperCase("/>
+        <field expression="popis"/>
+      </band></layout>)X");
+    const RowsSource src = journal();
+    const Document d = runLayout(l, src);
+    const QStringList t = texts(d);
+    ASSERT_EQ(t.size(), 18);
+    EXPECT_TRUE(t[0].contains(u"ReferenceError"_s)) << t[0].toStdString();
+    EXPECT_TRUE(t[1].contains(u"SyntaxError"_s)) << t[1].toStdString();
+    EXPECT_EQ(t[2], u"a"_s);
+    // One message per faulty element, naming the layout and the element.
+    ASSERT_EQ(d.messages.size(), 2) << d.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(d.messages[0].startsWith(u"Zostava chybna, detail, prvok \"zly\": ReferenceError"_s)) << d.messages[0].toStdString();
+    EXPECT_TRUE(d.messages[1].contains(u"prvok č. 2 (popis.toUpperCase()"_s)) << d.messages[1].toStdString();
+}
+
+TEST(ReportEngine, FormatsAndHelpers)
+{
+    const Layout l = parse(R"X(<layout><band type="detail" height="5">
+      <field expression="suma" format="amount"/>
+      <field expression="0" format="amount" blank-zero="true"/>
+      <field expression="datum" format="date"/>
+      <field expression="_datum(ved_od) + '-' + _datum(prazdny)"/>
+      <field expression="_suma(-1234.567) + '|' + _suma(1e6) + '|' + _suma0(0.004)"/>
+      <field expression="_padl(7, 4, '0') + _padr('ab', 3, '.') + '|' + _padl('abcdef', 3) + '|' + _trim('  x ') + '|' + _substr('Pokladňa', 2, 3) + _right('abc', 2) + _left('abc', 1)"/>
+      <field expression="_empty('  ') + ',' + _empty(0) + ',' + _empty('a') + ',' + _iif(pokl &gt; 1, 'A', 'N') + _rok(datum) + _mesiac(datum) + _den(datum)"/>
+      <field expression="2.6" format="integer"/>
+      <field expression="nadpis"/>
+    </band></layout>)X");
+    RowsSource src({u"suma"_s, u"datum"_s});
+    src.append({12345.5, QDate(2025, 12, 31)});
+    const QVariantMap values{{u"ved_od"_s, QDate(2025, 1, 1)}, {u"prazdny"_s, QDate()},
+                             {u"pokl"_s, QVariant::fromValue(Money::fromCents(250))}, {u"nadpis"_s, u"Zbierky"_s}};
+    const Document d = runLayout(l, src, values);
+    EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join(u'\n').toStdString();
+    EXPECT_EQ(texts(d), (QStringList{u"12\u00A0345,50"_s, u"31.12.2025"_s, u"01.01.2025-"_s,
+                                     u"-1\u00A0234,57|1\u00A0000\u00A0000,00|"_s, u"0007ab.|abc|x|oklbca"_s,
+                                     u"true,true,false,A20251231"_s, u"3"_s, u"Zbierky"_s}));
+}
+
+TEST(ReportEngine, OneRecordTitlePageAndEmptySource)
+{
+    const Layout title = parse(R"X(<layout><band type="title" height="20"><field expression="'Denník ' + _datum(ved_od)"/></band></layout>)X");
+    RowsSource one({u"x"_s});
+    one.append({1});
+    const QVariantMap v{{u"ved_od"_s, QDate(2025, 1, 1)}};
+    EXPECT_EQ(texts(runLayout(title, one, v)), QStringList{u"Denník 01.01.2025"_s});
+
+    const Layout list = parse(R"X(<layout><band type="pageHeader" height="5"><text>H</text></band>
+      <group name="g" expression="x"><band type="groupFooter" height="5"><text>GF</text></band></group>
+      <band type="detail" height="5"><field expression="x"/></band>
+      <band type="summary" height="5"><text>S</text></band></layout>)X");
+    const RowsSource none({u"x"_s});
+    const Document d = runLayout(list, none);
+    EXPECT_EQ(d.pages.size(), 1u);
+    EXPECT_EQ(texts(d), (QStringList{u"H"_s, u"S"_s}));
+}
+
+TEST(ReportEngine, StretchingTextGrowsItsBand)
+{
+    const Layout l = parse(R"X(<layout><band type="detail" height="5">
+      <field expression="popis" width="20" wrap="true" stretch="true"/>
+      <line x="25" y="0" width="0" height="5" stretch="true"/>
+    </band></layout>)X");
+    RowsSource src({u"popis"_s});
+    src.append({u"Dlhý popis, ktorý sa do dvadsiatich milimetrov nezmestí na jeden riadok"_s});
+    src.append({u"krátky"_s});
+    const Document d = runLayout(l, src);
+    const auto &items = d.pages[0].items;
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_GT(items[0].rect.height(), 10);
+    EXPECT_DOUBLE_EQ(items[1].rect.height(), items[0].rect.height());
+    EXPECT_DOUBLE_EQ(items[2].rect.top(), items[0].rect.bottom());
+}
+
+TEST(ReportEngine, DbfTableWithRelationsAndSelection)
+{
+    QTemporaryDir dir;
+    const QString omraPath = dir.filePath(u"omra2025.dbf"_s), nastPath = dir.filePath(u"nast2025.dbf"_s);
+    dbf::Table::create(omraPath, {dbf::FieldDef::text(u"stlp"_s, 4), dbf::FieldDef::text(u"popis"_s, 30),
+                                  dbf::FieldDef::number(u"pokl_p"_s, 12, 2), dbf::FieldDef::date(u"datum"_s),
+                                  dbf::FieldDef::logical(u"ok"_s)});
+    dbf::Table::create(nastPath, {dbf::FieldDef::text(u"stlp"_s, 4), dbf::FieldDef::text(u"nazov"_s, 40)});
+    auto omraT = dbf::Table::open(omraPath);
+    auto nastT = dbf::Table::open(nastPath);
+    const struct { const char16_t *stlp, *popis; int64_t cents; } rows[] = {
+        {u"1301", u"Zbierka", 12050}, {u"2501", u"Elektrina", 99}, {u"9999", u"Bez kódu", 1}};
+    for (const auto &r : rows) {
+        const int rec = omraT->appendBlank();
+        omraT->setText(rec, u"stlp"_s, QString::fromUtf16(r.stlp));
+        omraT->setText(rec, u"popis"_s, QString::fromUtf16(r.popis));
+        omraT->setMoney(rec, u"pokl_p"_s, Money::fromCents(r.cents));
+        omraT->setDate(rec, u"datum"_s, QDate(2025, 5, 1));
+        omraT->commit(rec);
+    }
+    for (auto [k, n] : {std::pair{u"1301"_s, u"Zbierky – ľudové"_s}, std::pair{u"2501"_s, u"Energie"_s}}) {
+        const int rec = nastT->appendBlank();
+        nastT->setText(rec, u"stlp"_s, k);
+        nastT->setText(rec, u"nazov"_s, n);
+        nastT->commit(rec);
+    }
+    omraT->markDeleted(1);
+
+    const Layout l = parse(R"X(<layout><variable name="s" expression="pokl_p"/>
+      <band type="detail" height="5"><field expression="popis + '|' + nast.nazov + '|' + _suma(pokl_p) + '|' + _datum(datum) + '|' + ok"/></band>
+      <band type="summary" height="5"><field expression="s" format="amount"/></band></layout>)X");
+    DbfSource all(*omraT);
+    all.addRelation(u"nast"_s, *nastT, u"stlp"_s, u"stlp"_s);
+    EXPECT_EQ(all.count(), 2);   // the deleted record is left out
+    EXPECT_TRUE(all.fieldNames().contains(u"nast.nazov"_s));
+    EXPECT_EQ(texts(runLayout(l, all)), (QStringList{u"Zbierka|Zbierky – ľudové|120,50|01.05.2025|false"_s,
+                                                      u"Bez kódu||0,01|01.05.2025|false"_s, u"120,51"_s}));
+
+    DbfSource chosen(*omraT, std::vector<int>{2, 1});
+    chosen.addRelation(u"nast"_s, *nastT, u"stlp"_s, u"stlp"_s);
+    EXPECT_EQ(texts(runLayout(l, chosen)), (QStringList{u"Bez kódu||0,01|01.05.2025|false"_s,
+                                                         u"Elektrina|Energie|0,99|01.05.2025|false"_s, u"1,00"_s}));
+}
+
+TEST(ReportRenderer, PdfAndPngOfTheExampleLayout)
+{
+    const Layout l = Layout::fromFile(QStringLiteral(OMRA_SOURCE_DIR) + u"/data/layouts/ukazka.xml"_s);
+    RowsSource src({u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+    for (int i = 0; i < 120; ++i)
+        src.append({u"%1%2"_s.arg(13 + i / 40).arg(i % 3, 2, 10, QChar(u'0')),
+                    i % 7 == 0 ? u"Zbierka na opravu kostola svätého Martina – príspevok farníkov z Ľubice a Šoporne"_s
+                               : u"Položka č. %1 ťažký účet"_s.arg(i),
+                    (i % 5) * 10.25, QDate(2025, 1 + i % 12, 1 + i % 28)});
+    const Document d = runLayout(l, src, {{u"nadpis"_s, u"Rozpis podľa stĺpcov – ĽŠČŤŽÝÁÍÉÚÄÔŇ"_s}});
+    EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join(u'\n').toStdString();
+    EXPECT_GE(d.pages.size(), 3u);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"ukazka.pdf"_s);
+    EXPECT_EQ(writePdf(d, pdf), QString());
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), qsizetype(d.pages.size()));
+    const QImage img = renderPageImage(d, 0, 100);
+    EXPECT_EQ(img.width(), 827);
+    int dark = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            dark += qGray(img.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 500);
+    if (qEnvironmentVariableIsSet("OMRA_KEEP_PNG")) {
+        writePng(d, 0, qEnvironmentVariable("OMRA_KEEP_PNG") + u"/page1.png"_s, 150);
+        writePng(d, int(d.pages.size()) - 1, qEnvironmentVariable("OMRA_KEEP_PNG") + u"/last.png"_s, 150);
+        writePdf(d, qEnvironmentVariable("OMRA_KEEP_PNG") + u"/ukazka.pdf"_s);
+    }
+}
