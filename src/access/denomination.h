@@ -1,0 +1,67 @@
+// The cash denomination list ("Peňažný lístok"): counts of notes and coins, their amounts and
+// the total, in euro or in the former Slovak crowns. No table is read or written.
+#pragma once
+
+#include "platform/core/money.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <cstdint>
+#include <optional>
+
+namespace omra::access {
+
+enum class DenominationVariant { Euro, Crown };
+
+// One row of the list: the label, the names of its count and amount (the layout reads them by
+// these names) and the value of one piece.
+struct Denomination
+{
+    QString label;         // "500 €"
+    QString countName;     // "e500"
+    QString amountName;    // "e500a"
+    Money piece;
+};
+
+const QList<Denomination> &denominations(DenominationVariant variant);
+
+// The layout of the printed list: "penleur" (euro) or "penlist" (crowns).
+QString denominationLayoutName(DenominationVariant variant);
+
+class DenominationList
+{
+public:
+    // The largest count of one denomination.
+    static constexpr int64_t maxCount = 999'999;
+
+    explicit DenominationList(DenominationVariant variant);
+
+    DenominationVariant variant() const { return m_variant; }
+    const QList<Denomination> &rows() const { return denominations(m_variant); }
+
+    int64_t count(int row) const { return m_counts.value(row); }
+    Money amount(int row) const;          // count × value of one piece
+    Money freeAmount(int i) const;        // pn1 (i = 0) and pn2 (i = 1)
+    Money total() const;                  // pc: every amount plus pn1 and pn2
+
+    void setCount(int row, int64_t count);   // clamped to 0 .. maxCount
+    void setFreeAmount(int i, Money amount);
+    void reset();                            // "Vynuluj": everything back to zero
+
+    // What the user typed into a count or a free amount: on bad input a Slovak message and no
+    // change; on good input the value is stored and the amounts are recalculated.
+    std::optional<QString> enterCount(int row, const QString &text);
+    std::optional<QString> enterFreeAmount(int i, const QString &text);
+
+    // The named values the layout reads: every count and amount by its name, pn1, pn2 and pc.
+    // Counts are whole numbers; amounts are numbers in units with two decimals.
+    QVariantMap values() const;
+
+private:
+    DenominationVariant m_variant;
+    QList<int64_t> m_counts;
+    Money m_free[2];
+};
+
+} // namespace omra::access

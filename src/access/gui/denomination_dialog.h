@@ -1,0 +1,60 @@
+// The screen of the cash denomination list ("Peňažný lístok"): a count field per note and coin,
+// two free amounts, the total and the buttons Vlož, Vynuluj, Tlač and Zavri.
+#pragma once
+
+#include "access/denomination.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace omra::access::gui {
+
+class DenominationDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Works on `list` directly, so the counts stay for the next opening in the same run.
+    // `print` runs the printed list (with a preview) for the values shown.
+    DenominationDialog(DenominationList &list, std::function<void(const DenominationList &)> print,
+                       QWidget *parent = nullptr);
+
+    QLineEdit *countField(int row) const { return m_counts.value(row); }
+    QLineEdit *amountField(int row) const { return m_amounts.value(row); }
+    QLineEdit *freeField(int i) const { return m_free[i]; }
+    QLineEdit *totalField() const { return m_total; }
+    QPushButton *insertButton() const { return m_insert; }
+    QPushButton *resetButton() const { return m_reset; }
+    QPushButton *printButton() const { return m_print; }
+    QPushButton *closeButton() const { return m_close; }
+
+protected:
+    bool event(QEvent *e) override;
+
+private:
+    void countLeft(int row);
+    void freeLeft(int i);
+    void refresh();
+    void complain(const QString &text);
+
+    DenominationList &m_list;
+    std::function<void(const DenominationList &)> m_printFn;
+    QList<QLineEdit *> m_counts;
+    QList<QLineEdit *> m_amounts;
+    QLineEdit *m_free[2] = {nullptr, nullptr};
+    QLineEdit *m_total = nullptr;
+    QPushButton *m_insert = nullptr;
+    QPushButton *m_reset = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_close = nullptr;
+    bool m_complaining = false;
+};
+
+// Opens the list modally; the menu's "Peňažný lístok (EUR)" and "Peňažný lístok (SKK)".
+void runDenominationList(DenominationList &list,
+                         const std::function<void(const DenominationList &)> &print,
+                         QWidget *parent = nullptr);
+
+} // namespace omra::access::gui
