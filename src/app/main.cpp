@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 
@@ -21,7 +22,11 @@ std::map<QString, Command> &commands()
 
 static int runBatch(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // No window, but printouts need fonts: a GUI application on the offscreen platform
+    // unless another platform is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const QString name = args.takeFirst();
     QTextStream out(stdout);

@@ -1,0 +1,104 @@
+// "omra print NAME --pdf FILE [--option value ...]": writes a printout to PDF without a window,
+// through the same preparation as the menu entry (records, the user's layout copy, the engine).
+#include "app/commands.h"
+#include "app/printouts.h"
+
+#include "platform/report/printouts.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::app {
+
+namespace {
+
+// An example listing over rows built in code, so that the example layout can be printed.
+report::PrintJob exampleJob(const report::PrintRequest &req)
+{
+    auto rows = std::make_shared<report::RowsSource>(QStringList{u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+    const int n = req.options.value(u"riadky"_s, 30).toInt();
+    for (int i = 0; i < n; ++i)
+        rows->append({u"%1%2"_s.arg(13 + i / 10).arg(i % 3 + 1, 2, 10, QChar(u'0')), u"Záznam č. %1 – príjem"_s.arg(i + 1),
+                      (i % 4 + 1) * 12.5, QDate(2025, 1, 1).addDays(i)});
+    report::PrintJob job;
+    job.records = rows;
+    job.values = {{u"nadpis"_s, req.options.value(u"nadpis"_s, u"Ukážková zostava"_s)}};
+    return job;
+}
+
+} // namespace
+
+void installPrintouts(report::PrintoutRegistry &registry)
+{
+    if (registry.find(u"ukazka"_s))
+        return;
+    registry.add({u"ukazka"_s, u"Ukážková zostava"_s, u"ukazka"_s, false,
+                  {u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s}, {u"nadpis"_s}, exampleJob});
+    // Each printout module adds its registration call here.
+}
+
+static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString name, pdf;
+    QVariantMap options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.startsWith(u"--"_s)) {
+            if (i + 1 >= args.size()) {
+                err << u"Voľbe %1 chýba hodnota.\n"_s.arg(a);
+                return 2;
+            }
+            const QString key = a.mid(2), value = args[++i];
+            if (key == u"pdf"_s) pdf = value;
+            else options.insert(key, value);
+        } else if (name.isEmpty()) {
+            name = a;
+        } else {
+            err << u"Nadbytočný argument: %1\n"_s.arg(a);
+            return 2;
+        }
+    }
+    if (name.isEmpty() || pdf.isEmpty()) {
+        err << u"Použitie: omra print ZOSTAVA --pdf SÚBOR [--voľba hodnota ...]\n"_s;
+        return 2;
+    }
+    report::PrintoutRegistry &registry = report::printouts();
+    installPrintouts(registry);
+    const report::Printout *p = registry.find(name);
+    report::Printout plain;
+    if (!p) {
+        // A layout with no printout of its own: one empty record, the options as named values.
+        plain.name = plain.layout = name;
+        plain.build = [](const report::PrintRequest &r) {
+            report::PrintJob j;
+            j.values = r.options;
+            return j;
+        };
+        p = &plain;
+        if (!QFileInfo::exists(report::layoutToRun(QDir::currentPath(), name))) {
+            err << u"Neznáma zostava: %1\n"_s.arg(name);
+            return 1;
+        }
+    }
+    report::PrintRequest req{QDir::currentPath(), options, {}};
+    report::PdfPrinter printer(QFileInfo(pdf).absoluteFilePath());
+    const report::PrintOutcome o = report::runPrintout(*p, req, report::PrintMode::Direct, printer);
+    for (const QString &m : o.messages)
+        err << m << u'\n';
+    if (!o.ok)
+        return 1;
+    if (!printer.written()) {
+        err << printer.error() << u'\n';
+        return 1;
+    }
+    out << u"Zostava %1: %2 strán do %3\n"_s.arg(name).arg(int(o.document.pages.size())).arg(pdf);
+    return 0;
+}
+
+OMRA_COMMAND("print", u"print ZOSTAVA --pdf SÚBOR [--voľba hodnota ...]"_s,
+             u"vytlačí zostavu do súboru PDF bez okna"_s, runPrint);
+
+} // namespace omra::app

@@ -1,0 +1,85 @@
+// Print modes and layout files.
+#include "platform/report/print_run.h"
+
+#include "platform/core/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::report {
+
+PrintMode printModeFrom(int stored)
+{
+    if (stored >= 1 && stored <= 4)
+        return PrintMode(stored);
+    return PrintMode::PreviewThenDialog;
+}
+
+void sendToPrinter(const Document &doc, PrintMode mode, PrinterPort &printer, bool alwaysPreview)
+{
+    const bool asks = mode == PrintMode::PreviewThenDialog || mode == PrintMode::Dialog;
+    if (alwaysPreview) {
+        printer.preview(doc, asks);
+        return;
+    }
+    switch (mode) {
+    case PrintMode::PreviewThenDialog: printer.preview(doc, true); break;
+    case PrintMode::Preview: printer.preview(doc, false); break;
+    case PrintMode::Dialog: printer.printWithDialog(doc); break;
+    case PrintMode::Direct: printer.printDirect(doc); break;
+    }
+}
+
+static QString inProgram(const QString &programDir, const QString &rel)
+{
+    return resolveCase(QDir(programDir).filePath(rel));
+}
+
+QString standardLayoutPath(const QString &programDir, const QString &name)
+{
+    return inProgram(programDir, u"layouts/"_s + name + u".xml"_s);
+}
+
+QString customCopyPath(const QString &programDir, const QString &copyName)
+{
+    return inProgram(programDir, u"tlac/"_s + copyName + u".xml"_s);
+}
+
+QString factoryCopyPath(const QString &programDir, const QString &copyName)
+{
+    return inProgram(programDir, u"tlac0/"_s + copyName + u".xml"_s);
+}
+
+QString layoutToRun(const QString &programDir, const QString &name)
+{
+    const QString copy = customCopyPath(programDir, name + u'_');
+    if (QFileInfo(copy).isFile())
+        return copy;
+    return standardLayoutPath(programDir, name);
+}
+
+CopyResult prepareCustomCopy(const QString &programDir, const QString &copyName)
+{
+    const QString copy = customCopyPath(programDir, copyName);
+    if (QFileInfo(copy).isFile())
+        return {copy, {}};
+    const QString factory = factoryCopyPath(programDir, copyName);
+    if (!QFileInfo(factory).isFile())
+        return {{}, u"Chýba pôvodná predloha zostavy %1 (%2), vlastnú kópiu nemožno vytvoriť."_s
+                        .arg(copyName, QDir(programDir).relativeFilePath(factory))};
+    const QString dir = QFileInfo(copy).absolutePath();
+    if (!QDir().mkpath(dir))
+        return {{}, u"Priečinok %1 nemožno vytvoriť, kópiu zostavy %2 nemožno uložiť."_s.arg(dir, copyName)};
+    QFile in(factory);
+    if (!in.open(QIODevice::ReadOnly))
+        return {{}, u"Predlohu zostavy %1 nemožno čítať: %2"_s.arg(factory, in.errorString())};
+    const QString err = writeFileAtomically(copy, in.readAll());
+    if (!err.isEmpty())
+        return {{}, err};
+    return {copy, {}};
+}
+
+} // namespace omra::report

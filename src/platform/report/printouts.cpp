@@ -1,0 +1,84 @@
+// Running registered printouts.
+#include "platform/report/printouts.h"
+
+#include "platform/report/engine.h"
+#include "platform/report/layout.h"
+#include "platform/report/renderer.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::report {
+
+const Printout *PrintoutRegistry::find(const QString &name) const
+{
+    auto it = m_all.find(name);
+    return it == m_all.end() ? nullptr : &it->second;
+}
+
+const Printout *PrintoutRegistry::findByLayout(const QString &layout) const
+{
+    QString base = layout;
+    if (base.endsWith(u'_')) base.chop(1);
+    for (const auto &[n, p] : m_all)
+        if (p.layout.compare(base, Qt::CaseInsensitive) == 0)
+            return &p;
+    return nullptr;
+}
+
+PrintoutRegistry &printouts()
+{
+    static PrintoutRegistry registry;
+    return registry;
+}
+
+PrintOutcome makeDocument(const Printout &p, const PrintRequest &request)
+{
+    PrintOutcome out;
+    PrintJob job;
+    try {
+        job = p.build ? p.build(request) : PrintJob{};
+    } catch (const std::exception &e) {
+        out.messages << u"Zostavu %1 nemožno pripraviť: %2"_s.arg(p.name, QString::fromUtf8(e.what()));
+        return out;
+    }
+    if (!job.error.isEmpty()) {
+        out.messages << job.error;
+        return out;
+    }
+    if (job.nothingToPrint)
+        return out;
+    const QString name = job.layout.isEmpty() ? p.layout : job.layout;
+    const QString path = layoutToRun(request.programDir, name);
+    Layout layout;
+    try {
+        layout = Layout::fromFile(path);
+    } catch (const LayoutError &e) {
+        out.messages << e.message();
+        return out;
+    }
+    static const RowsSource oneEmpty({}, {QVariantList{}});
+    const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
+    out.document = runLayout(layout, records, job.values, {request.programDir});
+    out.messages << out.document.messages;
+    out.ok = true;
+    return out;
+}
+
+PrintOutcome runPrintout(const Printout &p, const PrintRequest &request, PrintMode mode, PrinterPort &printer)
+{
+    PrintOutcome out = makeDocument(p, request);
+    if (!out.ok)
+        return out;
+    sendToPrinter(out.document, mode, printer, p.alwaysPreview);
+    out.printed = true;
+    return out;
+}
+
+bool PdfPrinter::write(const Document &doc)
+{
+    m_error = writePdf(doc, m_path);
+    m_written = m_error.isEmpty();
+    return m_written;
+}
+
+} // namespace omra::report

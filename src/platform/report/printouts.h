@@ -1,0 +1,97 @@
+// The printouts of the program: each registers its name, its layout and how it builds its
+// records and named values; the menu entries and "omra print" run them through runPrintout.
+#pragma once
+
+#include "platform/report/document.h"
+#include "platform/report/print_run.h"
+#include "platform/report/record_source.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace omra::report {
+
+// What a printout is asked for.
+struct PrintRequest
+{
+    QString programDir;       // layouts and images are found here
+    QVariantMap options;      // "--name value" of the batch command, or what a dialog chose
+    std::any context;         // whatever the caller owns and the builder needs (the open year)
+};
+
+// What a printout's builder gives back.
+struct PrintJob
+{
+    std::shared_ptr<RecordSource> records;   // null: a layout of one empty record
+    QVariantMap values;                      // named values, JavaScript globals of the layout
+    QString layout;                          // a layout other than the printout's own (doklad3)
+    bool nothingToPrint = false;             // the printout decided to print nothing, silently
+    QString error;                           // a Slovak message: nothing is printed
+    std::shared_ptr<void> keepAlive;         // anything the records need to live (tables)
+};
+
+struct Printout
+{
+    QString name;                 // "prehlad"
+    QString title;                // "Stručný prehľad záznamov"
+    QString layout;               // the standard layout's name, "prehlad"
+    bool alwaysPreview = false;   // a preview whatever the print mode
+    // For the layout editor's list: the fields and the named values the layout can use.
+    QStringList fields;
+    QStringList values;
+    std::function<PrintJob(const PrintRequest &)> build;
+};
+
+class PrintoutRegistry
+{
+public:
+    void add(Printout p) { m_all[p.name] = std::move(p); }
+    const Printout *find(const QString &name) const;
+    // Also by layout name: the printout that runs a given standard layout (for the editor).
+    const Printout *findByLayout(const QString &layout) const;
+    const std::map<QString, Printout> &all() const { return m_all; }
+
+private:
+    std::map<QString, Printout> m_all;
+};
+
+// The program's registry. Printouts are added by the registration calls of the program's
+// start (see app/printouts.h), never by static initialisers (a static library drops them).
+PrintoutRegistry &printouts();
+
+struct PrintOutcome
+{
+    bool ok = false;            // the document was made (it may still have messages)
+    bool printed = false;       // it was handed to the printer side
+    QStringList messages;       // errors and expression problems, Slovak, naming the layout
+    Document document;
+};
+
+// Builds the printout's records, chooses its layout (the user's copy in tlac wins), runs it.
+PrintOutcome makeDocument(const Printout &p, const PrintRequest &request);
+// makeDocument, then the document goes to `printer` in `mode`.
+PrintOutcome runPrintout(const Printout &p, const PrintRequest &request, PrintMode mode, PrinterPort &printer);
+
+// A printer that writes PDF files: the batch command's printer.
+class PdfPrinter : public PrinterPort
+{
+public:
+    explicit PdfPrinter(QString path) : m_path(std::move(path)) {}
+    void preview(const Document &doc, bool) override { write(doc); }
+    bool printWithDialog(const Document &doc) override { return write(doc); }
+    bool printDirect(const Document &doc) override { return write(doc); }
+    const QString &error() const { return m_error; }
+    bool written() const { return m_written; }
+
+private:
+    bool write(const Document &doc);
+    QString m_path, m_error;
+    bool m_written = false;
+};
+
+} // namespace omra::report

@@ -1,0 +1,42 @@
+// Print mode texts and the customizable printouts.
+#include "print/print_mode.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::print {
+
+QString printModeText(report::PrintMode mode)
+{
+    switch (mode) {
+    case report::PrintMode::PreviewThenDialog: return u"náhľad + nastavenia tlače"_s;
+    case report::PrintMode::Preview: return u"náhľad"_s;
+    case report::PrintMode::Dialog: return u"nastavenia tlače"_s;
+    case report::PrintMode::Direct: return u"hneď tlačiť"_s;
+    }
+    return {};
+}
+
+const std::vector<CustomizableForm> &customizableForms()
+{
+    static const std::vector<CustomizableForm> forms{
+        {u"Príjmový/výdavkový doklad - 2 na A4"_s, u"doklad_"_s},
+        {u"Príjmový/výdavkový doklad - 3 na A4"_s, u"doklad3_"_s},
+        {u"Prehľad"_s, u"prehlad_"_s},
+        {u"Denník - ľavá strana"_s, u"dennik1_"_s},
+        {u"Denník - pravá strana"_s, u"dennik2_"_s},
+        {u"Denník - titulná strana"_s, u"uvodstr_"_s},
+        {u"Peňažný lístok (€)"_s, u"penleur_"_s},
+        // The copies the annual statement and the financial statements aid really print.
+        {u"Ročný výkaz o hospodárení"_s, u"rocvyk2_"_s},
+        {u"Účtovná závierka (UZNO)"_s, u"uzno22_"_s},
+        {u"Rozpis stĺpcov"_s, u"polozky_"_s},
+    };
+    return forms;
+}
+
+report::CopyResult prepareFormForEditing(const QString &programDir, const CustomizableForm &form)
+{
+    return report::prepareCustomCopy(programDir, form.copyName);
+}
+
+} // namespace omra::print

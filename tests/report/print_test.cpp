@@ -1,0 +1,169 @@
+#include "platform/report/printouts.h"
+#include "print/print_mode.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace omra::report;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Records what reached the printer side.
+struct FakePrinter : PrinterPort
+{
+    QStringList calls;
+    QString lastText;
+    void preview(const Document &d, bool withDialog) override
+    {
+        calls << (withDialog ? u"preview+dialog"_s : u"preview"_s);
+        remember(d);
+    }
+    bool printWithDialog(const Document &d) override { calls << u"dialog"_s; remember(d); return true; }
+    bool printDirect(const Document &d) override { calls << u"direct"_s; remember(d); return true; }
+    void remember(const Document &d)
+    {
+        lastText.clear();
+        for (const auto &it : d.pages.at(0).items) lastText += it.text;
+    }
+};
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray layoutSaying(const char *text)
+{
+    return QByteArray("<layout><band type=\"title\" height=\"5\"><field expression=\"'") + text + "' + nadpis\"/></band></layout>";
+}
+
+Printout printout(const QString &name, const QString &layout)
+{
+    Printout p;
+    p.name = name;
+    p.layout = layout;
+    p.build = [](const PrintRequest &r) {
+        PrintJob j;
+        j.values = {{u"nadpis"_s, r.options.value(u"nadpis"_s, u"!"_s)}};
+        return j;
+    };
+    return p;
+}
+
+} // namespace
+
+TEST(PrintModes, EachModeLeadsWhereItSays)
+{
+    Document doc;
+    doc.pages.emplace_back();
+    const struct { int stored; bool always; const char16_t *call; } cases[] = {
+        {1, false, u"preview+dialog"}, {2, false, u"preview"}, {3, false, u"dialog"}, {4, false, u"direct"},
+        // An unset or damaged setting asks most.
+        {0, false, u"preview+dialog"}, {7, false, u"preview+dialog"},
+        // The denomination lists always show a preview; printing from it asks in modes 1 and 3.
+        {1, true, u"preview+dialog"}, {2, true, u"preview"}, {3, true, u"preview+dialog"}, {4, true, u"preview"},
+    };
+    for (const auto &c : cases) {
+        FakePrinter p;
+        sendToPrinter(doc, printModeFrom(c.stored), p, c.always);
+        EXPECT_EQ(p.calls, QStringList{QString::fromUtf16(c.call)}) << c.stored << " " << c.always;
+    }
+    EXPECT_EQ(omra::print::printModeText(PrintMode::Direct), u"hneď tlačiť"_s);
+}
+
+TEST(PrintLayouts, UsersCopyWinsAndFactoryCopyIsMadeOnce)
+{
+    QTemporaryDir dir;
+    const QString prog = dir.path();
+    writeFile(prog + u"/layouts/prehlad.xml"_s, layoutSaying("standard"));
+    writeFile(prog + u"/layouts/prehla2.xml"_s, layoutSaying("standard2"));
+    writeFile(prog + u"/tlac0/prehlad_.xml"_s, layoutSaying("factory"));
+    const Printout overview = printout(u"prehlad"_s, u"prehlad"_s);
+    const Printout withDates = printout(u"prehla2"_s, u"prehla2"_s);
+    const PrintRequest req{prog, {}, {}};
+
+    FakePrinter p;
+    runPrintout(overview, req, PrintMode::Direct, p);
+    EXPECT_EQ(p.lastText, u"standard!"_s);   // no copy in tlac yet
+
+    const auto &forms = omra::print::customizableForms();
+    ASSERT_EQ(forms.size(), 10u);
+    const auto form = std::find_if(forms.begin(), forms.end(), [](const auto &f) { return f.label == u"Prehľad"_s; });
+    ASSERT_NE(form, forms.end());
+    const CopyResult made = omra::print::prepareFormForEditing(prog, *form);
+    ASSERT_EQ(made.error, QString());
+    EXPECT_EQ(made.path, prog + u"/tlac/prehlad_.xml"_s);
+
+    runPrintout(overview, req, PrintMode::Direct, p);
+    EXPECT_EQ(p.lastText, u"factory!"_s);
+    // The overview with date selection has its own layout and is not affected.
+    runPrintout(withDates, req, PrintMode::Direct, p);
+    EXPECT_EQ(p.lastText, u"standard2!"_s);
+
+    // The user edits the copy; a second press opens it without overwriting it.
+    writeFile(made.path, layoutSaying("mine"));
+    EXPECT_EQ(omra::print::prepareFormForEditing(prog, *form).path, made.path);
+    runPrintout(overview, req, PrintMode::Direct, p);
+    EXPECT_EQ(p.lastText, u"mine!"_s);
+
+    // Deleting the copy brings the standard layout back.
+    QFile::remove(made.path);
+    runPrintout(overview, req, PrintMode::Direct, p);
+    EXPECT_EQ(p.lastText, u"standard!"_s);
+}
+
+TEST(PrintLayouts, FailuresAreNamedAndNothingIsPrinted)
+{
+    QTemporaryDir dir;
+    const QString prog = dir.path();
+    const CopyResult missing = prepareCustomCopy(prog, u"dennik1_"_s);
+    EXPECT_TRUE(missing.path.isEmpty());
+    EXPECT_TRUE(missing.error.contains(u"dennik1_"_s)) << missing.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prog + u"/tlac/dennik1_.xml"_s));
+
+    FakePrinter p;
+    PrintOutcome o = runPrintout(printout(u"dennik1"_s, u"dennik1"_s), {prog, {}, {}}, PrintMode::Direct, p);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(p.calls.isEmpty());
+    ASSERT_EQ(o.messages.size(), 1);
+    EXPECT_TRUE(o.messages[0].contains(u"dennik1.xml"_s)) << o.messages[0].toStdString();
+
+    writeFile(prog + u"/layouts/zly.xml"_s, "<layout><band type=\"detail\"/></layout>");
+    o = runPrintout(printout(u"zly"_s, u"zly"_s), {prog, {}, {}}, PrintMode::Direct, p);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.messages.value(0).contains(u"potrebuje atribút \"height\""_s)) << o.messages.value(0).toStdString();
+
+    Printout failing = printout(u"x"_s, u"x"_s);
+    failing.build = [](const PrintRequest &) { PrintJob j; j.error = u"Nie je otvorený rok."_s; return j; };
+    o = runPrintout(failing, {prog, {}, {}}, PrintMode::Direct, p);
+    EXPECT_EQ(o.messages, QStringList{u"Nie je otvorený rok."_s});
+    EXPECT_TRUE(p.calls.isEmpty());
+}
+
+TEST(PrintCommand, WritesPdfOfARegisteredPrintoutOrReportsWhy)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"u.pdf"_s);
+    QProcess proc;
+    proc.setWorkingDirectory(QStringLiteral(OMRA_PROGRAM_DIR));
+    proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, u"ukazka"_s, u"--pdf"_s, pdf, u"--riadky"_s, u"80"_s});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardOutput()).contains(u"3 strán"_s));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(4) == "%PDF");
+
+    proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, u"neexistuje"_s, u"--pdf"_s, dir.filePath(u"n.pdf"_s)});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_EQ(proc.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardError()).contains(u"Neznáma zostava: neexistuje"_s));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"n.pdf"_s)));
+}
