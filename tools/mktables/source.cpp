@@ -52,6 +52,11 @@ QList<Line> logicalLines(const QString &path)
         if (goesOn)
             body.chop(1);
         if (continuing) {
+            // One "|" stands at the break, whether written before it, after it or not at all.
+            if (pending.text.endsWith(u'|'))
+                pending.text.chop(1);
+            if (body.startsWith(u'|'))
+                body.remove(0, 1);
             pending.text += u'|' + body;
         } else {
             pending = {i + 1, body};

@@ -5,7 +5,7 @@
 //   1300 | P | 3 | F | 01.01.2026 | text                                a record, by position
 //   1300 | zdan=T                                                       cells may name their field
 //
-// A line ending in "\" goes on in the next line, the break counting as a "|". A cell is trimmed;
+// A line ending in "\" goes on in the next line, the break counting as one "|". A cell is trimmed;
 // a cell in double quotes keeps its blanks and may hold "|" ("" stands for one quote). Cells
 // left out take the empty value of their type: blanks, 0, false, the empty date. Numbers are
 // written with a decimal point, dates as dd.mm.yyyy, logicals as T or F, and "\n" in a memo
