@@ -8,11 +8,9 @@ namespace omra::access {
 
 namespace {
 
-// An amount as a number for the layout's expressions: an exact decimal text read as a number,
-// so that 0,07 is handed over as the nearest number to 0.07 and never as a sum of rounded parts.
 QVariant asNumber(Money m)
 {
-    return QVariant(m.toFieldString(2).toDouble());
+    return QVariant::fromValue(m);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QMetaType>
 #include <QVariantMap>
 #include <cstdint>
 #include <optional>
@@ -55,7 +56,7 @@ public:
     std::optional<QString> enterFreeAmount(int i, const QString &text);
 
     // The named values the layout reads: every count and amount by its name, pn1, pn2 and pc.
-    // Counts are whole numbers; amounts are numbers in units with two decimals.
+    // Counts are whole numbers (qlonglong); amounts are Money.
     QVariantMap values() const;
 
 private:
