@@ -81,6 +81,23 @@ void OpenYear::reopenNast()
     rebuildColumnLookup();
 }
 
+void OpenYear::reopenOmra(const std::function<void()> &whileClosed)
+{
+    const QString path = m_omra->path();
+    const int current = m_current;
+    m_omra.reset();
+    try {
+        if (whileClosed)
+            whileClosed();
+    } catch (...) {
+        m_omra = dbf::Table::open(path);
+        setCurrent(current);
+        throw;
+    }
+    m_omra = dbf::Table::open(path);
+    setCurrent(current);
+}
+
 void OpenYear::rebuildCodeIndex() { m_codeIndex = dbf::Index::onField(*m_nast, u"kod"_s); }
 void OpenYear::rebuildRegisterIndex() { m_registerIndex = dbf::Index::onField(*m_ucpok, u"naz"_s); }
 
@@ -89,7 +106,8 @@ void OpenYear::rebuildColumnLookup()
     m_stlIndex = dbf::Index();
     m_stl.reset();
     const QString path = m_folder.path(u"stl.dbf"_s);
-    dbf::Table::createFrom(m_nast->path(), path, true);
+    // A byte copy: the code table is held open for exclusive use, so it cannot be opened again.
+    dbf::Table::copyFile(m_nast->path(), path);
     m_stl = dbf::Table::open(path);
     m_stlIndex = dbf::Index::onField(*m_stl, u"stl"_s);
 }

@@ -7,6 +7,7 @@
 #include "store/program_folder.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace omra::store {
@@ -54,6 +55,9 @@ public:
     // Closes and reopens one table after it was rewritten under the same name by someone else.
     void reopenUcpok();
     void reopenNast();
+    // Closes the journal, runs `whileClosed` (which may replace its file), and opens it again,
+    // also when `whileClosed` throws. The current line stays at its record number, if it exists.
+    void reopenOmra(const std::function<void()> &whileClosed = {});
 
     // Indexes, rebuilt after a table changes in a way that moves keys.
     void rebuildCodeIndex();       // nast on kod

@@ -63,6 +63,7 @@ public:
 
     QString root() const { return m_dir.path(); }
     QString path(const QString &rel) const { return m_dir.path() + u'/' + rel; }
+    QString path(QStringView rel) const { return path(rel.toString()); }
 
 private:
     QTemporaryDir m_dir;

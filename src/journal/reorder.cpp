@@ -1,0 +1,325 @@
+#include "journal/reorder.h"
+
+#include "platform/core/files.h"
+#include "shell/session.h"
+#include "store/backup_journal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::journal {
+
+using ui::Answer;
+using ui::Buttons;
+using ui::Icon;
+
+namespace {
+
+const QString kInfoTitle = u"Informácia o splnení úlohy"_s;
+
+// A warning box: OK and Cancel, stop icon, Cancel the default.
+bool warningAccepted(ui::UiPort &ui, const QString &text)
+{
+    return ui.message({Icon::Stop, u"Varovanie"_s, text, Buttons::OkCancel, 2}) == Answer::Ok;
+}
+
+// A confirmation box: Yes and No, exclamation icon, No the default.
+bool confirmed(ui::UiPort &ui, const QString &text)
+{
+    return ui.message({Icon::Exclamation, u"Pozor!"_s, text, Buttons::YesNo, 2}) == Answer::Yes;
+}
+
+bool asked(ui::UiPort &ui, const QString &title, const QString &text)
+{
+    return ui.message({Icon::Question, title, text, Buttons::YesNo, 1}) == Answer::Yes;
+}
+
+bool hasLines(const Session &s) { return s.year && s.year->omra().recordCount() > 0; }
+
+// Takes the journal-only backup; false (after telling the user) when it cannot be made, in
+// which case the journal must not be touched.
+bool backedUp(Session &s)
+{
+    try {
+        s.year->omra().commitAll();
+        store::backupJournal(s.folder, s.year->omra().path(), *s.ui);
+        return true;
+    } catch (const dbf::Error &e) {
+        s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
+        return false;
+    }
+}
+
+// Rewrites the journal through a copy beside it: `edit` changes the copy, which then replaces
+// the journal file by one rename. Any failure leaves the journal as it was; the error is shown.
+bool rewriteJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
+{
+    store::OpenYear &y = *s.year;
+    const QString path = y.omra().path();
+    const QFileInfo fi(path);
+    const QString copy = fi.absolutePath() + u"/."_s + fi.fileName() + u".new"_s;
+    auto removeCopy = [&] {
+        const QString memo = dbf::Table::memoPathFor(copy);
+        QFile::remove(copy);
+        if (!memo.isEmpty())
+            QFile::remove(memo);
+    };
+    try {
+        y.omra().commitAll();
+        removeCopy();
+        dbf::Table::copyFile(path, copy);
+        {
+            auto t = dbf::Table::open(copy);
+            edit(*t);
+            t->commitAll();
+        }
+        // The edits write no memo blocks, so the new table is valid against the journal's memo.
+        y.reopenOmra([&] {
+            if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+                throw dbf::Error(u"Súbor %1 sa nedá nahradiť."_s.arg(path));
+            syncDirectory(fi.absolutePath());
+        });
+        removeCopy();
+        return true;
+    } catch (const dbf::Error &e) {
+        removeCopy();
+        s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
+        return false;
+    }
+}
+
+void goFirst(Session &s) { s.year->setCurrent(0); }
+
+bool sortWith(Session &s, const std::function<std::vector<int>(const dbf::Table &)> &order)
+{
+    try {
+        dbf::Table &j = s.year->omra();
+        j.reorder(order(j));   // a complete new file replaces the old one
+        s.year->setCurrent(s.year->current());
+        return true;
+    } catch (const dbf::Error &e) {
+        s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<int> orderByDate(const dbf::Table &journal)
+{
+    const int f = journal.requireField(u"datum"_s);
+    std::vector<qint64> key(size_t(journal.recordCount()));
+    for (int r = 0; r < journal.recordCount(); ++r) {
+        const QDate d = journal.date(r, f);
+        key[size_t(r)] = d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::min();
+    }
+    return journal.sortedRecords([&](int a, int b) { return key[size_t(a)] < key[size_t(b)]; });
+}
+
+std::vector<int> orderByLineNumber(const dbf::Table &journal)
+{
+    const int f = journal.requireField(u"por_c"_s);
+    std::vector<int64_t> key(size_t(journal.recordCount()));
+    for (int r = 0; r < journal.recordCount(); ++r)
+        key[size_t(r)] = journal.integer(r, f);
+    return journal.sortedRecords([&](int a, int b) { return key[size_t(a)] < key[size_t(b)]; });
+}
+
+void numberLines(dbf::Table &journal)
+{
+    const int f = journal.requireField(u"por_c"_s);
+    bool first = true;
+    int64_t n = 0;
+    for (int r = 0; r < journal.recordCount(); ++r) {
+        if (journal.isDeleted(r))
+            continue;
+        if (first) {
+            n = journal.integer(r, f);
+            first = false;
+        } else {
+            journal.setInteger(r, u"por_c"_s, ++n);
+        }
+    }
+}
+
+void numberDocuments(dbf::Table &journal, const dbf::Table &registers, const QString &onlyRegister)
+{
+    const dbf::Index byCode = dbf::Index::onField(registers, u"naz"_s);
+    const int cdField = registers.requireField(u"cd"_s);
+    const int ucet = journal.requireField(u"ucet"_s);
+    const int cid = journal.requireField(u"cid"_s);
+    const int datum = journal.requireField(u"datum"_s);
+    struct Run { int mode = -1; bool started = false; int64_t next = 0; };
+    QHash<QString, Run> runs;
+    for (int r = 0; r < journal.recordCount(); ++r) {
+        if (journal.isDeleted(r))
+            continue;
+        const QString code = journal.text(r, ucet);
+        if (code.isEmpty() || (!onlyRegister.isEmpty() && !dbf::textEquals(code, onlyRegister)))
+            continue;
+        auto it = runs.find(code);
+        if (it == runs.end()) {
+            Run run;
+            const int reg = byCode.find(code);
+            run.mode = reg < 0 ? -1 : int(registers.integer(reg, cdField));
+            it = runs.insert(code, run);
+        }
+        Run &run = *it;
+        if (run.mode == 1) {
+            if (!run.started) {
+                run.next = journal.integer(r, cid);
+                run.started = true;
+            } else {
+                journal.setInteger(r, u"cid"_s, ++run.next);
+            }
+        } else if (run.mode == 2) {
+            const QDate d = journal.date(r, datum);
+            journal.setInteger(r, u"cid"_s, d.isValid() ? d.month() : 0);
+        }
+    }
+}
+
+void deleteCurrentLine(Session &s)
+{
+    if (!hasLines(s))
+        return;
+    dbf::Table &j = s.year->omra();
+    const int rec = s.year->current();
+    if (rec < j.recordCount() - 1
+        && !warningAccepted(*s.ui, u"Táto funkcia nie je odporúčaná !\n\nAktuálny záznam nie je posledný v databáze.\n"
+                                   u"Jeho vymazaním sa vytvorí medzera medzi poradovými číslami a číslami dokladov.\n\n"
+                                   u"Pokračovať?"_s))
+        return;
+    if (!confirmed(*s.ui, u"Chcete naozaj vymazať aktuálny záznam?"_s))
+        return;
+    try {
+        j.revert(rec);
+        j.markDeleted(rec);
+        j.pack();
+    } catch (const dbf::Error &e) {
+        s.ui->error(u"Chyba"_s, e.message());
+        return;
+    }
+    s.year->setCurrent(rec);   // the following line, or the new last line
+    s.ui->info(kInfoTitle, u"Záznam bol vymazaný"_s);
+}
+
+void insertBlankLine(Session &s)
+{
+    if (!hasLines(s))
+        return;
+    if (!warningAccepted(*s.ui, u"Táto funkcia nie je odporúčaná !\n\nPred aktuálny záznam sa vloží nový záznam.\n"
+                                u"Týmto vložením sa vytvorí medzera medzi poradovými číslami a číslami dokladov.\n\n"
+                                u"Pokračovať?"_s))
+        return;
+    if (!confirmed(*s.ui, u"Chcete naozaj vložiť nový záznam pred aktuálny záznam?"_s))
+        return;
+    const int p = s.year->current();
+    const bool done = rewriteJournal(s, [p](dbf::Table &t) {
+        const int blank = t.appendBlank();
+        t.commit(blank);
+        std::vector<int> order;
+        order.reserve(size_t(t.recordCount()));
+        for (int r = 0; r < blank; ++r) {
+            if (r == p)
+                order.push_back(blank);
+            order.push_back(r);
+        }
+        t.reorder(order);
+    });
+    if (!done)
+        return;
+    s.year->setCurrent(p);
+    s.ui->info(kInfoTitle, u"Bol vložený nový záznam.\nMôžete ho editovať pomocou funkcie Oprava"_s);
+}
+
+void sortByDate(Session &s)
+{
+    if (!hasLines(s))
+        return;
+    if (asked(*s.ui, u"Zoradenie záznamov"_s, u"Chcete zoradiť záznamy podľa dátumu?"_s) && backedUp(s)
+        && sortWith(s, orderByDate))
+        s.ui->status(u"Záznamy sú zoradené podľa dátumu"_s, 1.0);
+    goFirst(s);
+}
+
+void sortByLineNumber(Session &s)
+{
+    if (!hasLines(s))
+        return;
+    if (asked(*s.ui, u"Pozor!"_s, u"Chcete zoradiť záznamy podľa poradového čísla záznamu?"_s) && backedUp(s)
+        && sortWith(s, orderByLineNumber))
+        s.ui->status(u"Záznamy sú zoradené podľa poradového čísla záznamu"_s, 1.0);
+    goFirst(s);
+}
+
+void renumberLines(Session &s)
+{
+    if (!hasLines(s))
+        return;
+    if (!asked(*s.ui, u"Prečíslovanie poradových čísel"_s,
+               u"Poradové čísla sa prečíslujú\npodľa čísla prvého záznamu;\n\nVykonať?"_s))
+        return;
+    if (!backedUp(s) || !rewriteJournal(s, numberLines))
+        return;
+    goFirst(s);
+    s.ui->status(u"Poradové čísla záznamu boli prečíslované podľa prvého záznamu"_s, 1.0);
+}
+
+void renumberRegisterDocuments(Session &s)
+{
+    if (!hasLines(s))
+        return;
+    const QString title = u"Prečíslovanie čísel dokladov"_s;
+    if (!asked(*s.ui, title, u"Čísla dokladov vybraného účtu sa prečíslujú\npodľa nastavenia príslušného účtu.\n\nVykonať?"_s))
+        return;
+    const dbf::Table &reg = s.year->ucpok();
+    const dbf::Index byCode = dbf::Index::onField(reg, u"naz"_s);
+    ui::PickList list;
+    list.title = u"Účet / Pokladňa"_s;
+    list.headers = {u"Účet"_s, u"Názov"_s};
+    list.allowCancel = false;
+    for (int i = 0; i < byCode.size(); ++i)
+        list.rows.append({reg.text(byCode.recordAt(i), u"naz"_s), reg.text(byCode.recordAt(i), u"nazov"_s)});
+    const std::optional<int> chosen = s.ui->pick(list);
+    if (!chosen || *chosen < 0 || *chosen >= byCode.size())
+        return;
+    const QString code = reg.text(byCode.recordAt(*chosen), u"naz"_s);
+    if (!asked(*s.ui, title, u"Chcete prečíslovať čísla dokladov vybraného účtu?"_s))
+        return;
+    if (!backedUp(s) || !rewriteJournal(s, [&](dbf::Table &t) { numberDocuments(t, s.year->ucpok(), code); }))
+        return;
+    goFirst(s);
+    s.ui->status(u"Čísla dokladov boli prečíslované podľa nastavenia daného účtu"_s, 1.0);
+}
+
+void renumberEverything(Session &s)
+{
+    if (!hasLines(s))
+        return;
+    if (!asked(*s.ui, u"Automatické prečíslovanie"_s,
+               u"Poradové čísla záznamov sa prečíslujú podľa prvého záznamu;\nčísla dokladov všetkých účtov \n"
+               u"sa prečíslujú podľa nastavenia jednotlivých účtov.\n\nVykonať?"_s))
+        return;
+    if (!backedUp(s) || !rewriteJournal(s, [&](dbf::Table &t) {
+            numberLines(t);
+            numberDocuments(t, s.year->ucpok());
+        }))
+        return;
+    s.year->goLast();
+    s.ui->status(u"Poradové čísla boli prečíslované podľa prvého záznamu; čísla dokladov podľa nastavenia účtov"_s, 1.0);
+}
+
+void sortByDateAndRenumber(Session &s)
+{
+    sortByDate(s);
+    renumberEverything(s);
+}
+
+} // namespace omra::journal

@@ -1,0 +1,40 @@
+// Deleting and inserting journal lines, sorting the journal by date or line number, and
+// renumbering line and document numbers. Each operation asks its questions through the UI
+// port, takes the journal-only backup before it rewrites anything, and rewrites the journal
+// file in one step, so a crash leaves either the old journal or the new one.
+#pragma once
+
+#include "platform/dbf/table.h"
+
+#include <QString>
+#include <vector>
+
+namespace omra {
+struct Session;
+}
+
+namespace omra::journal {
+
+// Menu operations on the open year's journal. Each leaves a current line as the menu expects
+// (see the .cpp); the caller redisplays the journal screen afterwards.
+void deleteCurrentLine(Session &s);
+void insertBlankLine(Session &s);
+void sortByDate(Session &s);
+void sortByLineNumber(Session &s);
+void renumberLines(Session &s);
+void renumberRegisterDocuments(Session &s);
+void renumberEverything(Session &s);
+void sortByDateAndRenumber(Session &s);     // F9: the two above in turn, each with its question
+
+// The pieces, over any journal table.
+// Live records in ascending date (empty date first) / line number; equal keys keep their order.
+std::vector<int> orderByDate(const dbf::Table &journal);
+std::vector<int> orderByLineNumber(const dbf::Table &journal);
+// Line numbers n, n + 1, ... in journal order, n being the first line's number.
+void numberLines(dbf::Table &journal);
+// Document numbers by each register's numbering mode (`cd` of `registers`): 1 consecutive from
+// the register's first line's number, 2 the month of the date, 0 unchanged. With `onlyRegister`
+// set, only that register's lines. Lines of a blank or unknown register are left alone.
+void numberDocuments(dbf::Table &journal, const dbf::Table &registers, const QString &onlyRegister = {});
+
+} // namespace omra::journal
