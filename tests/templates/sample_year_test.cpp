@@ -88,7 +88,10 @@ TEST_F(SampleYear, EveryLineIsBalancedAndRoutedByItsCode)
         ASSERT_TRUE(registers.contains(reg)) << reg.toStdString();
         const bool cash = reg.startsWith(u'P');
         EXPECT_EQ(journal->money(r, cash ? u"ucet_p"_s : u"pokl_p"_s) + journal->money(r, cash ? u"ucet_v"_s : u"pokl_v"_s), Money());
+        // Texts fit the pick lists of earlier texts whole.
         EXPECT_FALSE(journal->text(r, u"popis"_s).isEmpty());
+        EXPECT_LE(journal->text(r, u"popis"_s).size(), 40);
+        EXPECT_LE(journal->text(r, u"nazov2"_s).size(), 40);
         EXPECT_EQ(journal->date(r, u"datum"_s).year(), 1111);
     }
 }
