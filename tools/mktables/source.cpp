@@ -151,7 +151,6 @@ SourceTable readSource(const QString &path)
 {
     SourceTable t;
     t.path = path;
-    t.inputs.append(QFileInfo(path).absoluteFilePath());
     QList<int> columns;
     bool haveFields = false;
     static const QRegularExpression named(uR"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*=(.*)$)"_s,
@@ -164,7 +163,6 @@ SourceTable readSource(const QString &path)
             const QString other = QFileInfo(path).dir().filePath(l.text.mid(7).trimmed());
             const SourceTable base = readSource(other);
             t.fields = base.fields;
-            t.inputs.append(base.inputs);
             haveFields = true;
             continue;
         }

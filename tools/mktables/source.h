@@ -52,7 +52,6 @@ struct SourceTable
     QString path;
     QList<dbf::FieldDef> fields;
     QList<SourceRow> rows;
-    QStringList inputs;  // every file read: the source and the one its fields come from
 };
 
 SourceTable readSource(const QString &path);
