@@ -1,0 +1,642 @@
+// The layout editor window.
+#include "platform/report/gui/layout_editor.h"
+
+#include "platform/report/engine.h"
+#include "platform/report/gui/qt_printer.h"
+#include "platform/report/gui/preview_window.h"
+#include "platform/report/script.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QUndoCommand>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::report::gui {
+
+// One undo step: the whole layout before and after (layouts are small).
+class LayoutSnapshot : public QUndoCommand
+{
+public:
+    LayoutSnapshot(LayoutEditor *ed, const QString &text, Layout before, QList<ElementRef> selBefore, Layout after,
+                   QList<ElementRef> selAfter)
+        : QUndoCommand(text), m_ed(ed), m_before(std::move(before)), m_after(std::move(after)),
+          m_selBefore(std::move(selBefore)), m_selAfter(std::move(selAfter))
+    {
+    }
+    void undo() override { m_ed->applySnapshot(m_before, m_selBefore); }
+    void redo() override { m_ed->applySnapshot(m_after, m_selAfter); }
+
+private:
+    LayoutEditor *m_ed;
+    Layout m_before, m_after;
+    QList<ElementRef> m_selBefore, m_selAfter;
+};
+
+static QDoubleSpinBox *mmBox(double lo = -2000, double hi = 2000)
+{
+    auto *b = new QDoubleSpinBox;
+    b->setRange(lo, hi);
+    b->setDecimals(1);
+    b->setSingleStep(0.5);
+    b->setSuffix(u" mm"_s);
+    b->setKeyboardTracking(false);
+    return b;
+}
+
+static QComboBox *tristate()
+{
+    auto *c = new QComboBox;
+    c->addItems({u"podľa zostavy"_s, u"áno"_s, u"nie"_s});
+    return c;
+}
+
+LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(u"Úprava zostavy"_s);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(1200, 800);
+
+    // Buttons
+    auto *bar = new QHBoxLayout;
+    auto addButton = [&](const QString &label, auto fn) {
+        auto *b = new QPushButton(label);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, fn);
+        bar->addWidget(b);
+        return b;
+    };
+    addButton(u"+ Text"_s, [this] { addElement(ElementKind::Text); });
+    addButton(u"+ Pole"_s, [this] { addElement(ElementKind::Field); });
+    addButton(u"+ Čiara"_s, [this] { addElement(ElementKind::Line); });
+    addButton(u"+ Rámik"_s, [this] { addElement(ElementKind::Box); });
+    addButton(u"+ Obrázok"_s, [this] { addElement(ElementKind::Image); });
+    addButton(u"Odstrániť"_s, [this] { deleteSelected(); });
+    bar->addSpacing(12);
+    QPushButton *undoB = addButton(u"Späť"_s, [this] { m_undo.undo(); });
+    QPushButton *redoB = addButton(u"Znova"_s, [this] { m_undo.redo(); });
+    connect(&m_undo, &QUndoStack::canUndoChanged, undoB, &QPushButton::setEnabled);
+    connect(&m_undo, &QUndoStack::canRedoChanged, redoB, &QPushButton::setEnabled);
+    undoB->setEnabled(false);
+    redoB->setEnabled(false);
+    bar->addStretch();
+    addButton(u"&Náhľad"_s, [this] { preview(); });
+    addButton(u"&Uložiť"_s, [this] {
+        QString err;
+        if (!save(&err))
+            QMessageBox::warning(this, u"Uložiť zostavu"_s, err);
+    });
+    addButton(u"Zavrieť"_s, [this] { reject(); });
+    new QShortcut(QKeySequence::Undo, this, [this] { m_undo.undo(); });
+    new QShortcut(QKeySequence::Redo, this, [this] { m_undo.redo(); });
+    new QShortcut(QKeySequence::Save, this, [this] {
+        QString err;
+        if (!save(&err)) QMessageBox::warning(this, u"Uložiť zostavu"_s, err);
+    });
+
+    m_canvas = new LayoutCanvas;
+    m_canvas->onSelectionChanged = [this] {
+        m_selection = m_canvas->selection();
+        fillPanel();
+    };
+    m_canvas->onGeometryChanged = [this](const auto &c) { geometryFromCanvas(c); };
+    m_canvas->onArrow = [this](double dx, double dy, bool resize) {
+        if (resize) resizeSelected(dx, dy);
+        else moveSelected(dx, dy);
+    };
+    m_canvas->onDelete = [this] { deleteSelected(); };
+
+    // Element properties
+    m_kindLabel = new QLabel;
+    auto *elementPanel = new QWidget;
+    auto *form = new QFormLayout(elementPanel);
+    m_name = new QLineEdit;
+    m_text = new QLineEdit;
+    m_expression = new QLineEdit;
+    m_printWhen = new QLineEdit;
+    m_file = new QLineEdit;
+    m_fontFamily = new QLineEdit;
+    m_x = mmBox();
+    m_y = mmBox();
+    m_w = mmBox();
+    m_h = mmBox();
+    m_fontSize = new QDoubleSpinBox;
+    m_fontSize->setRange(0, 200);
+    m_fontSize->setDecimals(1);
+    m_fontSize->setSpecialValueText(u"podľa zostavy"_s);
+    m_fontSize->setKeyboardTracking(false);
+    m_lineWidth = mmBox(0, 20);
+    m_lineWidth->setDecimals(2);
+    m_lineWidth->setSingleStep(0.1);
+    m_format = new QComboBox;
+    m_format->addItems({u"text"_s, u"suma (1 234,50)"_s, u"dátum (dd.mm.rrrr)"_s, u"celé číslo"_s});
+    m_align = new QComboBox;
+    m_align->addItems({u"vľavo"_s, u"na stred"_s, u"vpravo"_s});
+    m_valign = new QComboBox;
+    m_valign->addItems({u"hore"_s, u"v strede"_s, u"dole"_s});
+    m_bold = tristate();
+    m_italic = tristate();
+    m_blankZero = new QCheckBox(u"prázdne pri nule"_s);
+    m_wrap = new QCheckBox(u"zalamovať riadky"_s);
+    m_stretch = new QCheckBox(u"natiahnuť podľa obsahu"_s);
+    m_bLeft = new QCheckBox(u"vľavo"_s);
+    m_bTop = new QCheckBox(u"hore"_s);
+    m_bRight = new QCheckBox(u"vpravo"_s);
+    m_bBottom = new QCheckBox(u"dole"_s);
+    auto *borders = new QWidget;
+    auto *bl = new QHBoxLayout(borders);
+    bl->setContentsMargins(0, 0, 0, 0);
+    for (QCheckBox *c : {m_bLeft, m_bTop, m_bRight, m_bBottom}) bl->addWidget(c);
+    form->addRow(u"Prvok:"_s, m_kindLabel);
+    form->addRow(u"Meno:"_s, m_name);
+    form->addRow(u"X:"_s, m_x);
+    form->addRow(u"Y:"_s, m_y);
+    form->addRow(u"Šírka:"_s, m_w);
+    form->addRow(u"Výška:"_s, m_h);
+    form->addRow(u"Text:"_s, m_text);
+    form->addRow(u"Výraz:"_s, m_expression);
+    form->addRow(u"Formát:"_s, m_format);
+    form->addRow(QString(), m_blankZero);
+    form->addRow(u"Písmo:"_s, m_fontFamily);
+    form->addRow(u"Veľkosť (b):"_s, m_fontSize);
+    form->addRow(u"Tučné:"_s, m_bold);
+    form->addRow(u"Kurzíva:"_s, m_italic);
+    form->addRow(u"Zarovnanie:"_s, m_align);
+    form->addRow(u"Zvislo:"_s, m_valign);
+    form->addRow(u"Okraj:"_s, borders);
+    form->addRow(QString(), m_wrap);
+    form->addRow(QString(), m_stretch);
+    form->addRow(u"Hrúbka čiary:"_s, m_lineWidth);
+    form->addRow(u"Obrázok:"_s, m_file);
+    form->addRow(u"Tlačiť, keď:"_s, m_printWhen);
+
+    auto *bandPanel = new QWidget;
+    auto *bform = new QFormLayout(bandPanel);
+    m_bandHeight = mmBox(0, 2000);
+    m_bandPrintWhen = new QLineEdit;
+    m_bandBefore = new QCheckBox(u"nová strana pred pásmom"_s);
+    m_bandAfter = new QCheckBox(u"nová strana za pásmom"_s);
+    bform->addRow(u"Výška pásma:"_s, m_bandHeight);
+    bform->addRow(u"Tlačiť, keď:"_s, m_bandPrintWhen);
+    bform->addRow(QString(), m_bandBefore);
+    bform->addRow(QString(), m_bandAfter);
+
+    m_panels = new QStackedWidget;
+    m_panels->addWidget(new QLabel(u"Vyberte prvok alebo pásmo."_s));
+    m_panels->addWidget(elementPanel);
+    m_panels->addWidget(bandPanel);
+
+    for (QLineEdit *e : {m_name, m_text, m_expression, m_printWhen, m_file, m_fontFamily, m_bandPrintWhen})
+        connect(e, &QLineEdit::editingFinished, this, &LayoutEditor::panelEdited);
+    for (QDoubleSpinBox *b : {m_x, m_y, m_w, m_h, m_fontSize, m_lineWidth, m_bandHeight})
+        connect(b, &QDoubleSpinBox::valueChanged, this, &LayoutEditor::panelEdited);
+    for (QComboBox *c : {m_format, m_align, m_valign, m_bold, m_italic})
+        connect(c, &QComboBox::currentIndexChanged, this, &LayoutEditor::panelEdited);
+    for (QCheckBox *c : {m_blankZero, m_wrap, m_stretch, m_bLeft, m_bTop, m_bRight, m_bBottom, m_bandBefore, m_bandAfter})
+        connect(c, &QCheckBox::toggled, this, &LayoutEditor::panelEdited);
+
+    m_names = new QListWidget;
+    m_names->setToolTip(u"Dvojklik vloží meno do výrazu vybraného poľa."_s);
+    connect(m_names, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *it) { insertName(it->data(Qt::UserRole).toString()); });
+
+    auto *right = new QWidget;
+    auto *rl = new QVBoxLayout(right);
+    rl->addWidget(m_panels);
+    rl->addWidget(new QLabel(u"Polia a pomenované hodnoty:"_s));
+    rl->addWidget(m_names, 1);
+
+    auto *split = new QSplitter;
+    split->addWidget(m_canvas);
+    split->addWidget(right);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(bar);
+    lay->addWidget(split, 1);
+    setPrintout(nullptr, {});
+}
+
+void LayoutEditor::setPrintout(const Printout *printout, const QString &programDir)
+{
+    m_printout = printout;
+    m_programDir = programDir;
+    m_names->clear();
+    auto add = [this](const QString &name, const QString &kind) {
+        auto *it = new QListWidgetItem(kind.isEmpty() ? name : name + u"   ("_s + kind + u")"_s);
+        it->setData(Qt::UserRole, name);
+        m_names->addItem(it);
+    };
+    if (printout) {
+        for (const QString &f : printout->fields) add(f, u"pole"_s);
+        for (const QString &v : printout->values) add(v, u"hodnota"_s);
+    }
+    add(u"_page"_s, u"číslo strany"_s);
+    add(u"_pages"_s, u"počet strán"_s);
+    add(u"_row"_s, u"číslo záznamu"_s);
+    for (const QString &h : {u"_suma(x)"_s, u"_suma0(x)"_s, u"_datum(d)"_s, u"_cislo(x)"_s, u"_padl(s, n)"_s, u"_padr(s, n)"_s,
+                             u"_trim(s)"_s, u"_left(s, n)"_s, u"_right(s, n)"_s, u"_substr(s, od, n)"_s, u"_empty(x)"_s,
+                             u"_iif(c, a, b)"_s, u"_rok(d)"_s, u"_mesiac(d)"_s, u"_den(d)"_s})
+        add(h, u"funkcia"_s);
+}
+
+bool LayoutEditor::openFile(const QString &path, QString *error)
+{
+    try {
+        Layout l = Layout::fromFile(path);
+        m_path = path;
+        setLayout(l);
+        setWindowTitle(u"Úprava zostavy – %1"_s.arg(QFileInfo(path).fileName()));
+        return true;
+    } catch (const LayoutError &e) {
+        if (error) *error = e.message();
+        return false;
+    }
+}
+
+void LayoutEditor::setLayout(const Layout &layout)
+{
+    m_layout = layout;
+    m_selection.clear();
+    m_undo.clear();
+    refresh();
+}
+
+void LayoutEditor::applySnapshot(const Layout &l, const QList<ElementRef> &sel)
+{
+    m_layout = l;
+    m_selection = sel;
+    refresh();
+}
+
+void LayoutEditor::change(const QString &what, const Layout &after, const QList<ElementRef> &sel)
+{
+    if (after == m_layout && sel == m_selection)
+        return;
+    m_undo.push(new LayoutSnapshot(this, what, m_layout, m_selection, after, sel));
+}
+
+void LayoutEditor::refresh()
+{
+    // Drop a selection that no longer exists.
+    const auto bands = m_layout.bands();
+    QList<ElementRef> sel;
+    for (const ElementRef &r : m_selection)
+        if (r.band >= 0 && r.band < int(bands.size()) && r.element < int(bands[size_t(r.band)]->elements.size()))
+            sel << r;
+    m_selection = sel;
+    m_canvas->show(m_layout, m_selection);
+    fillPanel();
+}
+
+Band *LayoutEditor::band(int index)
+{
+    auto bands = m_layout.bands();
+    return index >= 0 && index < int(bands.size()) ? bands[size_t(index)] : nullptr;
+}
+
+Element *LayoutEditor::element(ElementRef r)
+{
+    Band *b = band(r.band);
+    if (!b || r.element < 0 || r.element >= int(b->elements.size())) return nullptr;
+    return &b->elements[size_t(r.element)];
+}
+
+void LayoutEditor::select(const QList<ElementRef> &refs)
+{
+    m_selection = refs;
+    refresh();
+}
+
+void LayoutEditor::moveSelected(double dx, double dy)
+{
+    Layout after = m_layout;
+    auto bands = after.bands();
+    for (const ElementRef &r : m_selection)
+        if (r.element >= 0) {
+            Element &e = bands[size_t(r.band)]->elements[size_t(r.element)];
+            e.x = std::round((e.x + dx) * 100) / 100;
+            e.y = std::round((e.y + dy) * 100) / 100;
+        }
+    change(u"Posunúť"_s, after, m_selection);
+}
+
+void LayoutEditor::resizeSelected(double dw, double dh)
+{
+    Layout after = m_layout;
+    auto bands = after.bands();
+    for (const ElementRef &r : m_selection)
+        if (r.element >= 0) {
+            Element &e = bands[size_t(r.band)]->elements[size_t(r.element)];
+            const double minimum = e.kind == ElementKind::Line ? -2000 : 0.5;
+            e.width = std::max(minimum, std::round((e.width + dw) * 100) / 100);
+            e.height = std::max(e.kind == ElementKind::Line ? -2000 : 0.5, std::round((e.height + dh) * 100) / 100);
+        } else if (Band *b = bands[size_t(r.band)]) {
+            b->height = std::max(0.0, std::round((b->height + dh) * 100) / 100);
+        }
+    change(u"Zmeniť veľkosť"_s, after, m_selection);
+}
+
+void LayoutEditor::addElement(ElementKind kind)
+{
+    Layout after = m_layout;
+    auto bands = after.bands();
+    if (bands.empty()) {
+        after.detail = Band{BandType::Detail, 5, {}, false, false, {}};
+        bands = after.bands();
+    }
+    int bi = m_selection.isEmpty() ? -1 : m_selection.first().band;
+    if (bi < 0) {
+        for (int i = 0; i < int(bands.size()); ++i)
+            if (bands[size_t(i)]->type == BandType::Detail) bi = i;
+        if (bi < 0) bi = 0;
+    }
+    Band &b = *bands[size_t(bi)];
+    Element e;
+    e.kind = kind;
+    e.x = 0;
+    e.y = 0;
+    e.width = kind == ElementKind::Line ? 30 : 30;
+    e.height = kind == ElementKind::Line ? 0 : std::min(5.0, std::max(1.0, b.height));
+    if (kind == ElementKind::Text) e.text = u"Text"_s;
+    if (kind == ElementKind::Field) e.expression = u"''"_s;
+    if (kind == ElementKind::Image) { e.file = u"obr/"_s; e.height = 15; }
+    b.elements.push_back(e);
+    change(u"Pridať prvok"_s, after, {ElementRef{bi, int(b.elements.size()) - 1}});
+}
+
+void LayoutEditor::deleteSelected()
+{
+    Layout after = m_layout;
+    auto bands = after.bands();
+    QList<ElementRef> sel = m_selection;
+    // From the last, so that the positions of the others stay valid.
+    std::sort(sel.begin(), sel.end(), [](const ElementRef &a, const ElementRef &b) {
+        return a.band != b.band ? a.band > b.band : a.element > b.element;
+    });
+    for (const ElementRef &r : sel)
+        if (r.element >= 0)
+            bands[size_t(r.band)]->elements.erase(bands[size_t(r.band)]->elements.begin() + r.element);
+    change(u"Odstrániť"_s, after, {});
+}
+
+void LayoutEditor::editSelected(const QString &what, const std::function<void(Element &)> &edit)
+{
+    if (m_selection.size() != 1 || m_selection.first().element < 0) return;
+    Layout after = m_layout;
+    const ElementRef r = m_selection.first();
+    edit(after.bands()[size_t(r.band)]->elements[size_t(r.element)]);
+    change(what, after, m_selection);
+}
+
+void LayoutEditor::editSelectedBand(const QString &what, const std::function<void(Band &)> &edit)
+{
+    if (m_selection.size() != 1) return;
+    Layout after = m_layout;
+    edit(*after.bands()[size_t(m_selection.first().band)]);
+    change(what, after, m_selection);
+}
+
+void LayoutEditor::geometryFromCanvas(const QList<QPair<ElementRef, QRectF>> &changes)
+{
+    Layout after = m_layout;
+    auto bands = after.bands();
+    auto round = [](double v) { return std::round(v * 10) / 10; };   // to 0.1 mm
+    for (const auto &[ref, r] : changes) {
+        if (ref.band < 0 || ref.band >= int(bands.size()) || ref.element < 0) continue;
+        auto &els = bands[size_t(ref.band)]->elements;
+        if (ref.element >= int(els.size())) continue;
+        Element &e = els[size_t(ref.element)];
+        const Element before = e;
+        e.x = round(r.x());
+        e.y = round(r.y());
+        // A line keeps its direction; the canvas only knows its extent.
+        const double w = round(r.width()), h = round(r.height());
+        e.width = e.kind == ElementKind::Line && before.width < 0 ? -w : w;
+        e.height = e.kind == ElementKind::Line && before.height < 0 ? -h : h;
+        if (std::abs(e.x - before.x) < 0.05) e.x = before.x;
+        if (std::abs(e.y - before.y) < 0.05) e.y = before.y;
+        if (std::abs(e.width - before.width) < 0.05) e.width = before.width;
+        if (std::abs(e.height - before.height) < 0.05) e.height = before.height;
+    }
+    const QList<ElementRef> sel = m_canvas->selection();
+    if (after == m_layout) {
+        m_selection = sel;
+        return;
+    }
+    change(u"Posunúť"_s, after, sel);
+}
+
+void LayoutEditor::insertName(const QString &name)
+{
+    QString n = name;
+    if (n.contains(u'(')) n = n.left(n.indexOf(u'(')) + u"()"_s;
+    editSelected(u"Vložiť meno"_s, [&](Element &e) {
+        if (e.kind != ElementKind::Field) return;
+        e.expression = e.expression == u"''"_s || e.expression.isEmpty() ? n : e.expression + u" + "_s + n;
+    });
+}
+
+void LayoutEditor::fillPanel()
+{
+    m_filling = true;
+    if (m_selection.size() == 1 && m_selection.first().element < 0) {
+        const Band *b = band(m_selection.first().band);
+        m_panels->setCurrentIndex(2);
+        m_bandHeight->setValue(b->height);
+        m_bandPrintWhen->setText(b->printWhen);
+        m_bandBefore->setChecked(b->newPageBefore);
+        m_bandAfter->setChecked(b->newPageAfter);
+    } else if (m_selection.size() == 1) {
+        const Element &e = *element(m_selection.first());
+        m_panels->setCurrentIndex(1);
+        static const char16_t *kinds[] = {u"text", u"pole (výraz)", u"čiara", u"rámik", u"obrázok"};
+        m_kindLabel->setText(QString::fromUtf16(kinds[int(e.kind)]));
+        const bool textual = e.kind == ElementKind::Text || e.kind == ElementKind::Field;
+        m_name->setText(e.name);
+        m_x->setValue(e.x);
+        m_y->setValue(e.y);
+        m_w->setValue(e.width);
+        m_h->setValue(e.height);
+        m_text->setText(e.text);
+        m_text->setEnabled(e.kind == ElementKind::Text);
+        m_expression->setText(e.expression);
+        m_expression->setEnabled(e.kind == ElementKind::Field);
+        m_format->setCurrentIndex(int(e.format));
+        m_format->setEnabled(e.kind == ElementKind::Field);
+        m_blankZero->setChecked(e.blankZero);
+        m_blankZero->setEnabled(e.kind == ElementKind::Field);
+        m_fontFamily->setText(e.fontFamily.value_or(QString()));
+        m_fontFamily->setPlaceholderText(m_layout.font.family);
+        m_fontSize->setValue(e.fontSize.value_or(0));
+        m_bold->setCurrentIndex(e.bold ? (*e.bold ? 1 : 2) : 0);
+        m_italic->setCurrentIndex(e.italic ? (*e.italic ? 1 : 2) : 0);
+        m_align->setCurrentIndex(int(e.align));
+        m_valign->setCurrentIndex(int(e.valign));
+        m_bLeft->setChecked(e.border.left);
+        m_bTop->setChecked(e.border.top);
+        m_bRight->setChecked(e.border.right);
+        m_bBottom->setChecked(e.border.bottom);
+        m_wrap->setChecked(e.wrap);
+        m_stretch->setChecked(e.stretch);
+        m_lineWidth->setValue(e.lineWidth);
+        m_file->setText(e.file);
+        m_printWhen->setText(e.printWhen);
+        for (QWidget *w : {static_cast<QWidget *>(m_fontFamily), static_cast<QWidget *>(m_fontSize), static_cast<QWidget *>(m_bold),
+                           static_cast<QWidget *>(m_italic), static_cast<QWidget *>(m_align), static_cast<QWidget *>(m_valign),
+                           static_cast<QWidget *>(m_bLeft), static_cast<QWidget *>(m_bTop), static_cast<QWidget *>(m_bRight),
+                           static_cast<QWidget *>(m_bBottom), static_cast<QWidget *>(m_wrap)})
+            w->setEnabled(textual);
+        m_stretch->setEnabled(e.kind != ElementKind::Image);
+        m_lineWidth->setEnabled(e.kind == ElementKind::Line || e.kind == ElementKind::Box);
+        m_file->setEnabled(e.kind == ElementKind::Image);
+    } else {
+        m_panels->setCurrentIndex(0);
+    }
+    m_filling = false;
+}
+
+void LayoutEditor::panelEdited()
+{
+    if (m_filling || m_selection.size() != 1) return;
+    if (m_selection.first().element < 0) {
+        editSelectedBand(u"Zmeniť pásmo"_s, [this](Band &b) {
+            b.height = m_bandHeight->value();
+            b.printWhen = m_bandPrintWhen->text().trimmed();
+            b.newPageBefore = m_bandBefore->isChecked();
+            b.newPageAfter = m_bandAfter->isChecked();
+        });
+        return;
+    }
+    editSelected(u"Zmeniť vlastnosti"_s, [this](Element &e) {
+        e.name = m_name->text().trimmed();
+        e.x = m_x->value();
+        e.y = m_y->value();
+        e.width = m_w->value();
+        e.height = m_h->value();
+        if (e.kind == ElementKind::Text) e.text = m_text->text();
+        if (e.kind == ElementKind::Field) {
+            if (!m_expression->text().trimmed().isEmpty()) e.expression = m_expression->text();
+            e.format = ValueFormat(m_format->currentIndex());
+            e.blankZero = m_blankZero->isChecked();
+        }
+        if (e.kind == ElementKind::Text || e.kind == ElementKind::Field) {
+            const QString fam = m_fontFamily->text().trimmed();
+            e.fontFamily = fam.isEmpty() ? std::nullopt : std::optional<QString>(fam);
+            e.fontSize = m_fontSize->value() > 0 ? std::optional<double>(m_fontSize->value()) : std::nullopt;
+            e.bold = m_bold->currentIndex() == 0 ? std::nullopt : std::optional<bool>(m_bold->currentIndex() == 1);
+            e.italic = m_italic->currentIndex() == 0 ? std::nullopt : std::optional<bool>(m_italic->currentIndex() == 1);
+            e.align = HAlign(m_align->currentIndex());
+            e.valign = VAlign(m_valign->currentIndex());
+            e.border = {m_bLeft->isChecked(), m_bTop->isChecked(), m_bRight->isChecked(), m_bBottom->isChecked()};
+            e.wrap = m_wrap->isChecked();
+        }
+        if (e.kind != ElementKind::Image) e.stretch = m_stretch->isChecked();
+        if (e.kind == ElementKind::Line || e.kind == ElementKind::Box) e.lineWidth = m_lineWidth->value();
+        if (e.kind == ElementKind::Image && !m_file->text().trimmed().isEmpty()) e.file = m_file->text().trimmed();
+        e.printWhen = m_printWhen->text().trimmed();
+    });
+}
+
+QString LayoutEditor::validate() const
+{
+    try {
+        Layout::fromXml(m_layout.toXml(), m_path.isEmpty() ? m_layout.name : m_path);
+    } catch (const LayoutError &e) {
+        return e.message();
+    }
+    // Every expression must at least parse.
+    QJSEngine js;
+    QStringList bad;
+    auto check = [&](const QString &expr, const QString &where) {
+        if (expr.trimmed().isEmpty()) return;
+        const QJSValue f = js.evaluate(u"(function () { return (\n"_s + expr + u"\n); })"_s);
+        if (f.isError()) bad << u"%1: %2 (%3)"_s.arg(where, expr, f.toString());
+    };
+    for (const Band *b : m_layout.bands()) {
+        check(b->printWhen, bandTypeLabel(b->type));
+        for (const Element &e : b->elements) {
+            check(e.expression, bandTypeLabel(b->type));
+            check(e.printWhen, bandTypeLabel(b->type));
+        }
+    }
+    for (const Group &g : m_layout.groups) check(g.expression, u"skupina "_s + g.name);
+    for (const Variable &v : m_layout.variables) check(v.expression, u"premenná "_s + v.name);
+    if (!bad.isEmpty())
+        return u"Zostavu nemožno uložiť, výrazy majú chybu:\n"_s + bad.join(u'\n');
+    return {};
+}
+
+bool LayoutEditor::save(QString *error)
+{
+    const QString problem = m_path.isEmpty() ? u"Zostava nemá súbor, do ktorého by sa uložila."_s : validate();
+    if (!problem.isEmpty()) {
+        if (error) *error = problem;
+        return false;
+    }
+    try {
+        m_layout.saveFile(m_path);
+    } catch (const LayoutError &e) {
+        if (error) *error = e.message();
+        return false;
+    }
+    m_undo.setClean();
+    return true;
+}
+
+void LayoutEditor::preview()
+{
+    PrintJob job;
+    try {
+        if (m_previewData) job = m_previewData();
+        else if (m_printout && m_printout->build) job = m_printout->build({m_programDir, {}, {}});
+    } catch (const std::exception &e) {
+        job.error = QString::fromUtf8(e.what());
+    }
+    QStringList notes;
+    if (!job.error.isEmpty()) {
+        notes << u"Údaje pre náhľad nie sú k dispozícii (%1); náhľad je bez údajov."_s.arg(job.error);
+        job = PrintJob{};
+    }
+    static const RowsSource oneEmpty({}, {QVariantList{}});
+    const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
+    const Document doc = runLayout(m_layout, records, job.values, {m_programDir});
+    notes << doc.messages;
+    showPrintMessages(this, notes);
+    QtPrinter printer(this);
+    PreviewWindow w(doc, [&printer](const Document &d) { return printer.printWithDialog(d); }, this);
+    w.exec();
+}
+
+void LayoutEditor::reject()
+{
+    if (isModified()) {
+        const auto answer = QMessageBox::question(this, u"Úprava zostavy"_s, u"Uložiť zmeny zostavy?"_s,
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel) return;
+        if (answer == QMessageBox::Yes) {
+            QString err;
+            if (!save(&err)) {
+                QMessageBox::warning(this, u"Uložiť zostavu"_s, err);
+                return;
+            }
+        }
+    }
+    QDialog::reject();
+}
+
+} // namespace omra::report::gui

@@ -1,0 +1,99 @@
+// The layout editor: opens a layout, shows its bands to scale, lets the user select, move,
+// resize, add and delete elements and edit their properties, with undo, a preview on data,
+// and saving only a layout that reads back.
+#pragma once
+
+#include "platform/report/gui/layout_canvas.h"
+#include "platform/report/layout.h"
+#include "platform/report/printouts.h"
+
+#include <QDialog>
+#include <QUndoStack>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QStackedWidget;
+
+namespace omra::report::gui {
+
+class LayoutEditor : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit LayoutEditor(QWidget *parent = nullptr);
+
+    // The printout the layout belongs to (may be null): its fields and named values are listed,
+    // and its builder gives the preview's data unless setPreviewData says otherwise.
+    void setPrintout(const Printout *printout, const QString &programDir);
+    void setPreviewData(std::function<PrintJob()> data) { m_previewData = std::move(data); }
+
+    bool openFile(const QString &path, QString *error = nullptr);
+    void setLayout(const Layout &layout);           // a layout not yet in a file
+    const Layout &layout() const { return m_layout; }
+    QString filePath() const { return m_path; }
+    bool isModified() const { return !m_undo.isClean(); }
+    QUndoStack &undoStack() { return m_undo; }
+
+    // The editing operations behind the mouse, the keys and the buttons.
+    void select(const QList<ElementRef> &refs);
+    QList<ElementRef> selection() const { return m_selection; }
+    void moveSelected(double dxMm, double dyMm);
+    void resizeSelected(double dwMm, double dhMm);
+    void addElement(ElementKind kind);              // into the selected band (or the detail)
+    void deleteSelected();
+    // Changes the single selected element (or band) through `edit`, as one undo step.
+    void editSelected(const QString &what, const std::function<void(Element &)> &edit);
+    void editSelectedBand(const QString &what, const std::function<void(Band &)> &edit);
+
+    // Writes the file when the layout reads back and its expressions parse; else a Slovak
+    // message and nothing is written.
+    bool save(QString *error = nullptr);
+    // Runs the layout on the preview data and shows it.
+    void preview();
+
+protected:
+    void reject() override;
+
+private:
+    friend class LayoutSnapshot;
+    void applySnapshot(const Layout &l, const QList<ElementRef> &sel);
+    void change(const QString &what, const Layout &after, const QList<ElementRef> &sel);
+    void refresh();
+    void fillPanel();
+    void panelEdited();
+    Element *element(ElementRef r);
+    Band *band(int index);
+    void geometryFromCanvas(const QList<QPair<ElementRef, QRectF>> &changes);
+    void insertName(const QString &name);
+    QString validate() const;
+
+    Layout m_layout;
+    QString m_path;
+    QString m_programDir;
+    const Printout *m_printout = nullptr;
+    std::function<PrintJob()> m_previewData;
+    QList<ElementRef> m_selection;
+    QUndoStack m_undo;
+    bool m_filling = false;
+
+    LayoutCanvas *m_canvas;
+    QListWidget *m_names;
+    QStackedWidget *m_panels;
+    QLabel *m_kindLabel;
+    // element panel
+    QLineEdit *m_name, *m_text, *m_expression, *m_printWhen, *m_file, *m_fontFamily;
+    QDoubleSpinBox *m_x, *m_y, *m_w, *m_h, *m_fontSize, *m_lineWidth;
+    QComboBox *m_format, *m_align, *m_valign, *m_bold, *m_italic;
+    QCheckBox *m_blankZero, *m_wrap, *m_stretch, *m_bLeft, *m_bTop, *m_bRight, *m_bBottom;
+    // band panel
+    QDoubleSpinBox *m_bandHeight;
+    QLineEdit *m_bandPrintWhen;
+    QCheckBox *m_bandBefore, *m_bandAfter;
+};
+
+} // namespace omra::report::gui

@@ -1,0 +1,62 @@
+// The layout customization dialog.
+#include "print/gui/form_customization_dialog.h"
+
+#include "platform/report/gui/layout_editor.h"
+#include "platform/report/printouts.h"
+#include "print/print_mode.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::print::gui {
+
+FormCustomizationDialog::FormCustomizationDialog(QString programDir, OpenEditor open, QWidget *parent)
+    : QDialog(parent), m_programDir(std::move(programDir)), m_open(std::move(open))
+{
+    setWindowTitle(u"Úprava formulárov"_s);
+    setModal(true);
+    auto *lay = new QVBoxLayout(this);
+    const auto &forms = customizableForms();
+    for (int i = 0; i < int(forms.size()); ++i) {
+        auto *b = new QPushButton(forms[size_t(i)].label);
+        b->setAutoDefault(false);
+        b->setObjectName(forms[size_t(i)].copyName);
+        connect(b, &QPushButton::clicked, this, [this, i] { edit(i); });
+        lay->addWidget(b);
+    }
+    lay->addSpacing(8);
+    auto *close = new QPushButton(u"Zavri&eť"_s);
+    close->setObjectName(u"zavriet"_s);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    lay->addWidget(close);
+}
+
+void FormCustomizationDialog::edit(int formIndex)
+{
+    const auto &forms = customizableForms();
+    if (formIndex < 0 || formIndex >= int(forms.size()))
+        return;
+    const CustomizableForm &form = forms[size_t(formIndex)];
+    const report::CopyResult r = prepareFormForEditing(m_programDir, form);
+    if (!r.error.isEmpty()) {
+        QMessageBox::warning(this, u"Úprava formulárov"_s, r.error);
+        return;
+    }
+    if (m_open) {
+        m_open(r.path, form.copyName);
+        return;
+    }
+    report::gui::LayoutEditor editor(this);
+    editor.setPrintout(report::printouts().findByLayout(form.copyName), m_programDir);
+    QString err;
+    if (!editor.openFile(r.path, &err)) {
+        QMessageBox::warning(this, u"Úprava formulárov"_s, u"Zostavu %1 nemožno otvoriť v editore:\n%2"_s.arg(form.copyName, err));
+        return;
+    }
+    editor.exec();
+}
+
+} // namespace omra::print::gui

@@ -1,0 +1,29 @@
+// The dialog "Úprava formulárov": ten buttons, each making the user's copy of a printout's
+// layout (from the factory copy when missing) and opening it in the layout editor.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+namespace omra::print::gui {
+
+class FormCustomizationDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // Opens a prepared copy: the path in tlac and the copy's name. Without one, the layout
+    // editor opens modally.
+    using OpenEditor = std::function<void(const QString &path, const QString &copyName)>;
+
+    FormCustomizationDialog(QString programDir, OpenEditor open = {}, QWidget *parent = nullptr);
+
+    // What a button press does (also for tests): the copy is prepared and opened, or a message
+    // naming the layout is shown.
+    void edit(int formIndex);
+
+private:
+    QString m_programDir;
+    OpenEditor m_open;
+};
+
+} // namespace omra::print::gui

@@ -1,0 +1,231 @@
+#include "platform/report/engine.h"
+#include "platform/report/gui/layout_editor.h"
+#include "platform/report/gui/preview_window.h"
+#include "print/gui/form_customization_dialog.h"
+#include "print/gui/print_settings_dialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace omra::report;
+using namespace omra::report::gui;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString exampleLayout() { return QStringLiteral(OMRA_SOURCE_DIR) + u"/data/layouts/ukazka.xml"_s; }
+
+QString copyExample(const QTemporaryDir &dir, const QString &rel)
+{
+    const QString path = dir.filePath(rel);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::copy(exampleLayout(), path);
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+} // namespace
+
+TEST(LayoutEditorScreen, MoveResizeAddDeleteWithUndo)
+{
+    QTemporaryDir dir;
+    const QString path = copyExample(dir, u"tlac/ukazka_.xml"_s);
+    LayoutEditor ed;
+    ASSERT_TRUE(ed.openFile(path));
+    const Layout original = ed.layout();
+    const auto bands = original.bands();
+    int detail = 0;
+    while (bands[size_t(detail)]->type != BandType::Detail) ++detail;
+
+    ed.select({{detail, 1}});
+    ed.moveSelected(1.5, 0.5);
+    EXPECT_DOUBLE_EQ(ed.layout().detail->elements[1].x, 21.5);
+    EXPECT_DOUBLE_EQ(ed.layout().detail->elements[1].y, 0.5);
+    ed.resizeSelected(2, 0);
+    EXPECT_DOUBLE_EQ(ed.layout().detail->elements[1].width, 22);
+    EXPECT_TRUE(ed.isModified());
+
+    // Arrow keys on the canvas move the selection half a millimetre.
+    auto *canvas = ed.findChild<LayoutCanvas *>();
+    ASSERT_TRUE(canvas);
+    QTest::keyClick(canvas, Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(ed.layout().detail->elements[1].x, 21);
+    QTest::keyClick(canvas, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_DOUBLE_EQ(ed.layout().detail->elements[1].height, 5.5);
+
+    ed.addElement(ElementKind::Field);
+    EXPECT_EQ(ed.layout().detail->elements.size(), original.detail->elements.size() + 1);
+    ASSERT_EQ(ed.selection().size(), 1);
+    ed.editSelected(u"x"_s, [](Element &e) { e.expression = u"nadpis"_s; });
+    EXPECT_EQ(ed.layout().detail->elements.back().expression, u"nadpis"_s);
+    ed.deleteSelected();
+    EXPECT_EQ(ed.layout().detail->elements.size(), original.detail->elements.size());
+
+    while (ed.undoStack().canUndo()) ed.undoStack().undo();
+    EXPECT_EQ(ed.layout(), original);
+    EXPECT_FALSE(ed.isModified());
+    ed.undoStack().redo();
+    EXPECT_DOUBLE_EQ(ed.layout().detail->elements[1].x, 21.5);
+}
+
+TEST(LayoutEditorScreen, PropertyPanelEditsTheSelectedElementAndBand)
+{
+    QTemporaryDir dir;
+    const QString path = copyExample(dir, u"ukazka.xml"_s);
+    LayoutEditor ed;
+    ASSERT_TRUE(ed.openFile(path));
+    int detail = 0;
+    while (ed.layout().bands()[size_t(detail)]->type != BandType::Detail) ++detail;
+    ed.select({{detail, 2}});
+    QLineEdit *expr = nullptr;
+    for (QLineEdit *e : ed.findChildren<QLineEdit *>())
+        if (e->text() == u"popis"_s) expr = e;
+    ASSERT_TRUE(expr);
+    expr->setText(u"popis.toUpperCase()"_s);
+    Q_EMIT expr->editingFinished();
+    EXPECT_EQ(ed.layout().detail->elements[2].expression, u"popis.toUpperCase()"_s);
+
+    ed.select({{detail, -1}});
+    ed.editSelectedBand(u"v"_s, [](Band &b) { b.height = 7; });
+    EXPECT_DOUBLE_EQ(ed.layout().detail->height, 7);
+}
+
+TEST(LayoutEditorScreen, SavesOnlyALayoutThatParses)
+{
+    QTemporaryDir dir;
+    const QString path = copyExample(dir, u"ukazka.xml"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    LayoutEditor ed;
+    ASSERT_TRUE(ed.openFile(path));
+    ed.select({{0, 0}});
+    ed.editSelected(u"x"_s, [](Element &e) { e.expression = u"nadpis +"_s; });
+    QString err;
+    EXPECT_FALSE(ed.save(&err));
+    EXPECT_TRUE(err.contains(u"nadpis +"_s)) << err.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    f.close();
+
+    ed.editSelected(u"x"_s, [](Element &e) { e.expression = u"nadpis + '!'"_s; });
+    ASSERT_TRUE(ed.save(&err)) << err.toStdString();
+    EXPECT_FALSE(ed.isModified());
+    EXPECT_EQ(Layout::fromFile(path), ed.layout());
+
+    LayoutEditor other;
+    EXPECT_FALSE(other.openFile(dir.filePath(u"nie.xml"_s), &err));
+    EXPECT_TRUE(err.contains(u"nie.xml"_s));
+}
+
+TEST(LayoutEditorScreen, MouseDragMovesAnElement)
+{
+    QTemporaryDir dir;
+    const QString path = copyExample(dir, u"ukazka.xml"_s);
+    LayoutEditor ed;
+    ASSERT_TRUE(ed.openFile(path));
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+    if (qEnvironmentVariableIsSet("OMRA_KEEP_PNG"))
+        ed.grab().save(qEnvironmentVariable("OMRA_KEEP_PNG") + u"/editor.png"_s);
+    auto *canvas = ed.findChild<LayoutCanvas *>();
+    // The title's first element: find its item on the scene.
+    ElementItem *item = nullptr;
+    for (QGraphicsItem *it : canvas->scene()->items())
+        if (auto *el = dynamic_cast<ElementItem *>(it); el && el->ref() == ElementRef{0, 0}) item = el;
+    ASSERT_TRUE(item);
+    const QPoint start = canvas->mapFromScene(item->sceneBoundingRect().center());
+    const QPoint end = start + QPoint(int(10 * canvas->scale()), 0);
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, canvas->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &move);
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, end);
+    EXPECT_NEAR(ed.layout().title->elements[0].x, 10, 0.3);
+    EXPECT_DOUBLE_EQ(ed.layout().title->elements[0].y, 0);
+    ed.undoStack().undo();
+    EXPECT_DOUBLE_EQ(ed.layout().title->elements[0].x, 0);
+    ed.undoStack().clear();
+}
+
+TEST(PrintDialogs, PrintSettingsOffersTheFourModes)
+{
+    omra::print::gui::PrintSettingsDialog d(2);
+    EXPECT_EQ(d.windowTitle(), u"Nastavenie tlače"_s);
+    const auto radios = d.findChildren<QRadioButton *>();
+    ASSERT_EQ(radios.size(), 4);
+    EXPECT_EQ(radios[0]->text(), u"náhľad + nastavenia tlače"_s);
+    EXPECT_TRUE(radios[1]->isChecked());
+    radios[3]->click();
+    EXPECT_EQ(d.chosenMode(), 4);
+    EXPECT_EQ(omra::print::gui::PrintSettingsDialog(9).chosenMode(), 1);
+
+    QTimer::singleShot(0, [] {
+        auto *w = QApplication::activeModalWidget();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == u"Potvdiť"_s) b->click();
+    });
+    EXPECT_EQ(omra::print::gui::PrintSettingsDialog::ask(3), std::optional<int>(3));
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(omra::print::gui::PrintSettingsDialog::ask(3), std::nullopt);
+}
+
+TEST(PrintDialogs, CustomizationMakesTheCopyAndOpensIt)
+{
+    QTemporaryDir dir;
+    copyExample(dir, u"tlac0/prehlad_.xml"_s);
+    QStringList opened;
+    omra::print::gui::FormCustomizationDialog d(dir.path(), [&](const QString &p, const QString &n) { opened << n << p; });
+    EXPECT_EQ(d.windowTitle(), u"Úprava formulárov"_s);
+    EXPECT_EQ(d.findChildren<QPushButton *>().size(), 11);
+    d.findChild<QPushButton *>(u"prehlad_"_s)->click();
+    EXPECT_EQ(opened, (QStringList{u"prehlad_"_s, dir.filePath(u"tlac/prehlad_.xml"_s)}));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"tlac/prehlad_.xml"_s)));
+
+    // No factory copy: a message naming the layout, nothing opened.
+    opened.clear();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    d.findChild<QPushButton *>(u"dennik1_"_s)->click();
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(shown.contains(u"dennik1_"_s)) << shown.toStdString();
+}
+
+TEST(PreviewScreen, PagesAndPrinting)
+{
+    const Layout l = Layout::fromFile(exampleLayout());
+    RowsSource src({u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+    for (int i = 0; i < 100; ++i) src.append({u"1301"_s, u"riadok"_s, 1.0, QDate(2025, 1, 1)});
+    const Document doc = runLayout(l, src);
+    ASSERT_EQ(doc.pages.size(), 3u);
+    int printed = 0;
+    PreviewWindow w(doc, [&](const Document &) { ++printed; return true; });
+    QLabel *pageLabel = nullptr;
+    for (QLabel *lb : w.findChildren<QLabel *>())
+        if (lb->text().startsWith(u"Strana"_s)) pageLabel = lb;
+    ASSERT_TRUE(pageLabel);
+    EXPECT_EQ(pageLabel->text(), u"Strana 1 z 3"_s);
+    QTest::keyClick(&w, Qt::Key_PageDown);
+    EXPECT_EQ(pageLabel->text(), u"Strana 2 z 3"_s);
+    w.showPage(10);
+    EXPECT_EQ(w.currentPage(), 2);
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == u"&Tlačiť"_s) b->click();
+    EXPECT_EQ(printed, 1);
+}
