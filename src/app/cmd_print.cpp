@@ -3,7 +3,9 @@
 #include "app/commands.h"
 #include "app/printouts.h"
 
+#include "access/gui/denomination_print.h"
 #include "platform/report/printouts.h"
+#include "print/voucher_printout.h"
 
 #include <QDate>
 #include <QDir>
@@ -38,6 +40,8 @@ void installPrintouts(report::PrintoutRegistry &registry)
     registry.add({u"ukazka"_s, u"Ukážková zostava"_s, u"ukazka"_s, false,
                   {u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s}, {u"nadpis"_s}, exampleJob});
     // Each printout module adds its registration call here.
+    print::addVoucherPrintouts(registry);
+    access::addDenominationPrintouts(registry);
 }
 
 static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)

@@ -2,7 +2,11 @@
 
 #include "platform/report/engine.h"
 #include "platform/report/layout.h"
+#include "access/gui/denomination_dialog.h"
+#include "platform/report/printouts.h"
+#include "platform/ui/ui_port.h"
 #include "print/voucher_report.h"
+#include "shell/session.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +37,79 @@ report::Document runDenominationLayout(const QString &layoutPath, const Denomina
     report::RunOptions options;
     options.programDir = programDir;
     return report::runLayout(layout, one, denominationPrintValues(list, udaje, today), options);
+}
+
+namespace {
+
+report::PrintJob build(const report::PrintRequest &req, DenominationVariant variant)
+{
+    report::PrintJob out;
+    if (const auto *ctx = std::any_cast<DenominationPrintContext>(&req.context); ctx && ctx->list) {
+        out.values = denominationPrintValues(*ctx->list, ctx->udaje, QDate::currentDate());
+        return out;
+    }
+    DenominationList list(variant);
+    for (int row = 0; row < list.rows().size(); ++row) {
+        const QString name = list.rows()[row].countName;
+        if (!req.options.contains(name))
+            continue;
+        if (const auto bad = list.enterCount(row, req.options.value(name).toString())) {
+            out.error = u"--"_s + name + u": "_s + *bad;
+            return out;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        const QString name = i == 0 ? u"pn1"_s : u"pn2"_s;
+        if (!req.options.contains(name))
+            continue;
+        if (const auto bad = list.enterFreeAmount(i, req.options.value(name).toString())) {
+            out.error = u"--"_s + name + u": "_s + *bad;
+            return out;
+        }
+    }
+    out.values = denominationPrintValues(list, nullptr, QDate::currentDate());
+    return out;
+}
+
+QStringList valueNames(DenominationVariant variant)
+{
+    QStringList names;
+    for (const Denomination &d : denominations(variant))
+        names << d.countName << d.amountName;
+    names << u"pn1"_s << u"pn2"_s << u"pc"_s << u"dnes"_s << u"nazov1"_s << u"farnost"_s
+          << u"adresa1"_s << u"adresa2"_s << u"ico"_s << u"dic"_s;
+    return names;
+}
+
+} // namespace
+
+void addDenominationPrintouts(report::PrintoutRegistry &registry)
+{
+    registry.add({u"penleur"_s, u"Peňažný lístok (EUR)"_s, u"penleur"_s, true, {},
+                  valueNames(DenominationVariant::Euro),
+                  [](const report::PrintRequest &r) { return build(r, DenominationVariant::Euro); }});
+    registry.add({u"penlist"_s, u"Peňažný lístok (SKK)"_s, u"penlist"_s, true, {},
+                  valueNames(DenominationVariant::Crown),
+                  [](const report::PrintRequest &r) { return build(r, DenominationVariant::Crown); }});
+}
+
+void runDenominationSheet(Session &session, DenominationList &list, report::PrinterPort &printer,
+                          QWidget *parent)
+{
+    auto print = [&session, &printer](const DenominationList &l) {
+        report::PrintoutRegistry &registry = report::printouts();
+        const QString name = denominationLayoutName(l.variant());
+        if (!registry.find(name))
+            addDenominationPrintouts(registry);
+        report::PrintRequest req;
+        req.programDir = session.folder.root();
+        req.context = DenominationPrintContext{&l, session.year ? &session.year->udaje() : nullptr};
+        const report::PrintOutcome outcome = report::runPrintout(
+            *registry.find(name), req, report::printModeFrom(session.state.prn), printer);
+        if (!outcome.messages.isEmpty() && session.ui)
+            session.ui->warn(u"Peňažný lístok"_s, outcome.messages.join(u'\n'));
+    };
+    gui::runDenominationList(list, print, parent);
 }
 
 } // namespace omra::access

@@ -1,0 +1,146 @@
+#include "print/voucher_printout.h"
+
+#include "platform/report/printouts.h"
+#include "platform/ui/ui_port.h"
+#include "print/voucher_report.h"
+#include "shell/session.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::print {
+
+namespace {
+
+const QStringList &voucherValueNames()
+{
+    static const QStringList names = {u"nodd"_s, u"ndoo"_s, u"ucet_tlac"_s, u"dual"_s, u"ntlacviac"_s,
+                                      u"prn"_s, u"nazov1"_s, u"nazov2"_s, u"nazov3"_s, u"farnost"_s,
+                                      u"dekanat"_s, u"dieceza"_s, u"adresa1"_s, u"adresa2"_s, u"ico"_s,
+                                      u"dic"_s};
+    return names;
+}
+
+QStringList voucherFieldNames()
+{
+    QStringList names;
+    for (const dbf::FieldDef &f : voucherFields())
+        names << f.name;
+    return names;
+}
+
+// A whole-number option within lo..hi; no value and a message when it is something else.
+std::optional<int> intOption(const QVariantMap &options, const QString &name, int fallback, int lo,
+                             int hi, QString &error)
+{
+    if (!options.contains(name))
+        return fallback;
+    bool ok = false;
+    const int v = options.value(name).toString().trimmed().toInt(&ok);
+    if (!ok || v < lo || v > hi) {
+        error = u"Voľba --%1 musí byť celé číslo od %2 do %3."_s.arg(name).arg(lo).arg(hi);
+        return std::nullopt;
+    }
+    return v;
+}
+
+report::PrintJob jobFrom(const VoucherPrintJob &job, const dbf::Table &udaje, int prn)
+{
+    report::PrintJob out;
+    out.records = std::make_shared<report::RowsSource>(voucherSource(job.vouchers));
+    out.values = voucherValues(job, udaje, prn);
+    out.layout = job.layout;
+    return out;
+}
+
+// "omra print doklad": the year's tables are read here, read-only.
+report::PrintJob batchJob(const report::PrintRequest &req, std::optional<int> forcedTlac2)
+{
+    report::PrintJob out;
+    const QVariantMap &o = req.options;
+    if (!o.contains(u"year"_s)) {
+        out.error = u"Chýba voľba --year (rok, napríklad --year 2025)."_s;
+        return out;
+    }
+    const std::optional<int> year = intOption(o, u"year"_s, 0, 1000, 9999, out.error);
+    const std::optional<int> from = intOption(o, u"from"_s, 0, 0, 9999, out.error);
+    const std::optional<int> to = intOption(o, u"to"_s, 9999, 0, 9999, out.error);
+    const std::optional<int> tlac2 = intOption(o, u"tlac2"_s, -1, 0, 9, out.error);
+    if (!year || !from || !to || !tlac2)
+        return out;
+    const store::ProgramFolder folder(req.programDir);
+    if (!folder.yearExists(*year)) {
+        out.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(*year).arg(folder.journalPath(*year));
+        return out;
+    }
+    struct Tables { std::unique_ptr<dbf::Table> omra, ucpok, udaje; };
+    auto t = std::make_shared<Tables>();
+    t->omra = dbf::Table::open(folder.journalPath(*year), dbf::Table::Mode::ReadOnly);
+    t->ucpok = dbf::Table::open(folder.registersPath(*year), dbf::Table::Mode::ReadOnly);
+    t->udaje = dbf::Table::open(folder.path(u"DBF/udaje.dbf"_s), dbf::Table::Mode::ReadOnly);
+
+    VoucherPrintJob job;
+    job.range.nodd = *from;
+    job.range.ndoo = *to;
+    job.range.ucetTlac = o.value(u"register"_s, u"P"_s).toString().trimmed().toUpper();
+    const QString dual = o.value(u"dual"_s).toString().trimmed().toLower();
+    job.range.dual = dual == u"1"_s || dual == u"true"_s || dual == u"ano"_s || dual == u"áno"_s;
+    const int choice = forcedTlac2 ? *forcedTlac2 : *tlac2 >= 0 ? *tlac2 : storedTlac2(*t->udaje);
+    const std::optional<QString> layout = voucherLayoutName(choice);
+    if (!layout) {
+        out.nothingToPrint = true;
+        return out;
+    }
+    job.layout = *layout;
+    job.vouchers = buildVouchers(*t->omra, *t->ucpok, *year, job.range, nullptr);
+    out = jobFrom(job, *t->udaje, 1);
+    out.keepAlive = t;
+    return out;
+}
+
+report::PrintJob build(const report::PrintRequest &req, std::optional<int> forcedTlac2)
+{
+    if (const auto *ctx = std::any_cast<VoucherPrintContext>(&req.context)) {
+        if (ctx->job && ctx->udaje) {
+            report::PrintJob out = jobFrom(*ctx->job, *ctx->udaje, ctx->prn);
+            if (forcedTlac2)
+                out.layout = *voucherLayoutName(*forcedTlac2);
+            return out;
+        }
+    }
+    return batchJob(req, forcedTlac2);
+}
+
+} // namespace
+
+void addVoucherPrintouts(report::PrintoutRegistry &registry)
+{
+    registry.add({u"doklad"_s, u"Pokladničný doklad (2 na A4)"_s, u"doklad"_s, false,
+                  voucherFieldNames(), voucherValueNames(),
+                  [](const report::PrintRequest &r) { return build(r, std::nullopt); }});
+    registry.add({u"doklad3"_s, u"Pokladničný doklad (3 na A4)"_s, u"doklad3"_s, false,
+                  voucherFieldNames(), voucherValueNames(),
+                  [](const report::PrintRequest &r) { return build(r, 2); }});
+}
+
+void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterPort &printer)
+{
+    if (!session.year)
+        return;
+    store::OpenYear &y = *session.year;
+    const std::optional<VoucherPrintJob> job =
+        prepareVoucherPrint(y.omra(), y.current(), y.ucpok(), y.udaje(), y.year(), dialogs, session.ui);
+    if (!job)
+        return;
+    report::PrintoutRegistry &registry = report::printouts();
+    if (!registry.find(u"doklad"_s))
+        addVoucherPrintouts(registry);
+    report::PrintRequest req;
+    req.programDir = session.folder.root();
+    req.context = VoucherPrintContext{&*job, &y.udaje(), session.state.prn};
+    const report::PrintOutcome outcome = report::runPrintout(
+        *registry.find(u"doklad"_s), req, report::printModeFrom(session.state.prn), printer);
+    if (!outcome.messages.isEmpty() && session.ui)
+        session.ui->warn(u"Pokladničný doklad"_s, outcome.messages.join(u'\n'));
+}
+
+} // namespace omra::print

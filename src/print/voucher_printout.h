@@ -1,0 +1,33 @@
+// The cash voucher as a registered printout ("doklad", "doklad3") and the menu action
+// Tlač -> "Pokladničný doklad".
+#pragma once
+
+#include "platform/report/print_run.h"
+#include "print/voucher_print.h"
+
+namespace omra { struct Session; }
+namespace omra::report { class PrintoutRegistry; }
+
+namespace omra::print {
+
+// What the menu action hands to the printout's builder (PrintRequest::context).
+struct VoucherPrintContext
+{
+    const VoucherPrintJob *job = nullptr;
+    const dbf::Table *udaje = nullptr;
+    int prn = 1;
+};
+
+// Registers "doklad" (the layout that `tlac2` chooses) and "doklad3" (always three to a sheet).
+// Without a context, as for "omra print doklad", the builder reads the year's tables itself from
+// the options: --year YYYY (required), --register P1 (default P), --from N and --to M (default
+// every document number), --dual 1, --tlac2 1|2 (default the stored setting).
+void addVoucherPrintouts(report::PrintoutRegistry &registry);
+
+// The menu action: the range dialog from the journal's current line, the vouchers, the layout of
+// `tlac2` (or the user's copy in tlac) in the print mode `prn`. Prints nothing when cancelled or
+// when `tlac2` is neither 1 nor 2. Messages of the printout go to the session's UI. The journal
+// and its current line are left as they were.
+void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterPort &printer);
+
+} // namespace omra::print
