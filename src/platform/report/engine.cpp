@@ -44,7 +44,13 @@ double wrappedHeightMm(const Font &font, const QString &text, double widthMm)
         img.setDotsPerMeterY(int(std::lround(measureDpi / 0.0254)));
         return img;
     }();
-    const QFontMetricsF fm(qfontOf(font), &device);
+    // Metrics are costly to set up (the font files are looked at): one per font.
+    static QHash<QString, QFontMetricsF> metrics;
+    const QString key = font.family + u'|' + QString::number(font.size) + u'|' + QChar(font.bold ? u'b' : u'-') + QChar(font.italic ? u'i' : u'-');
+    auto it = metrics.find(key);
+    if (it == metrics.end())
+        it = metrics.insert(key, QFontMetricsF(qfontOf(font), &device));
+    const QFontMetricsF &fm = *it;
     const double wpx = widthMm / 25.4 * measureDpi;
     const QRectF r = fm.boundingRect(QRectF(0, 0, wpx, 1e7), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
     return r.height() / measureDpi * 25.4;
@@ -306,7 +312,7 @@ private:
                 } else {
                     const QJSValue v = js.eval(e.expression);
                     if (v.isError()) report(label, v.toString(), key);
-                    it.text = formatScriptValue(v, e.format, e.blankZero);
+                    it.text = js.format(v, e.format, e.blankZero);
                 }
                 it.font = L.fontFor(e);
                 it.align = e.align;

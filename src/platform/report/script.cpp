@@ -80,6 +80,8 @@ Script::Script()
     m_global = m_js.globalObject();
     const QJSValue r = m_js.evaluate(QString::fromUtf16(helpers));
     Q_ASSERT(!r.isError());
+    m_makeDate = m_js.evaluate(u"(function (y, m, d) { return new Date(y, m, d); })"_s);
+    m_dateText = m_global.property(u"_datum"_s);
 }
 
 QJSValue Script::eval(const QString &expression)
@@ -125,7 +127,8 @@ QJSValue Script::toJs(const QVariant &v)
         const QDate d = v.toDate();
         if (!d.isValid())
             return QJSValue(QJSValue::NullValue);
-        return m_js.toScriptValue(QDateTime(d, QTime(0, 0)));
+        // Made in JavaScript: a conversion of QDateTime looks up the time zone each time.
+        return m_makeDate.call({QJSValue(d.year()), QJSValue(d.month() - 1), QJSValue(d.day())});
     }
     default: return m_js.toScriptValue(v);
     }
@@ -134,6 +137,13 @@ QJSValue Script::toJs(const QVariant &v)
 static bool isBlankValue(const QJSValue &v)
 {
     return v.isUndefined() || v.isNull() || (v.isString() && v.toString().isEmpty());
+}
+
+QString Script::format(const QJSValue &v, ValueFormat format, bool blankZero)
+{
+    if (v.isDate() && (format == ValueFormat::Date || format == ValueFormat::Text))
+        return m_dateText.call({v}).toString();
+    return formatScriptValue(v, format, blankZero);
 }
 
 QString formatScriptValue(const QJSValue &v, ValueFormat format, bool blankZero)

@@ -26,11 +26,14 @@ public:
     QJSValue eval(const QString &expression);
 
     QJSValue toJs(const QVariant &v);
+    // formatScriptValue, with dates formatted in JavaScript (faster than through QDateTime).
+    QString format(const QJSValue &v, ValueFormat format, bool blankZero);
 
 private:
     QJSEngine m_js;
     QJSValue m_global;
     QHash<QString, QJSValue> m_compiled;
+    QJSValue m_makeDate, m_dateText;
 };
 
 // The text of a script value in a field format: amount "1 234,50", date "05.03.2026",
