@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,8 +22,12 @@ QLineEdit *amountBox(QWidget *parent, bool readOnly)
     auto *e = new QLineEdit(parent);
     e->setAlignment(Qt::AlignRight);
     e->setReadOnly(readOnly);
-    if (readOnly)
+    if (readOnly) {
         e->setFocusPolicy(Qt::NoFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base, p.color(QPalette::Window));
+        e->setPalette(p);
+    }
     e->setMinimumWidth(e->fontMetrics().horizontalAdvance(u"999 999 999,99"_s) + 16);
     return e;
 }

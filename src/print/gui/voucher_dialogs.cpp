@@ -150,4 +150,10 @@ std::optional<int> QtVoucherDialogs::askLayout(int tlac2)
     return d.value();
 }
 
+void runVoucherPrint(Session &session, report::PrinterPort &printer, QWidget *parent)
+{
+    QtVoucherDialogs dialogs(parent);
+    print::runVoucherPrint(session, dialogs, printer);
+}
+
 } // namespace omra::print::gui

@@ -2,7 +2,7 @@
 // `nast_tl`, and the Qt implementation of VoucherDialogs over them.
 #pragma once
 
-#include "print/voucher_print.h"
+#include "print/voucher_printout.h"
 
 #include <QDialog>
 
@@ -71,5 +71,8 @@ public:
 private:
     QWidget *m_parent;
 };
+
+// Tlač -> "Pokladničný doklad" with the Qt dialogs (see print::runVoucherPrint).
+void runVoucherPrint(Session &session, report::PrinterPort &printer, QWidget *parent);
 
 } // namespace omra::print::gui
