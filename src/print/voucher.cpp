@@ -8,8 +8,10 @@ namespace omra::print {
 
 namespace {
 
-// Widths of the text fields of the voucher record set.
-constexpr int wCaky = 10, wNcislo = 7, wCrok = 10, wCodkial = 10, wCkto = 20, wCnazov = 50,
+// Widths of the text fields of the voucher record set. The number holds the longest register
+// code (three characters), the hyphen and a four-digit document number whole: a voucher must
+// never print a shortened number that another voucher also has.
+constexpr int wCaky = 10, wNcislo = 8, wCrok = 10, wCodkial = 10, wCkto = 20, wCnazov = 50,
               wCslovom = 80, wCmena = 3;
 
 QString cut(const QString &s, int width)

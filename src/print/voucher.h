@@ -20,7 +20,7 @@ namespace omra::print {
 struct VoucherRecord
 {
     QString caky;        // "Príjmový" or "Výdavkový"
-    QString ncislo;      // register code, "-", document number: "P1-15"
+    QString ncislo;      // register code, "-", document number: "P1-15" (8 characters)
     QString crok;        // "/2025"
     QDate ddatum;
     QString codkial;     // the line's serial number

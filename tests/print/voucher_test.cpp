@@ -177,7 +177,9 @@ TEST_F(VoucherFixture, CutsValuesToTheirFieldsAndLeavesHugeAmountsWithoutWords)
     ui::ScriptedUi ui;
     const auto v = vouchers(u"p12"_s, 4567, 4567, &ui);
     ASSERT_EQ(v.size(), 1u);
-    EXPECT_EQ(v[0].ncislo, u"P12-456"_s);   // eight characters do not fit the seven of the field
+    // Regression: a seven-character number field printed P12-4567 as P12-456, the same number
+    // as P12-4568 and every other voucher of 4560 to 4569.
+    EXPECT_EQ(v[0].ncislo, u"P12-4567"_s);
     EXPECT_EQ(v[0].codkial, u"1234"_s);
     EXPECT_EQ(v[0].cnazov1, longText.left(50));
     EXPECT_EQ(v[0].cnazov2, longText.left(50));
@@ -194,6 +196,7 @@ TEST_F(VoucherFixture, CutsValuesToTheirFieldsAndLeavesHugeAmountsWithoutWords)
         names << f.name;
     EXPECT_EQ(names.join(u' '), u"caky ncislo crok ddatum codkial ckto cnazov1 cnazov2 nsuma cslovom cmena"_s);
     EXPECT_EQ(t->text(0, u"cnazov1"_s), longText.left(50));
+    EXPECT_EQ(t->text(0, u"ncislo"_s), u"P12-4567"_s);
     EXPECT_EQ(t->money(0, u"nsuma"_s), Money::fromUnits(2500000));
     EXPECT_EQ(t->date(0, u"ddatum"_s), QDate(2025, 12, 31));
 }
