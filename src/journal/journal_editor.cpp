@@ -25,7 +25,7 @@ const QStringList &lineFields()
 } // namespace
 
 JournalEditor::JournalEditor(Session &session)
-    : m_session(session), m_today([] { return QDate::currentDate(); }), m_calculator([] { return Money(); })
+    : m_session(session), m_ui(session.ui), m_today([] { return QDate::currentDate(); }), m_calculator([] { return Money(); })
 {
 }
 
@@ -185,7 +185,7 @@ bool JournalEditor::startAdd(bool copy)
         setText(u"ucet"_s, lastUcet);
         setInteger(u"cid"_s, nextDocumentFor(lastUcet, date));
     } catch (const dbf::Error &e) {
-        m_session.ui->warn(kTitleWarning, e.message());
+        m_ui->warn(kTitleWarning, e.message());
     }
 
     m_kind = EditKind::Add;
@@ -256,7 +256,7 @@ void JournalEditor::move(NavButton b)
         return;
     store::OpenYear &y = *m_session.year;
     if (isEmpty()) {
-        m_session.ui->status(b == NavButton::Last ? u"DATABÁZA JE PRÁZDNA!"_s : u"DATABÁZA JE PRÁZDNA"_s);
+        m_ui->status(b == NavButton::Last ? u"DATABÁZA JE PRÁZDNA!"_s : u"DATABÁZA JE PRÁZDNA"_s);
         return;
     }
     const int cur = current();
@@ -265,13 +265,13 @@ void JournalEditor::move(NavButton b)
     case NavButton::Last: y.goLast(); break;
     case NavButton::Previous:
         if (cur <= 0)
-            m_session.ui->status(u"PRVÝ ZÁZNAM"_s);
+            m_ui->status(u"PRVÝ ZÁZNAM"_s);
         else
             y.setCurrent(cur - 1);
         break;
     case NavButton::Next:
         if (cur >= recordCount() - 1)
-            m_session.ui->status(u"POSLEDNÝ ZÁZNAM"_s);
+            m_ui->status(u"POSLEDNÝ ZÁZNAM"_s);
         else
             y.setCurrent(cur + 1);
         break;
@@ -284,7 +284,7 @@ void JournalEditor::moveBy(PageKey k)
 {
     store::OpenYear &y = *m_session.year;
     if (isEmpty()) {
-        m_session.ui->status(u"DATABÁZA JE PRÁZDNA"_s);
+        m_ui->status(u"DATABÁZA JE PRÁZDNA"_s);
         return;
     }
     const int cur = current();
@@ -293,13 +293,13 @@ void JournalEditor::moveBy(PageKey k)
     case PageKey::End: y.goLast(); break;
     case PageKey::PageUp:
         if (cur <= 0)
-            m_session.ui->status(u"Prvý záznam."_s);
+            m_ui->status(u"Prvý záznam."_s);
         else
             y.setCurrent(cur - 1);
         break;
     case PageKey::PageDown:
         if (cur >= recordCount() - 1)
-            m_session.ui->status(u"Posledný záznam."_s);
+            m_ui->status(u"Posledný záznam."_s);
         else
             y.setCurrent(cur + 1);
         break;
@@ -347,7 +347,7 @@ void JournalEditor::enterNavigation(NavButton)
 {
     const int rec = current();
     if (rec >= 0 && !isBalanced(m_session.year->omra(), rec))
-        m_session.ui->message({ui::Icon::Exclamation, kTitleWarning,
+        m_ui->message({ui::Icon::Exclamation, kTitleWarning,
                                u"Nesprávne zaúčtované!\n\n(Je rozdiel medzi sumou v pokladni resp. účtoch\n"
                                u"a sumou v jednotlivých položkách.)"_s,
                                ui::Buttons::Ok, 1});
@@ -369,7 +369,7 @@ bool JournalEditor::offerAnotherLine(NavButton focused)
         return false;
     const QString text = focused == NavButton::Last ? u"CHCETE vkladať ďalší nový záznam?"_s
                                                     : u"Chcete vkladať ďalší nový záznam?"_s;
-    if (m_session.ui->message({ui::Icon::Question, QString(), text, ui::Buttons::YesNo, 1}) == ui::Answer::Yes)
+    if (m_ui->message({ui::Icon::Question, QString(), text, ui::Buttons::YesNo, 1}) == ui::Answer::Yes)
         return startAdd(false);
     st.lnie = false;
     return false;
@@ -409,7 +409,7 @@ void JournalEditor::saveQuestion()
     m_keys = Keys::None;
     st.q = false;
     auto ask = [&](const QString &text) {
-        return m_session.ui->message({ui::Icon::Question, QString(), text, ui::Buttons::YesNo, 1}) == ui::Answer::Yes;
+        return m_ui->message({ui::Icon::Question, QString(), text, ui::Buttons::YesNo, 1}) == ui::Answer::Yes;
     };
     if (st.lano) {
         if (ask(u"Uložiť tento nový záznam ?"_s)) {
@@ -440,7 +440,7 @@ bool JournalEditor::commitOrReport()
         m_session.year->omra().commitAll();
         return true;
     } catch (const dbf::Error &e) {
-        m_session.ui->error(u"Chyba"_s, u"Záznam sa nepodarilo uložiť.\n"_s + e.message());
+        m_ui->error(u"Chyba"_s, u"Záznam sa nepodarilo uložiť.\n"_s + e.message());
         // The edit goes on, so nothing typed is lost; the user may try again or discard it.
         ProgramState &st = m_session.state;
         st.q = true;
@@ -458,7 +458,7 @@ bool JournalEditor::commitOrReport()
 
 void JournalEditor::fieldEntered(const QString &field)
 {
-    m_session.ui->statusBar(statusText(field));
+    m_ui->statusBar(statusText(field));
     if (m_kind == EditKind::None || !isEnabled(field) || current() < 0)
         return;
     const dbf::Table &j = m_session.year->omra();
@@ -483,7 +483,7 @@ void JournalEditor::fieldLeft(const QString &field, const QString &text)
             const std::optional<Money> v = Money::parse(text);
             const Money max = maxAmount(field);
             if (!v || *v > max || *v < -max) {
-                m_session.ui->status(u"Nesprávna suma: "_s + text.trimmed());
+                m_ui->status(u"Nesprávna suma: "_s + text.trimmed());
                 redisplay();
                 return;
             }
@@ -497,7 +497,7 @@ void JournalEditor::fieldLeft(const QString &field, const QString &text)
             const QString t = text.trimmed();
             const int n = t.isEmpty() ? 0 : t.toInt(&ok);
             if ((!ok && !t.isEmpty()) || n < 0 || n > 9999) {
-                m_session.ui->status(u"Nesprávne číslo: "_s + t);
+                m_ui->status(u"Nesprávne číslo: "_s + t);
                 redisplay();
                 return;
             }
@@ -509,7 +509,7 @@ void JournalEditor::fieldLeft(const QString &field, const QString &text)
         if (field == u"datum"_s) {
             const std::optional<QDate> d = parseDate(text);
             if (!d) {
-                m_session.ui->status(u"Nesprávny dátum: "_s + text.trimmed());
+                m_ui->status(u"Nesprávny dátum: "_s + text.trimmed());
                 redisplay();
                 return;
             }
@@ -530,7 +530,7 @@ void JournalEditor::fieldLeft(const QString &field, const QString &text)
             return;
         }
     } catch (const dbf::Error &e) {
-        m_session.ui->warn(kTitleWarning, e.message());
+        m_ui->warn(kTitleWarning, e.message());
         redisplay();
     }
 }
@@ -551,7 +551,7 @@ void JournalEditor::leaveMoney(const QString &field, Money value)
             const QString text = (cash ? u"V pokladni bude mínusový zostatok!\n\nStav pokladne pred operáciou:  "_s
                                        : u"Na účte bude mínusový zostatok!\n\nStav účtu pred operáciou:  "_s)
                 + row->kon_zost.toPlainString();
-            if (m_session.ui->message({ui::Icon::Exclamation, kTitleWarning, text, ui::Buttons::OkCancel, 2})
+            if (m_ui->message({ui::Icon::Exclamation, kTitleWarning, text, ui::Buttons::OkCancel, 2})
                 != ui::Answer::Ok) {
                 setFocus(cash ? u"pokl_p"_s : u"ucet_p"_s);
                 return;
@@ -568,7 +568,7 @@ void JournalEditor::routeAmount(const QString &field, Money value)
 {
     const bool receipt = isReceiptMoney(field);
     const std::optional<QString> code
-        = chooseCode(*m_session.ui, *m_session.year, receipt ? CodeList::Receipt : CodeList::Payment,
+        = chooseCode(*m_ui, *m_session.year, receipt ? CodeList::Receipt : CodeList::Payment,
                      m_session.year->omra().text(current(), u"stlp"_s));
     if (!code)
         return;
@@ -597,9 +597,9 @@ void JournalEditor::enterCode()
         const QString stored = j.text(rec, u"stlp"_s);
         std::optional<QString> code;
         if (!pp.isZero() || !up.isZero())
-            code = chooseCode(*m_session.ui, *m_session.year, CodeList::Receipt, stored);
+            code = chooseCode(*m_ui, *m_session.year, CodeList::Receipt, stored);
         if (!pv.isZero() || !uv.isZero())
-            if (auto c = chooseCode(*m_session.ui, *m_session.year, CodeList::Payment, stored))
+            if (auto c = chooseCode(*m_ui, *m_session.year, CodeList::Payment, stored))
                 code = c;
         if (!code)
             return;
@@ -615,7 +615,7 @@ void JournalEditor::enterCode()
         navigationEntered(NavButton::First);
         return;
     }
-    const std::optional<QString> code = chooseCode(*m_session.ui, *m_session.year, CodeList::All, j.text(rec, u"stlp"_s));
+    const std::optional<QString> code = chooseCode(*m_ui, *m_session.year, CodeList::All, j.text(rec, u"stlp"_s));
     if (code)
         setText(u"stlp"_s, *code);
     redisplay();

@@ -15,6 +15,7 @@
 #include <optional>
 
 namespace omra { struct Session; }
+namespace omra::ui { class UiPort; }
 
 namespace omra::journal {
 
@@ -40,6 +41,8 @@ public:
     explicit JournalEditor(Session &session);
 
     void setListener(Listener l) { m_listener = std::move(l); }
+    // The way to the user; the session's UI port unless the screen puts its own in front of it.
+    void setUi(ui::UiPort *ui) { m_ui = ui; }
     // Today's date for a new line (tests set a fixed one).
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
     // The calculator's last result, for F9 and F5.
@@ -126,6 +129,7 @@ private:
     void setDate(const QString &field, const QDate &v);
 
     Session &m_session;
+    ui::UiPort *m_ui;
     Listener m_listener;
     std::function<QDate()> m_today;
     std::function<Money()> m_calculator;

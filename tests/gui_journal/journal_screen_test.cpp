@@ -1,0 +1,168 @@
+// The journal screen's widgets drive its editor: focus into the navigation buttons, leaving a
+// money field, the save question, a click on a button.
+#include "journal/gui/journal_screen.h"
+#include "journal/code_lists.h"
+#include "journal/journal_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace omra;
+using namespace omra::journal;
+using omra::journal::gui::JournalScreen;
+using omra::testing::cents;
+using ui::Answer;
+
+namespace {
+
+class Screen : public ::testing::Test
+{
+protected:
+    JournalScreen &open()
+    {
+        fx.open();
+        screen = std::make_unique<JournalScreen>(fx.session());
+        screen->setPickUi(&fx.ui);
+        screen->resize(800, 560);
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+        settle();
+        return *screen;
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+    QLineEdit *edit(const QString &f) { return qobject_cast<QLineEdit *>(screen->fieldWidget(f)); }
+    void answerPick(CodeList l, const QString &code)
+    {
+        const ui::PickList list = codeList(*fx.session().year, l);
+        for (int i = 0; i < list.rows.size(); ++i)
+            if (list.rows[i][0] == code)
+                fx.ui.answerPick(i);
+    }
+    QStringList boxes()
+    {
+        QStringList l;
+        for (const auto &s : fx.ui.shown())
+            if (s.kind == ui::ScriptedUi::Shown::Box || s.kind == ui::ScriptedUi::Shown::Pick)
+                l.append(s.kind == ui::ScriptedUi::Shown::Box ? s.message.text : s.text);
+        return l;
+    }
+
+    omra::testing::JournalFixture fx;
+    std::unique_ptr<JournalScreen> screen;
+};
+
+} // namespace
+
+TEST_F(Screen, ShowsTheLastLineInViewMode)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}});
+    fx.line(u"B"_s, 12, {{u"ucet_v"_s, 123456}, {u"v43"_s, 123456}}, u"4300"_s, u"Faktúra za plyn"_s, u"SPP"_s);
+    open();
+    EXPECT_EQ(screen->windowTitle(), u"Rímskokatolícka cirkev  Farnosť  Horná Ves    ((-))"_s);
+    EXPECT_EQ(edit(u"ucet_v"_s)->text(), u"1 234,56"_s.replace(u' ', QChar(0xA0)));
+    EXPECT_EQ(edit(u"v43"_s)->text(), edit(u"ucet_v"_s)->text());
+    EXPECT_EQ(edit(u"pokl_p"_s)->text(), QString());   // blank when zero
+    EXPECT_EQ(qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s))->currentText(), u"Faktúra za plyn"_s);
+    EXPECT_EQ(screen->findChild<QLineEdit *>(u"cido"_s)->text(), u"B-12"_s);
+    EXPECT_EQ(screen->findChild<QLineEdit *>(u"nazov"_s)->text(), u"Ostatné výdavky"_s);
+    for (const QString &f : dataFields())
+        EXPECT_FALSE(screen->fieldWidget(f)->isEnabled()) << f.toStdString();
+    QPushButton *last = screen->navigationButton(NavButton::Last);
+    EXPECT_EQ(last->text(), u">>l"_s);
+    EXPECT_EQ(last->toolTip(), u"Posledný záznam"_s);
+    EXPECT_EQ(screen->navigationButton(NavButton::Exit)->statusTip(), u"Ukončí program"_s);
+    EXPECT_TRUE(screen->navigationButton(NavButton::First)->hasFocus());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    settle();
+    EXPECT_EQ(screen->currentLine(), 0);
+    EXPECT_EQ(screen->findChild<QLineEdit *>(u"cido"_s)->text(), u"P-1"_s);
+}
+
+TEST_F(Screen, AnAddEndsWhenTheAmountIsLeft)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}});
+    open();
+    screen->startAdd();
+    settle();
+    EXPECT_TRUE(edit(u"datum"_s)->hasFocus());
+    EXPECT_EQ(edit(u"datum"_s)->text(), QDate::currentDate().toString(u"dd.MM.yyyy"_s));
+    EXPECT_EQ(screen->findChild<QLineEdit *>(u"cido"_s)->text(), u"P-2"_s);
+    EXPECT_TRUE(edit(u"pokl_p"_s)->isEnabled());
+    EXPECT_FALSE(edit(u"ucet_p"_s)->isEnabled());
+
+    auto *popis = qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s));
+    popis->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(popis->lineEdit(), u"Zbierka"_s);
+    edit(u"pokl_p"_s)->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(edit(u"pokl_p"_s), u"250,5"_s);
+    answerPick(CodeList::Receipt, u"1410"_s);
+    fx.ui.answer(Answer::Yes);   // save
+    fx.ui.answer(Answer::No);    // no further line
+    QTest::keyClick(edit(u"pokl_p"_s), Qt::Key_Tab);
+    settle();
+
+    EXPECT_EQ(boxes(), (QStringList{u"Príjem"_s, u"Uložiť tento nový záznam ?"_s, u"Chcete vkladať ďalší nový záznam?"_s}));
+    EXPECT_EQ(fx.journal().recordCount(), 2);
+    EXPECT_FALSE(fx.journal().hasPendingEdits());
+    EXPECT_EQ(fx.journal().money(1, u"p14"_s), cents(25050));
+    EXPECT_EQ(fx.journal().text(1, u"popis"_s), u"Zbierka"_s);
+    EXPECT_EQ(edit(u"p14"_s)->text(), u"250,50"_s);
+    EXPECT_FALSE(edit(u"pokl_p"_s)->isEnabled());
+    EXPECT_FALSE(fx.session().state.q);
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
+}
+
+TEST_F(Screen, TabIntoTheButtonsAsksTheSaveQuestion)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}}, {}, u"Starý text"_s);
+    open();
+    screen->startGuidedCorrection();
+    settle();
+    auto *nazov2 = qobject_cast<QComboBox *>(screen->fieldWidget(u"nazov2"_s));
+    nazov2->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(nazov2->lineEdit(), Qt::Key_F12);
+    EXPECT_EQ(nazov2->currentText(), u"veriaci"_s);
+    fx.ui.answer(Answer::No);
+    // Tab on from the last field of the line: every money field after it but the cash pair is
+    // disabled, so Tab passes the pair and lands on the first button
+    edit(u"pokl_v"_s)->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(edit(u"pokl_v"_s), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(screen->navigationButton(NavButton::First)->hasFocus());
+    EXPECT_EQ(boxes(), QStringList{u"Uložiť opravu ?"_s});
+    EXPECT_EQ(fx.journal().text(0, u"nazov2"_s), QString());   // No: the correction is dropped
+    EXPECT_FALSE(fx.journal().hasPendingEdits());
+    EXPECT_FALSE(nazov2->isEnabled());
+}
+
+TEST_F(Screen, AClickChecksTheLineBeforeMoving)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}});   // not booked to a column
+    fx.line(u"P"_s, 2);
+    open();
+    screen->goTo(0);
+    QTest::mouseClick(screen->navigationButton(NavButton::Next), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(boxes().value(0).section(u'\n', 0, 0), u"Nesprávne zaúčtované!"_s);
+    EXPECT_EQ(screen->currentLine(), 1);
+    fx.ui.clear();
+    QTest::mouseClick(screen->navigationButton(NavButton::Next), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(fx.ui.texts(), QStringList{u"POSLEDNÝ ZÁZNAM"_s});
+}
