@@ -2,6 +2,9 @@
 #include "platform/dbf/table.h"
 #include "platform/report/engine.h"
 #include "platform/report/renderer.h"
+#include "platform/report/script.h"
+
+#include <QElapsedTimer>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -283,4 +286,22 @@ TEST(ReportRenderer, PdfAndPngOfTheExampleLayout)
         writePng(d, int(d.pages.size()) - 1, qEnvironmentVariable("OMRA_KEEP_PNG") + u"/last.png"_s, 150);
         writePdf(d, qEnvironmentVariable("OMRA_KEEP_PNG") + u"/ukazka.pdf"_s);
     }
+}
+
+TEST(ReportEngine, EndlessExpressionIsStoppedOnce)
+{
+    // A user's layout with an endless loop must not hang the program: the first evaluation is
+    // stopped after the time limit and the element fails at once on the other records.
+    const Layout l = parse(R"X(<layout name="slucka"><band type="detail" height="5">
+      <field expression="(function () { while (true) {} })()"/><field expression="x"/></band></layout>)X");
+    RowsSource src({u"x"_s});
+    for (int i = 0; i < 50; ++i) src.append({i});
+    QElapsedTimer t;
+    t.start();
+    const Document d = runLayout(l, src);
+    EXPECT_LT(t.elapsed(), 3 * Script::timeLimitMs);
+    ASSERT_EQ(d.messages.size(), 1);
+    EXPECT_TRUE(d.messages[0].contains(u"príliš dlho"_s)) << d.messages[0].toStdString();
+    EXPECT_EQ(texts(d).value(1), u"0"_s);
+    EXPECT_EQ(texts(d).value(99), u"49"_s);
 }

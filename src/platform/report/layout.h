@@ -111,7 +111,9 @@
 //     _empty(x) true for "", 0, false, null and blank text; _iif(c, a, b); _rok(d), _mesiac(d),
 //     _den(d) parts of a date (0 for an empty date)
 // An expression that fails does not stop the print: the element shows the error text and the
-// run reports the layout and element.
+// run reports the layout and element. One evaluation that runs longer than 3 seconds (an endless
+// loop) is stopped, and that expression fails at once for the rest of the print.
+// A field hides a named value of the same name.
 //
 // VARIABLES
 //

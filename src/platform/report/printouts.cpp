@@ -58,7 +58,13 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request)
     }
     static const RowsSource oneEmpty({}, {QVariantList{}});
     const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
-    out.document = runLayout(layout, records, job.values, {request.programDir});
+    try {
+        out.document = runLayout(layout, records, job.values, {request.programDir});
+    } catch (const std::exception &e) {
+        // A record source over a damaged table may fail while it is read.
+        out.messages << u"Zostavu %1 nemožno vytlačiť: %2"_s.arg(layout.name, QString::fromUtf8(e.what()));
+        return out;
+    }
     out.messages << out.document.messages;
     out.ok = true;
     return out;

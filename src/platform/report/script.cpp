@@ -82,6 +82,25 @@ Script::Script()
     Q_ASSERT(!r.isError());
     m_makeDate = m_js.evaluate(u"(function (y, m, d) { return new Date(y, m, d); })"_s);
     m_dateText = m_global.property(u"_datum"_s);
+    m_watchdog = std::thread([this] {
+        std::unique_lock lock(m_mutex);
+        while (!m_stop) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(50));
+            const qint64 started = m_evalStarted.load();
+            if (started && QDateTime::currentMSecsSinceEpoch() - started > timeLimitMs)
+                m_js.setInterrupted(true);
+        }
+    });
+}
+
+Script::~Script()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_watchdog.join();
 }
 
 QJSValue Script::eval(const QString &expression)
@@ -94,7 +113,15 @@ QJSValue Script::eval(const QString &expression)
     }
     if (it->isError())
         return *it;
+    m_evalStarted = QDateTime::currentMSecsSinceEpoch();
     QJSValue v = it->call();
+    m_evalStarted = 0;
+    if (m_js.isInterrupted()) {
+        m_js.setInterrupted(false);
+        m_js.catchError();
+        *it = m_js.newErrorObject(QJSValue::GenericError, u"výpočet výrazu trval príliš dlho a bol zastavený"_s);
+        return *it;
+    }
     if (m_js.hasError()) {
         // Only for errors raised by the engine outside JavaScript; normally call() returns them.
         return m_js.catchError();

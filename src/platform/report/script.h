@@ -9,12 +9,24 @@
 #include <QJSValue>
 #include <QVariant>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace omra::report {
 
 class Script
 {
 public:
     Script();
+    ~Script();
+    Script(const Script &) = delete;
+    Script &operator=(const Script &) = delete;
+
+    // An evaluation that runs longer than this (an endless loop in a user's layout) is stopped
+    // and its expression fails from then on.
+    static constexpr int timeLimitMs = 3000;
 
     QJSEngine &engine() { return m_js; }
     QJSValue global() const { return m_global; }
@@ -34,6 +46,13 @@ private:
     QJSValue m_global;
     QHash<QString, QJSValue> m_compiled;
     QJSValue m_makeDate, m_dateText;
+
+    // The watchdog: a thread that interrupts the engine when one evaluation runs too long.
+    std::atomic<qint64> m_evalStarted{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_watchdog;
 };
 
 // The text of a script value in a field format: amount "1 234,50", date "05.03.2026",

@@ -614,7 +614,13 @@ void LayoutEditor::preview()
     }
     static const RowsSource oneEmpty({}, {QVariantList{}});
     const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
-    const Document doc = runLayout(m_layout, records, job.values, {m_programDir});
+    Document doc;
+    try {
+        doc = runLayout(m_layout, records, job.values, {m_programDir});
+    } catch (const std::exception &e) {
+        showPrintMessages(this, {u"Náhľad nemožno pripraviť: %1"_s.arg(QString::fromUtf8(e.what()))});
+        return;
+    }
     notes << doc.messages;
     showPrintMessages(this, notes);
     QtPrinter printer(this);
