@@ -7,6 +7,8 @@
 #include "store/open_year.h"
 #include "store/program_folder.h"
 
+#include <QDate>
+#include <functional>
 #include <memory>
 
 namespace omra {
@@ -19,6 +21,9 @@ struct Session
     store::ProgramFolder folder;
     std::unique_ptr<store::OpenYear> year;   // null only while a year is being opened
     ui::UiPort *ui;
+    // The calendar the program reads (today's date); tests set another day.
+    std::function<QDate()> clock;
+    QDate today() const { return clock ? clock() : QDate::currentDate(); }
 };
 
 } // namespace omra

@@ -43,8 +43,11 @@ std::unique_ptr<OpenYear> OpenYear::open(const ProgramFolder &folder, int year)
     y->m_nast = Table::open(folder.codesPath(year));
     y->m_vykaz = Table::open(folder.path(u"DBF/vykaz.dbf"_s));
     const QString news = folder.path(u"verzia.DBF"_s);
-    if (QFileInfo::exists(news))
+    if (QFileInfo::exists(news)) {
         y->m_verzia = Table::open(news, Table::Mode::ReadOnly);
+        if (y->m_verzia->hasField(u"verzia"_s))
+            y->m_newsIndex = dbf::Index::onField(*y->m_verzia, u"verzia"_s);
+    }
     y->rebuildRelations();
     y->goLast();
     return y;
@@ -96,6 +99,12 @@ void OpenYear::reopenOmra(const std::function<void()> &whileClosed)
     }
     m_omra = dbf::Table::open(path);
     setCurrent(current);
+}
+
+void OpenYear::reopenUdaje()
+{
+    m_udaje.reset();
+    m_udaje = dbf::Table::open(m_folder.path(u"DBF/udaje.dbf"_s));
 }
 
 void OpenYear::rebuildCodeIndex() { m_codeIndex = dbf::Index::onField(*m_nast, u"kod"_s); }

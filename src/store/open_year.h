@@ -58,6 +58,7 @@ public:
     // Closes the journal, runs `whileClosed` (which may replace its file), and opens it again,
     // also when `whileClosed` throws. The current line stays at its record number, if it exists.
     void reopenOmra(const std::function<void()> &whileClosed = {});
+    void reopenUdaje();
 
     // Indexes, rebuilt after a table changes in a way that moves keys.
     void rebuildCodeIndex();       // nast on kod
@@ -66,6 +67,7 @@ public:
     void rebuildRelations() { rebuildCodeIndex(); rebuildRegisterIndex(); rebuildColumnLookup(); }
     const dbf::Index &codeIndex() const { return m_codeIndex; }
     const dbf::Index &registerIndex() const { return m_registerIndex; }
+    const dbf::Index &newsIndex() const { return m_newsIndex; }   // verzia on verzia
 
     // Relations: the related record, or -1 when there is none.
     int codeRowOf(int journalRec) const;       // omra.stlp = nast.kod
@@ -89,7 +91,7 @@ private:
     ProgramFolder m_folder;
     int m_year;
     std::unique_ptr<dbf::Table> m_omra, m_ucpok, m_nast, m_udaje, m_stlpec, m_obr, m_tlac, m_vykaz, m_verzia, m_stl;
-    dbf::Index m_codeIndex, m_registerIndex, m_stlIndex;
+    dbf::Index m_codeIndex, m_registerIndex, m_stlIndex, m_newsIndex;
     int m_current = -1;
     PickListCursor m_xpopis, m_xnazov2;
 };

@@ -14,7 +14,12 @@ QString ProgramFolder::path(const QString &relative) const
 {
     QString rel = relative;
     rel.replace(u'\\', u'/');
-    return resolveCase(m_root + u'/' + rel);
+    // Resolve component by component, so that a new file under a folder spelt in another case
+    // ("dbf" for "DBF") lands in that folder.
+    QString current = m_root;
+    for (const QString &part : rel.split(u'/', Qt::SkipEmptyParts))
+        current = resolveCase(current + u'/' + part);
+    return current;
 }
 
 QString ProgramFolder::journalPath(int year) const
@@ -31,6 +36,12 @@ QString ProgramFolder::codesPath(int year) const
 {
     return year == kSampleYear ? path(u"nast1111.DBF"_s) : path(u"DBF/nast%1.dbf"_s.arg(year, 4, 10, QChar(u'0')));
 }
+
+QString ProgramFolder::backupRoot() const { return path(u"zaloha"_s); }
+
+QString ProgramFolder::journalFileName(int year) { return u"omra%1.dbf"_s.arg(year, 4, 10, QChar(u'0')); }
+QString ProgramFolder::registersFileName(int year) { return u"ucpok%1.dbf"_s.arg(year, 4, 10, QChar(u'0')); }
+QString ProgramFolder::codesFileName(int year) { return u"nast%1.dbf"_s.arg(year, 4, 10, QChar(u'0')); }
 
 bool ProgramFolder::yearExists(int year) const { return QFileInfo::exists(journalPath(year)); }
 

@@ -22,6 +22,13 @@ public:
     QString codesPath(int year) const;
     bool yearExists(int year) const;
 
+    // The folder of the backups ("zaloha" as made at the first start, in whatever case exists).
+    QString backupRoot() const;
+    // The file names of the year's three tables in DBF, e.g. "omra2026.dbf".
+    static QString journalFileName(int year);
+    static QString registersFileName(int year);
+    static QString codesFileName(int year);
+
     static constexpr int kSampleYear = 1111;
 
 private:

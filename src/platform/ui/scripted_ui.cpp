@@ -60,6 +60,16 @@ std::optional<int> ScriptedUi::pick(const PickList &list)
     return list.rows.isEmpty() ? std::nullopt : std::optional<int>(list.current);
 }
 
+std::optional<QString> ScriptedUi::input(const InputRequest &request)
+{
+    m_shown.append({Shown::Input, {}, request.title});
+    if (!m_inputs.isEmpty())
+        return m_inputs.takeFirst();
+    if (!m_defaults)
+        m_unexpected.append(u"input: "_s + request.title);
+    return request.value;
+}
+
 QStringList ScriptedUi::texts() const
 {
     QStringList out;

@@ -15,9 +15,9 @@ class ScriptedUi : public UiPort
 public:
     struct Shown
     {
-        enum Kind { Box, Status, StatusBar, Pick } kind;
+        enum Kind { Box, Status, StatusBar, Pick, Input } kind;
         Message message;       // Box
-        QString text;          // Status, StatusBar, Pick (the list title)
+        QString text;          // Status, StatusBar, Pick and Input (the title)
     };
 
     // When true, a question with no scripted answer gets its default button; when false, an
@@ -26,6 +26,7 @@ public:
 
     void answer(Answer a) { m_answers.append(a); }
     void answerPick(std::optional<int> row) { m_picks.append(row); }
+    void answerInput(std::optional<QString> value) { m_inputs.append(value); }
 
     // Called for every line of text shown (boxes, status texts), e.g. to print them.
     std::function<void(const QString &)> echo;
@@ -34,11 +35,12 @@ public:
     void status(const QString &text, double seconds = 1.5) override;
     void statusBar(const QString &text) override;
     std::optional<int> pick(const PickList &list) override;
+    std::optional<QString> input(const InputRequest &request) override;
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;          // every box text and status text, in order
     QStringList unexpected() const { return m_unexpected; }
-    int pendingAnswers() const { return int(m_answers.size() + m_picks.size()); }
+    int pendingAnswers() const { return int(m_answers.size() + m_picks.size() + m_inputs.size()); }
     void clear() { m_shown.clear(); m_unexpected.clear(); }
 
     static Answer defaultAnswer(const Message &m);
@@ -47,6 +49,7 @@ private:
     bool m_defaults;
     QList<Answer> m_answers;
     QList<std::optional<int>> m_picks;
+    QList<std::optional<QString>> m_inputs;
     QList<Shown> m_shown;
     QStringList m_unexpected;
 };

@@ -32,6 +32,21 @@ struct PickList
     QList<QStringList> rows;
     int current = 0;
     bool allowCancel = true;    // false: no close button, a row must be chosen
+    QString okText;             // caption of the confirming button; empty: "OK"
+    QString cancelText;         // caption of the cancelling button; empty: "Zrušiť"
+    QString hint;               // status-bar text while the list is shown
+};
+
+// One typed value, e.g. a year: a modal dialog with one field pre-filled with `value`.
+struct InputRequest
+{
+    QString title;
+    QString label;
+    QString value;
+    int maxLength = 0;          // 0: no limit
+    bool digitsOnly = false;    // the field takes digits only (an entry mask of 9s)
+    QString okText;             // empty: "OK"
+    QString cancelText;         // empty: "Zrušiť"
 };
 
 class UiPort
@@ -50,6 +65,9 @@ public:
 
     // A modal choice of one row; no value when the user cancels.
     virtual std::optional<int> pick(const PickList &list) = 0;
+
+    // A modal entry of one value; no value when the user cancels.
+    virtual std::optional<QString> input(const InputRequest &request) { return std::nullopt; }
 
     // Convenience forms.
     void info(const QString &title, const QString &text)

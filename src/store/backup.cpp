@@ -1,0 +1,152 @@
+#include "store/backup.h"
+
+#include "platform/core/files.h"
+#include "platform/dbf/table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::store {
+
+namespace {
+
+bool folderHolds(const QString &dir, const QString &fileName)
+{
+    const QStringList entries = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &e : entries)
+        if (e.compare(fileName, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The folder of the given name under ZALOHA, in whatever letter case exists.
+QString backupFolder(const ProgramFolder &folder, const QString &name)
+{
+    return resolveCase(folder.backupRoot() + u'/' + name);
+}
+
+// The first counted folder whose folder does not hold `marker`.
+QString firstFree(const ProgramFolder &folder, const std::function<QString(int)> &nameOf, const QString &marker)
+{
+    for (int n = 1;; ++n) {
+        const QString dir = backupFolder(folder, nameOf(n));
+        if (!QFileInfo(dir).isDir() || !folderHolds(dir, marker))
+            return dir;
+    }
+}
+
+void makeFolder(const QString &dir)
+{
+    if (!QDir().mkpath(dir))
+        throw dbf::Error(u"Adresár %1 sa nedá vytvoriť."_s.arg(QDir::toNativeSeparators(dir)));
+}
+
+void copyOne(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        throw dbf::Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(QDir::toNativeSeparators(from), in.errorString()));
+    const QString err = writeFileAtomically(to, in.readAll());
+    if (!err.isEmpty())
+        throw dbf::Error(err);
+}
+
+// Copies every file of DBF into `dir`. The identification table, whose presence marks the
+// folder as holding a backup, is copied last, so that an interrupted copy leaves the folder
+// not taken and the next backup of its kind completes it.
+void copyDataDirectory(const ProgramFolder &folder, const QString &dir)
+{
+    const QDir data(folder.dataDir());
+    QStringList files = data.entryList(QDir::Files, QDir::Name);
+    QStringList last;
+    for (const QString &f : files)
+        if (f.compare(u"udaje.dbf"_s, Qt::CaseInsensitive) == 0)
+            last.append(f);
+    for (const QString &f : last)
+        files.removeAll(f);
+    files += last;
+    for (const QString &f : files) {
+        // A name written over by case ("OMRA2026.DBF" over "omra2026.dbf") stays one file.
+        const QString target = resolveCase(dir + u'/' + f);
+        copyOne(data.filePath(f), target);
+    }
+    syncDirectory(dir);
+}
+
+// Copies one table (and its memo file) into `dir` under its own file name.
+void copyTable(const QString &tablePath, const QString &dir)
+{
+    const QString memo = dbf::Table::memoPathFor(tablePath);
+    if (!memo.isEmpty())
+        copyOne(memo, resolveCase(dir + u'/' + QFileInfo(memo).fileName()));
+    copyOne(tablePath, resolveCase(dir + u'/' + QFileInfo(tablePath).fileName()));
+}
+
+const QString kIdentification = u"udaje.dbf"_s;
+
+} // namespace
+
+QString backupDisplayName(const QString &folderName) { return u"ZALOHA\\"_s + folderName; }
+
+QString dailyBackupName(const QDate &day) { return day.toString(u"yyyyMMdd"_s); }
+QString manualBackupName(const QDate &day, int n) { return day.toString(u"yyyyMMdd"_s) + u'-' + QString::number(n); }
+QString journalBackupName(const QDate &day, int n) { return day.toString(u"yyyyMMdd"_s) + u"-u"_s + QString::number(n); }
+QString upgradeBackupName(const QDate &day, int n) { return day.toString(u"yyMMdd"_s) + u'0' + QString::number(n); }
+
+QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today)
+{
+    const QString dir = backupFolder(folder, dailyBackupName(today));
+    if (QFileInfo(dir).isDir() && folderHolds(dir, kIdentification))
+        return {};
+    makeFolder(dir);
+    const QString shown = backupDisplayName(QFileInfo(dir).fileName());
+    ui.status(u"Prebieha automatické zálohovanie dát do adresára  "_s + shown);
+    copyDataDirectory(folder, dir);
+    ui.status(u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s + shown);
+    return dir;
+}
+
+QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today)
+{
+    const QString dir = firstFree(folder, [&](int n) { return manualBackupName(today, n); }, kIdentification);
+    makeFolder(dir);
+    const QString shown = backupDisplayName(QFileInfo(dir).fileName());
+    ui.status(u"Prebieha zálohovanie dát do adresára  "_s + shown);
+    copyDataDirectory(folder, dir);
+    ui.status(u"Databázy boli skopírované do adresára  "_s + shown);
+    return dir;
+}
+
+QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui, const QDate &today)
+{
+    const QString name = QFileInfo(journalPath).fileName();
+    const QString dir = firstFree(folder, [&](int n) { return journalBackupName(today, n); }, name);
+    makeFolder(dir);
+    const QString shown = backupDisplayName(QFileInfo(dir).fileName());
+    ui.status(u"Prebieha zálohovanie dát do adresára  "_s + shown);
+    copyTable(journalPath, dir);
+    syncDirectory(dir);
+    ui.status(u"Neupravená databáza bola skopírovaná do adresára  "_s + shown);
+    return dir;
+}
+
+QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &journalPath, const QString &codesPath,
+                                ui::UiPort &ui, const QDate &today)
+{
+    const QString name = QFileInfo(journalPath).fileName();
+    const QString dir = firstFree(folder, [&](int n) { return upgradeBackupName(today, n); }, name);
+    makeFolder(dir);
+    // The code table first: the journal's file is what marks the folder as taken.
+    copyTable(codesPath, dir);
+    copyTable(journalPath, dir);
+    syncDirectory(dir);
+    ui.status(u"Neupravené databázy boli skopírované do adresára  "_s + backupDisplayName(QFileInfo(dir).fileName()));
+    return dir;
+}
+
+} // namespace omra::store

@@ -1,0 +1,43 @@
+// Backups of the data: plain copies of files into dated folders under ZALOHA. Four kinds: the
+// day's automatic copy of the whole data directory, a manual copy of it, a copy of the journal
+// alone before it is reordered, and a copy of the journal and the code table before the code
+// table is upgraded. A backup is never deleted and never written into a folder that already
+// holds a backup of its kind ("taken"); a folder that exists but is not taken is used again.
+#pragma once
+
+#include "platform/ui/ui_port.h"
+#include "store/program_folder.h"
+
+#include <QDate>
+#include <QString>
+
+namespace omra::store {
+
+// The name shown in the messages, e.g. "ZALOHA\20260322-1".
+QString backupDisplayName(const QString &folderName);
+
+// Folder names of the kinds, for a given day and counter.
+QString dailyBackupName(const QDate &day);                   // 20260322
+QString manualBackupName(const QDate &day, int n);           // 20260322-1
+QString journalBackupName(const QDate &day, int n);          // 20260322-u1
+QString upgradeBackupName(const QDate &day, int n);          // 26032201
+
+// The day's automatic copy of every file of DBF into ZALOHA/YYYYMMDD, unless that folder already
+// holds udaje.dbf. Tables must be closed. Returns the folder, or an empty text when the backup
+// of the day was already there. Throws dbf::Error when a file cannot be copied.
+QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today);
+
+// A copy of every file of DBF into ZALOHA/YYYYMMDD-N, the first N not taken. Tables must be closed.
+QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today);
+
+// A copy of the journal table into ZALOHA/YYYYMMDD-uN, the first N whose folder holds no file of
+// the journal's name. The journal may be open; its committed state is copied.
+QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui,
+                      const QDate &today);
+
+// Copies of the journal and the code table into ZALOHA/YYMMDD0N, the first N whose folder holds
+// no file of the journal's name.
+QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &journalPath,
+                                const QString &codesPath, ui::UiPort &ui, const QDate &today);
+
+} // namespace omra::store

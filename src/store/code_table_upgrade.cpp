@@ -1,0 +1,13 @@
+#include "store/code_table_upgrade.h"
+
+#include "shell/session.h"
+
+namespace omra::store {
+
+void runCodeTableUpgrades(Session &)
+{
+    // The steps 72 to 86 (statement rows, collection and loan codes, re-coding of journal lines
+    // with a backup before) are not written yet; a table below level 86 opens as it is.
+}
+
+} // namespace omra::store

@@ -1,0 +1,383 @@
+// Opening a year: the choice of the year at start, the checks and upgrades of the common
+// opening, the two year dialogs and the sample year.
+#include "store/store_fixture.h"
+#include "store/year_catalogue.h"
+#include "store/year_opening.h"
+
+#include <gtest/gtest.h>
+
+using namespace omra;
+using namespace omra::testing;
+
+namespace {
+
+Money eur(int64_t units) { return Money::fromCents(units * 100); }
+
+QStringList boxes(const ui::ScriptedUi &u)
+{
+    QStringList out;
+    for (const auto &s : u.shown())
+        if (s.kind == ui::ScriptedUi::Shown::Box)
+            out.append(s.text);
+    return out;
+}
+
+const QString kMismatch =
+    u"Počiatočné zostatky sa nezhodujú s konečnými zostatkami z minulého roka !\n\n(Je potrebné opraviť ručne.)"_s;
+
+} // namespace
+
+TEST(OpenCurrentYear, FallsBackToTheLatestOfThreeYearsOrCreatesTheYear)
+{
+    struct Case { QList<int> present; int opened; QStringList texts; };
+    const QString missing = u"Rok 2026 sa v databázach účtov nenachádza"_s;
+    const QList<Case> cases = {
+        {{2026, 2025}, 2026, {}},
+        {{2025, 2024}, 2025, {missing}},
+        {{2023}, 2023, {missing}},
+        {{2022}, 2026, {missing, u"Bude vytvorená databáza bežného roka"_s, u"Bola vytvorená databáza roka 2026"_s}},
+        {{}, 2026, {missing, u"Bude vytvorená databáza bežného roka"_s, u"Bola vytvorená databáza roka 2026"_s}},
+    };
+    for (const Case &c : cases) {
+        StoreFixture fx;
+        fx.makeShared();
+        for (int y : c.present)
+            fx.makeYear(y);
+        ASSERT_TRUE(store::openCurrentYear(fx.session));
+        EXPECT_EQ(fx.session.state.nrocn, c.opened) << c.present.size();
+        ASSERT_TRUE(fx.session.year);
+        EXPECT_EQ(fx.session.year->year(), c.opened);
+        EXPECT_EQ(boxes(fx.ui), c.texts) << c.opened;
+        for (const auto &s : fx.ui.shown())
+            if (s.kind == ui::ScriptedUi::Shown::Box)
+                EXPECT_EQ(s.message.title, u"Informácia"_s);
+        if (c.opened == 2026 && !c.present.contains(2026)) {
+            // A created year is whole: journal empty, registers and codes from the templates.
+            EXPECT_EQ(fx.session.year->omra().recordCount(), 0);
+            EXPECT_GT(fx.session.year->ucpok().recordCount(), 0);
+            EXPECT_GT(fx.session.year->nast().recordCount(), 0);
+        }
+    }
+}
+
+TEST(CommonOpening, ComparesOpeningBalancesWithLastYearsClosingPerKind)
+{
+    struct Case { const char *what; QList<std::pair<QString, Money>> thisYear; bool warned; };
+    // Last year: P1 opens with 100 and takes 50 in cash; B opens with 200 and pays 30; X is neither.
+    const QList<Case> cases = {
+        {"carried exactly, a new register P2", {{u"P1"_s, eur(150)}, {u"P2"_s, Money()}, {u"B"_s, eur(170)}}, false},
+        {"cash split between registers", {{u"P1"_s, eur(100)}, {u"P2"_s, eur(50)}, {u"B"_s, eur(170)}, {u"X"_s, eur(9)}}, false},
+        {"one cash balance changed", {{u"P1"_s, Money::fromCents(14999)}, {u"B"_s, eur(170)}}, true},
+        {"bank differs", {{u"P1"_s, eur(150)}, {u"B"_s, eur(200)}}, true},
+    };
+    for (const Case &c : cases) {
+        StoreFixture fx;
+        fx.makeShared();
+        fx.makeYear(2025, {{u"P1"_s, eur(100)}, {u"B"_s, eur(200)}, {u"X"_s, eur(1000)}});
+        fx.addLine(2025, u"P1"_s, eur(50), Money());
+        fx.addLine(2025, u"B"_s, Money(), eur(-30));
+        fx.makeYear(2026, c.thisYear);
+        store::openYear(fx.session, 2026);
+        const ProgramState &st = fx.session.state;
+        EXPECT_TRUE(st.vlani);
+        EXPECT_EQ(st.nrocn_vlani, 2025);
+        EXPECT_EQ(st.pokl_kon_vlani, eur(150)) << c.what;
+        EXPECT_EQ(st.ucet_kon_vlani, eur(170)) << c.what;
+        const QStringList shown = boxes(fx.ui);
+        EXPECT_EQ(shown.contains(kMismatch), c.warned) << c.what;
+        if (c.warned) {
+            EXPECT_EQ(fx.ui.shown().first().message.icon, ui::Icon::Stop);
+            EXPECT_EQ(fx.ui.shown().first().message.title, u"Upozornenie"_s);
+            ASSERT_TRUE(fx.session.year) << "the year opens anyway";
+        }
+    }
+}
+
+TEST(CommonOpening, NoCheckWithoutLastYearsTables)
+{
+    StoreFixture fx;
+    fx.makeShared();
+    fx.makeYear(2026, {{u"P"_s, eur(10)}});
+    fx.makeYear(2025, {{u"P"_s, eur(99)}});
+    QFile::remove(fx.path(u"DBF/ucpok2025.dbf"_s));
+    store::openYear(fx.session, 2026);
+    EXPECT_FALSE(fx.session.state.vlani);
+    EXPECT_TRUE(fx.ui.shown().isEmpty());
+    EXPECT_EQ(fx.session.state.pokl_poc, eur(10));
+}
+
+TEST(CommonOpening, StatementRecordsTakeTheCurrencyOfTheirYear)
+{
+    auto records = [](Session &s) {
+        QMap<int, QString> out;
+        dbf::Table &v = s.year->vykaz();
+        for (int r = 0; r < v.recordCount(); ++r)
+            out[int(v.integer(r, u"rok"_s))] = v.text(r, u"mena"_s);
+        return out;
+    };
+    StoreFixture fx;
+    fx.makeShared();
+    for (int y : {2005, 2009, 2010})
+        fx.makeYear(y);
+    // 2008's record, with a tax figure that the next year takes over.
+    Table::createFrom(fx.path(u"dbf0/vykaz.db0"_s), fx.root() + u"/DBF/vykaz.dbf"_s, false);
+    {
+        auto v = Table::open(fx.path(u"DBF/vykaz.dbf"_s));
+        const int r = v->appendBlank();
+        v->setInteger(r, u"rok"_s, 2008);
+        v->setText(r, u"mena"_s, u"Sk"_s);
+        v->setDecimal(r, u"dan"_s, {12345, 2});
+        v->commit(r);
+    }
+    store::openYear(fx.session, 2009);
+    EXPECT_EQ(records(fx.session), (QMap<int, QString>{{2008, u"Sk"_s}, {2009, u"€"_s}}));
+    EXPECT_EQ(fx.session.year->vykaz().decimal(1, u"dan"_s), (dbf::Decimal{12345, 2}));
+
+    fx.session.state.carryLoans = true;
+    fx.session.state.carryG1a = eur(700);
+    store::openYear(fx.session, 2010);
+    EXPECT_EQ(records(fx.session)[2010], u"€"_s);
+    EXPECT_EQ(fx.session.year->vykaz().money(2, u"g1a"_s), eur(700));
+    EXPECT_FALSE(fx.session.state.carryLoans) << "a carry-over is used by one opening only";
+
+    store::openYear(fx.session, 2005);
+    const auto all = records(fx.session);
+    EXPECT_EQ(all[2004], u"Sk"_s);
+    EXPECT_EQ(all[2005], u"Sk"_s);
+    EXPECT_EQ(all.size(), 5);
+    EXPECT_EQ(fx.session.year->vykaz().money(4, u"g1a"_s), Money());
+
+    store::openYear(fx.session, 2010);
+    EXPECT_EQ(records(fx.session).size(), 5) << "no second record for a year";
+}
+
+TEST(CommonOpening, CreatesMissingStatementAndCodeTables)
+{
+    StoreFixture fx;
+    fx.makeShared();
+    fx.makeYear(2026);
+    QFile::remove(fx.path(u"DBF/nast2026.dbf"_s));
+    store::openYear(fx.session, 2026);
+    EXPECT_TRUE(fx.exists(u"DBF/vykaz.dbf"_s));
+    EXPECT_TRUE(fx.exists(u"DBF/nast2026.dbf"_s));
+    auto base = Table::open(fx.path(u"DBF/nast.dbf"_s), Table::Mode::ReadOnly);
+    EXPECT_EQ(fx.session.year->nast().recordCount(), base->recordCount());
+    EXPECT_EQ(fx.session.year->vykaz().recordCount(), 2);
+}
+
+TEST(CommonOpening, RebuildsACodeTableWithoutAStatementRowOn1300)
+{
+    auto templateCodes = [](const StoreFixture &fx) {
+        QMap<QString, QString> codes;
+        auto t = Table::open(fx.path(u"dbf0/nast.db0"_s), Table::Mode::ReadOnly);
+        for (int r = 0; r < t->recordCount(); ++r)
+            codes[t->text(r, u"kod"_s)] = t->text(r, u"nazov"_s);
+        return codes;
+    };
+    struct Case { const char *what; bool with1300; int min1300; bool rebuilt; };
+    for (const Case &c : {Case{"no 1300", false, 0, true}, Case{"1300 without a row", true, 0, true},
+                          Case{"1300 with a row", true, 7, false}}) {
+        StoreFixture fx;
+        fx.makeShared();
+        fx.makeYear(2026);
+        const QMap<QString, QString> base = templateCodes(fx);
+        const QString shared = base.lastKey();   // a code the template has too
+        {
+            const QString path = fx.root() + u"/DBF/nast2026.dbf"_s;
+            Table::create(path, codeFields());
+            auto t = Table::open(path);
+            appendCode(*t, u"    "_s, u"stará verzia"_s, 70);
+            appendCode(*t, u"4299"_s, u"Vlastný kód"_s, 3);
+            appendCode(*t, shared, u"Vlastný názov"_s, 3);
+            if (c.with1300)
+                appendCode(*t, u"1300"_s, u"Zbierky"_s, c.min1300);
+        }
+        store::openYear(fx.session, 2026);
+        dbf::Table &nast = fx.session.year->nast();
+        QMap<QString, QStringList> found;
+        for (int r = 0; r < nast.recordCount(); ++r) {
+            EXPECT_FALSE(nast.isDeleted(r)) << "marked records are packed";
+            found[nast.text(r, u"kod"_s)].append(nast.text(r, u"nazov"_s));
+        }
+        EXPECT_EQ(found[u"4299"_s], QStringList{u"Vlastný kód"_s}) << c.what;
+        if (c.rebuilt) {
+            for (auto it = base.begin(); it != base.end(); ++it)
+                EXPECT_EQ(found[it.key()], QStringList{it.value()}) << c.what << " " << it.key().toStdString();
+            EXPECT_EQ(found.size(), base.size() + (base.contains(u"4299"_s) ? 0 : 1)) << c.what;
+            EXPECT_NE(fx.session.state.wzmena, 70);
+        } else {
+            EXPECT_EQ(nast.recordCount(), 4) << c.what;
+            EXPECT_EQ(found[shared], QStringList{u"Vlastný názov"_s});
+            EXPECT_EQ(fx.session.state.wzmena, 70) << "the version of the first record in code order";
+        }
+    }
+}
+
+TEST(CommonOpening, GivesAnOldJournalItsFortySeventhField)
+{
+    StoreFixture fx;
+    fx.makeShared();
+    fx.makeYear(2026);
+    {
+        const QString path = fx.root() + u"/DBF/omra2026.dbf"_s;
+        Table::create(path, journalFields());
+        auto t = Table::open(path);
+        const int r = t->appendBlank();
+        t->setText(r, u"popis"_s, u"Zbierka"_s);
+        t->setMoney(r, u"pokl_p"_s, eur(12));
+        t->commit(r);
+    }
+    store::openYear(fx.session, 2026);
+    const dbf::Table &j = fx.session.year->omra();
+    ASSERT_EQ(j.fieldCount(), 47);
+    EXPECT_EQ(j.field(46).name, u"stlp_"_s);
+    EXPECT_EQ(j.field(46).length, 4);
+    EXPECT_EQ(j.text(0, u"popis"_s), u"Zbierka"_s);
+    EXPECT_EQ(j.money(0, u"pokl_p"_s), eur(12));
+    store::openYear(fx.session, 2026);
+    EXPECT_EQ(fx.session.year->omra().fieldCount(), 47);
+}
+
+TEST(CommonOpening, BringsAnOldRegisterTableToTheNewLayout)
+{
+    for (int ucN : {1, 0}) {
+        StoreFixture fx;
+        fx.makeShared();
+        fx.makeYear(2026);
+        bool udajeHasUcN = false;
+        {
+            auto u = Table::open(fx.path(u"DBF/udaje.dbf"_s));
+            udajeHasUcN = u->hasField(u"uc_n"_s);
+            if (udajeHasUcN) {
+                u->setInteger(0, u"uc_n"_s, ucN);
+                u->commit(0);
+            }
+        }
+        const QString path = fx.root() + u"/DBF/ucpok2026.dbf"_s;
+        Table::create(path, {FieldDef::text(u"naz"_s, 5), FieldDef::number(u"poc_zost"_s, 12, 2), FieldDef::text(u"mena"_s, 3),
+                             FieldDef::text(u"nazov"_s, 40), FieldDef::text(u"cislouctu"_s, 24), FieldDef::text(u"banka"_s, 50)});
+        {
+            auto t = Table::open(path);
+            for (const QString &naz : {u"P1"_s, u"B1"_s, u"X"_s}) {
+                const int r = t->appendBlank();
+                t->setText(r, u"naz"_s, naz);
+                t->setText(r, u"nazov"_s, u"Hlavná pokladňa farnosti"_s);
+                t->setText(r, u"cislouctu"_s, u"SK31 1200 0000 1987 4263 7541"_s.left(24));
+                t->setMoney(r, u"poc_zost"_s, eur(5));
+                t->commit(r);
+            }
+        }
+        store::openYear(fx.session, 2026);
+        const dbf::Table &u = fx.session.year->ucpok();
+        EXPECT_EQ(u.field(u.fieldIndex(u"naz"_s)).length, 3);
+        EXPECT_EQ(u.field(u.fieldIndex(u"nazov"_s)).length, 30);
+        EXPECT_EQ(u.field(u.fieldIndex(u"cislouctu"_s)).length, 30);
+        ASSERT_TRUE(u.hasField(u"bic"_s));
+        EXPECT_EQ(u.field(u.fieldIndex(u"bic"_s)).length, 11);
+        ASSERT_TRUE(u.hasField(u"cd"_s));
+        EXPECT_EQ(u.text(0, u"nazov"_s), u"Hlavná pokladňa farnosti"_s);
+        EXPECT_EQ(u.money(1, u"poc_zost"_s), eur(5));
+        EXPECT_EQ(u.integer(0, u"cd"_s), 1);
+        EXPECT_EQ(u.integer(1, u"cd"_s), udajeHasUcN && ucN == 1 ? 1 : 0) << ucN;
+        EXPECT_TRUE(u.isBlank(2, u"cd"_s)) << "a row of neither kind gets no mode";
+    }
+}
+
+TEST(CommonOpening, KeepsARegisterNameThatWouldNotFitTheNarrowerField)
+{
+    // A name longer than the new width keeps its field width rather than lose its end.
+    StoreFixture fx;
+    fx.makeShared();
+    fx.makeYear(2026);
+    const QString path = fx.root() + u"/DBF/ucpok2026.dbf"_s;
+    const QString longName = u"Pokladňa pri kostole svätého Martina"_s;
+    Table::create(path, {FieldDef::text(u"naz"_s, 3), FieldDef::number(u"poc_zost"_s, 12, 2), FieldDef::text(u"nazov"_s, 40)});
+    {
+        auto t = Table::open(path);
+        const int r = t->appendBlank();
+        t->setText(r, u"naz"_s, u"P"_s);
+        t->setText(r, u"nazov"_s, longName);
+        t->commit(r);
+    }
+    store::openYear(fx.session, 2026);
+    EXPECT_EQ(fx.session.year->ucpok().text(0, u"nazov"_s), longName);
+    EXPECT_TRUE(fx.session.year->ucpok().hasField(u"bic"_s));
+}
+
+TEST(YearDialogs, ListOffersTheCatalogueAscendingAndCancelKeepsTheYear)
+{
+    StoreFixture fx;
+    fx.makeShared();
+    for (int y : {2026, 2019, 2024})
+        fx.makeYear(y);
+    fx.addLine(2026, u"P"_s, eur(1), Money());
+    fx.addLine(2026, u"P"_s, eur(2), Money());
+    EXPECT_EQ(store::yearCatalogue(fx.session.folder), (QList<int>{2019, 2024, 2026}));
+    store::openYear(fx.session, 2026);
+    fx.session.year->setCurrent(0);
+
+    fx.ui.answerPick(std::nullopt);
+    EXPECT_FALSE(store::openYearFromList(fx.session));
+    EXPECT_FALSE(fx.session.state.lobraz);
+    EXPECT_EQ(fx.session.state.nrocn, 2026);
+    EXPECT_EQ(fx.session.year->current(), 1) << "cancel moves to the last line";
+
+    fx.ui.answerPick(1);
+    EXPECT_TRUE(store::openYearFromList(fx.session));
+    EXPECT_TRUE(fx.session.state.lobraz);
+    EXPECT_EQ(fx.session.state.nrocn, 2024);
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty());
+}
+
+TEST(YearDialogs, TypedYearIsCheckedBeforeAnythingChanges)
+{
+    struct Case { std::optional<QString> typed; int open; QString text; };
+    const QString bad = u"Napisali ste zle rok"_s;
+    const QList<Case> cases = {
+        {u"2024"_s, 2024, {}},
+        {u"2030"_s, 2026, u"Rok 2030 sa v databázach účtov nenachádza"_s},
+        {u"999"_s, 2026, bad},
+        {u"12345"_s, 2026, bad},
+        {u"0999"_s, 2026, bad},
+        {u"2100"_s, 2026, bad},
+        {u""_s, 2026, bad},
+        {u"20a4"_s, 2026, bad},
+        {u"1111"_s, 1111, {}},
+        {std::nullopt, 2026, {}},
+    };
+    for (const Case &c : cases) {
+        StoreFixture fx;
+        fx.makeShared();
+        fx.makeYear(2026);
+        fx.makeYear(2024);
+        Table::copyFile(fx.path(u"omra1111.db0"_s), fx.root() + u"/omra1111.DBF"_s);
+        Table::copyFile(fx.path(u"ucpok1111.db0"_s), fx.root() + u"/ucpok1111.DBF"_s);
+        Table::copyFile(fx.path(u"nast1111.db0"_s), fx.root() + u"/nast1111.DBF"_s);
+        store::openYear(fx.session, 2026);
+        fx.ui.clear();
+        fx.ui.answerInput(c.typed);
+        store::openYearByNumber(fx.session);
+        const QString label = c.typed.value_or(u"(zrušené)"_s);
+        EXPECT_EQ(fx.session.state.nrocn, c.open) << label.toStdString();
+        EXPECT_EQ(fx.session.year->year(), c.open) << label.toStdString();
+        EXPECT_EQ(fx.session.state.lobraz, c.typed.has_value());
+        EXPECT_EQ(boxes(fx.ui), c.text.isEmpty() ? QStringList() : QStringList{c.text}) << label.toStdString();
+    }
+}
+
+TEST(SampleYear, ReplacesOnlyTheYearsTables)
+{
+    StoreFixture fx;
+    fx.makeShared();
+    fx.makeYear(2026);
+    for (const char16_t *n : {u"omra1111", u"ucpok1111", u"nast1111"})
+        Table::copyFile(fx.path(QString::fromUtf16(n) + u".db0"), fx.root() + u'/' + QString::fromUtf16(n) + u".DBF");
+    store::openYear(fx.session, 2026);
+    fx.session.state.vlani = true;
+    store::openSampleYear(fx.session);
+    EXPECT_EQ(fx.session.state.nrocn, 1111);
+    EXPECT_EQ(QFileInfo(fx.session.year->omra().path()).fileName(), u"omra1111.DBF"_s);
+    EXPECT_EQ(QFileInfo(fx.session.year->nast().path()).fileName(), u"nast1111.DBF"_s);
+    EXPECT_TRUE(fx.session.state.vlani) << "no checks of the common opening";
+    EXPECT_FALSE(store::yearCatalogue(fx.session.folder).contains(1111));
+}
