@@ -1,12 +1,20 @@
 // The program's entry point: without arguments the desktop program, with a command a batch run
 // on the program folder it is started in.
 #include "app/commands.h"
+#include "platform/dbf/table.h"
+#include "platform/ui/gui/qt_ui.h"
+#include "shell/gui/main_window.h"
+#include "shell/program_lock.h"
+#include "shell/session.h"
+#include "shell/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
-#include <QMainWindow>
-#include <QScreen>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -47,11 +55,54 @@ static int runBatch(int argc, char **argv)
 static int runDesktop(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(u"OMRA 2026.03"_s);
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
+    shell::applyEnvironment();
+    QTranslator qtSlovak;
+    if (qtSlovak.load(QLocale(QLocale::Slovak, QLocale::Slovakia), u"qtbase"_s, u"_"_s,
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtSlovak);
+
+    // The program folder is the working folder.
+    const QString folder = QDir::currentPath();
+    shell::ProgramLock lock(folder);
+    if (!lock.acquire()) {
+        QMessageBox::critical(nullptr, u"OMRA"_s, lock.failureMessage());
+        return 3;
+    }
+
+    ui::QtUi ui;
+    Session session(folder, ui);
+    shell::gui::ImmediateExit immediateExit([&lock] { lock.release(); });
+    app.installEventFilter(&immediateExit);
+
+    shell::gui::MainWindow window(session);
+    ui.setWindow(&window, window.statusBar());
+    // The journal screen and the menu bar are attached here once they exist:
+    // window.setJournalScreenFactory(...).
+
+    shell::StartOptions options;
+    options.showWindow = [&window] { window.show(); };
+    shell::StartResult started;
+    try {
+        started = shell::runStartup(session, options);
+    } catch (const dbf::Error &e) {
+        ui.error(u"Chyba"_s, e.message());
+        session.year.reset();
+        return 1;
+    }
+    if (started == shell::StartResult::LoginFailed) {
+        shell::endRun(session, shell::EndPath::FailedLogin);
+        return 1;
+    }
+    window.showJournalScreen();
+    int status = 0;
+    try {
+        status = app.exec();
+    } catch (const dbf::Error &e) {
+        ui.error(u"Chyba"_s, e.message());
+        status = 1;
+    }
+    shell::endRun(session, window.endPath());
+    return status;
 }
 
 } // namespace omra::app

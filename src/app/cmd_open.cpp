@@ -1,0 +1,46 @@
+// "omra open [YEAR]": the start of the program without a window and without a login, and its end
+// as by the journal screen's end button.
+#include "app/batch_session.h"
+#include "app/commands.h"
+#include "platform/dbf/table.h"
+#include "shell/startup.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    using namespace omra;
+    if (args.size() > 1) {
+        err << u"Použitie: omra open [ROK]\n"_s;
+        return 2;
+    }
+    shell::applyEnvironment();
+    app::BatchSession batch(out);
+    if (!batch.lockData(err))
+        return app::kExitLocked;
+    shell::StartOptions options;
+    if (!args.isEmpty())
+        options.year = args.first();
+    Session &s = batch.session;
+    int status = 1;
+    try {
+        const shell::StartResult r = shell::runStartup(s, options);
+        const bool open = r == shell::StartResult::YearOpen && s.year
+                          && (args.isEmpty() || s.state.nrocn == args.first().trimmed().toInt());
+        status = open ? 0 : 1;
+        shell::endRun(s, r == shell::StartResult::LoginFailed ? shell::EndPath::FailedLogin : shell::EndPath::EndButton);
+    } catch (const dbf::Error &e) {
+        err << e.message() << u'\n';
+        s.year.reset();
+        return 1;
+    }
+    return status;
+}
+
+} // namespace
+
+OMRA_COMMAND("open", u"open [ROK]"_s,
+             u"Spustí program bez okna (prvé spustenie, vzorový rok, denná záloha, otvorenie bežného roka alebo roka ROK) a ukončí ho."_s,
+             runOpen);

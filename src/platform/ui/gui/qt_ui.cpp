@@ -1,0 +1,196 @@
+#include "platform/ui/gui/qt_ui.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::ui {
+
+namespace {
+
+// Dialogs of the program have no close box: they end by their buttons only.
+constexpr Qt::WindowFlags kDialogFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+QString orDefault(const QString &text, const QString &fallback) { return text.isEmpty() ? fallback : text; }
+
+// A dialog that Esc does not close unless it may be cancelled.
+class ProgramDialog : public QDialog
+{
+public:
+    ProgramDialog(QWidget *parent, bool cancellable) : QDialog(parent, kDialogFlags), m_cancellable(cancellable) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->key() == Qt::Key_Escape && !m_cancellable) {
+            e->accept();
+            return;
+        }
+        QDialog::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent *e) override
+    {
+        if (!m_cancellable)
+            e->ignore();
+        else
+            QDialog::closeEvent(e);
+    }
+
+private:
+    bool m_cancellable;
+};
+
+} // namespace
+
+Answer QtUi::message(const Message &m)
+{
+    QMessageBox box(m_parent);
+    switch (m.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    box.setWindowTitle(m.title.isEmpty() ? u"OMRA"_s : m.title);
+    box.setText(m.text);
+    struct B { QMessageBox::StandardButton button; Answer answer; };
+    QList<B> buttons;
+    switch (m.buttons) {
+    case Buttons::Ok: buttons = {{QMessageBox::Ok, Answer::Ok}}; break;
+    case Buttons::OkCancel: buttons = {{QMessageBox::Ok, Answer::Ok}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    case Buttons::YesNo: buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}}; break;
+    case Buttons::YesNoCancel:
+        buttons = {{QMessageBox::Yes, Answer::Yes}, {QMessageBox::No, Answer::No}, {QMessageBox::Cancel, Answer::Cancel}};
+        break;
+    case Buttons::RetryCancel: buttons = {{QMessageBox::Retry, Answer::Retry}, {QMessageBox::Cancel, Answer::Cancel}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const B &b : buttons)
+        set |= b.button;
+    box.setStandardButtons(set);
+    const int def = m.defaultButton >= 1 && m.defaultButton <= buttons.size() ? m.defaultButton - 1 : 0;
+    box.setDefaultButton(buttons[def].button);
+    // Esc answers with the cancelling button; a Yes/No question has none and ignores Esc.
+    if (set & QMessageBox::Cancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (m.buttons == Buttons::Ok)
+        box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const B &b : buttons)
+        if (b.button == clicked)
+            return b.answer;
+    return buttons[def].answer;
+}
+
+void QtUi::status(const QString &text, double seconds)
+{
+    if (!m_statusBar)
+        return;
+    m_statusBar->showMessage(text, int(seconds * 1000));
+    m_statusBar->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void QtUi::statusBar(const QString &text)
+{
+    if (!m_statusBar)
+        return;
+    if (text.isEmpty())
+        m_statusBar->clearMessage();
+    else
+        m_statusBar->showMessage(text);
+}
+
+std::optional<int> QtUi::pick(const PickList &list)
+{
+    ProgramDialog dlg(m_parent, list.allowCancel);
+    dlg.setWindowTitle(list.title);
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *table = new QTableWidget(int(list.rows.size()), int(std::max<qsizetype>(1, list.headers.size())), &dlg);
+    table->setHorizontalHeaderLabels(list.headers);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < list.rows.size(); ++r)
+        for (int c = 0; c < list.rows[r].size() && c < table->columnCount(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(list.rows[r][c]));
+    if (!list.rows.isEmpty())
+        table->selectRow(std::clamp(list.current, 0, int(list.rows.size()) - 1));
+    layout->addWidget(table);
+    auto *buttons = new QDialogButtonBox(&dlg);
+    QPushButton *ok = buttons->addButton(orDefault(list.okText, u"OK"_s), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    if (list.allowCancel)
+        buttons->addButton(orDefault(list.cancelText, u"Zrušiť"_s), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(table, &QTableWidget::cellDoubleClicked, &dlg, &QDialog::accept);
+    int width = 60;
+    for (int c = 0; c < table->columnCount(); ++c) {
+        table->resizeColumnToContents(c);
+        width += std::max(80, table->columnWidth(c));
+    }
+    dlg.resize(std::min(width + 40, 700), std::min(120 + int(list.rows.size()) * 26, 480));
+    table->setFocus();
+    const QString before = m_statusBar ? m_statusBar->currentMessage() : QString();
+    if (!list.hint.isEmpty())
+        statusBar(list.hint);
+    const int result = dlg.exec();
+    if (!list.hint.isEmpty())
+        statusBar(before);
+    if (result != QDialog::Accepted || list.rows.isEmpty())
+        return std::nullopt;
+    const int row = table->currentRow();
+    return row >= 0 ? std::optional<int>(row) : std::nullopt;
+}
+
+std::optional<QString> QtUi::input(const InputRequest &request)
+{
+    ProgramDialog dlg(m_parent, true);
+    dlg.setWindowTitle(request.title);
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *row = new QHBoxLayout;
+    auto *label = new QLabel(request.label, &dlg);
+    auto *edit = new QLineEdit(request.value, &dlg);
+    if (request.maxLength > 0) {
+        edit->setMaxLength(request.maxLength);
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QString(request.maxLength + 3, u'9')) + 16);
+    }
+    if (request.digitsOnly)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
+    label->setBuddy(edit);
+    row->addWidget(label);
+    row->addWidget(edit);
+    row->addStretch();
+    layout->addLayout(row);
+    auto *buttons = new QDialogButtonBox(&dlg);
+    QPushButton *ok = buttons->addButton(orDefault(request.okText, u"OK"_s), QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    buttons->addButton(orDefault(request.cancelText, u"Zrušiť"_s), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    edit->selectAll();
+    edit->setFocus();
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return edit->text();
+}
+
+} // namespace omra::ui

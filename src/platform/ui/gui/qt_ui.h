@@ -1,0 +1,34 @@
+// The UI port on Qt Widgets: message boxes, transient status texts in the main window's status
+// bar, and small modal dialogs for a pick list and for one typed value.
+#pragma once
+
+#include "platform/ui/ui_port.h"
+
+#include <QPointer>
+#include <QStatusBar>
+#include <QWidget>
+
+namespace omra::ui {
+
+class QtUi : public UiPort
+{
+public:
+    // `parent` centres the dialogs; `statusBar` shows the status texts (both may change later).
+    void setWindow(QWidget *parent, QStatusBar *statusBar)
+    {
+        m_parent = parent;
+        m_statusBar = statusBar;
+    }
+
+    Answer message(const Message &m) override;
+    void status(const QString &text, double seconds = 1.5) override;
+    void statusBar(const QString &text) override;
+    std::optional<int> pick(const PickList &list) override;
+    std::optional<QString> input(const InputRequest &request) override;
+
+private:
+    QPointer<QWidget> m_parent;
+    QPointer<QStatusBar> m_statusBar;
+};
+
+} // namespace omra::ui

@@ -1,0 +1,126 @@
+#include "shell/gui/main_window.h"
+
+#include "shell/session.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::shell::gui {
+
+MainWindow::MainWindow(Session &session, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
+      m_session(session), m_area(new QScrollArea(this)), m_clock(new QLabel(this))
+{
+    setWindowTitle(u"OMRA "_s + session.state.ver);
+    const QString icon = session.folder.path(u"obr/note05.ico"_s);
+    if (QFileInfo::exists(icon))
+        setWindowIcon(QIcon(icon));
+    resize(800, 600);
+    m_area->setWidgetResizable(true);
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_area);
+
+    m_clock->setText(QTime::currentTime().toString(u"HH:mm:ss"_s));
+    statusBar()->addPermanentWidget(m_clock);
+    auto *tick = new QTimer(this);
+    connect(tick, &QTimer::timeout, this, [this] { m_clock->setText(QTime::currentTime().toString(u"HH:mm:ss"_s)); });
+    tick->start(1000);
+    centre();
+}
+
+void MainWindow::centre()
+{
+    QScreen *s = QWidget::screen() ? QWidget::screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect avail = s->availableGeometry();
+    move(avail.center() - QPoint(width() / 2, height() / 2));
+}
+
+void MainWindow::setScreen(QWidget *screen)
+{
+    QWidget *old = m_area->takeWidget();
+    m_screen = screen;
+    m_area->setWidget(screen);
+    if (old)
+        old->deleteLater();
+    if (screen)
+        screen->setFocus();
+}
+
+QWidget *MainWindow::openYearLabel()
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    auto *label = new QLabel(box);
+    label->setAlignment(Qt::AlignCenter);
+    QFont f = label->font();
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    label->setFont(f);
+    const int year = m_session.state.nrocn;
+    label->setText(year == store::ProgramFolder::kSampleYear ? u"Otvorený je vzorový rok 1111"_s
+                                                             : u"Otvorený je rok %1"_s.arg(year));
+    layout->addWidget(label);
+    return box;
+}
+
+void MainWindow::showJournalScreen()
+{
+    m_session.state.rokrok = m_session.state.nrocn;
+    QWidget *screen = m_factory ? m_factory(m_session, *this) : nullptr;
+    setScreen(screen ? screen : openYearLabel());
+}
+
+void MainWindow::endProgram(EndPath path)
+{
+    m_endPath = path;
+    m_ending = true;
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // The window manager's close box does not end the program.
+    if (m_ending)
+        event->accept();
+    else
+        event->ignore();
+}
+
+ImmediateExit::ImmediateExit(std::function<void()> beforeExit, QObject *parent)
+    : QObject(parent), m_beforeExit(std::move(beforeExit))
+{
+}
+
+bool ImmediateExit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
+            if (m_beforeExit)
+                m_beforeExit();
+            std::fflush(nullptr);
+            // Everything committed is already on disk; nothing pending is saved or logged.
+            ::_exit(0);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace omra::shell::gui

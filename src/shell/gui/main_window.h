@@ -1,0 +1,73 @@
+// The program's one main window: title "OMRA {version}", 800 by 600 pixels, centred, with the
+// program icon, a status bar with a clock and no working close box (the program ends only by
+// the end button, Koniec, a failed login or Ctrl+Del). Its centre shows the journal screen, or
+// the open year until a journal screen is given.
+#pragma once
+
+#include "shell/startup.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <functional>
+
+namespace omra { struct Session; }
+
+namespace omra::shell::gui {
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Creates the journal screen of the open year (it may install the menu bar of this window).
+    using ScreenFactory = std::function<QWidget *(Session &, MainWindow &)>;
+
+    explicit MainWindow(Session &session, QWidget *parent = nullptr);
+
+    // Puts `screen` in the centre (the window takes it over; the previous one is deleted).
+    void setScreen(QWidget *screen);
+    QWidget *screenWidget() const { return m_screen; }
+
+    void setJournalScreenFactory(ScreenFactory factory) { m_factory = std::move(factory); }
+    // Closes the journal screen and shows it anew, for the open year.
+    void showJournalScreen();
+
+    // Ends the event loop; the caller then finishes the run along `path`.
+    void endProgram(EndPath path);
+    EndPath endPath() const { return m_endPath; }
+
+    // Centres the window on its screen.
+    void centre();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *openYearLabel();
+
+    Session &m_session;
+    QScrollArea *m_area;
+    QPointer<QWidget> m_screen;
+    QLabel *m_clock;
+    ScreenFactory m_factory;
+    EndPath m_endPath = EndPath::EndButton;
+    bool m_ending = false;
+};
+
+// Ctrl+Del anywhere in the program: it ends at once, saving and restoring nothing.
+class ImmediateExit : public QObject
+{
+public:
+    // `beforeExit` runs just before the process ends (e.g. to free the data lock).
+    explicit ImmediateExit(std::function<void()> beforeExit, QObject *parent = nullptr);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    std::function<void()> m_beforeExit;
+};
+
+} // namespace omra::shell::gui
