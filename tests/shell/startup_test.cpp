@@ -1,0 +1,204 @@
+// Start-up and end without a window: the first start, the daily backup, the sample year, the
+// index files, the print mode, and the lock of the data against a second running program.
+#include "shell/program_lock.h"
+#include "shell/startup.h"
+#include "store/store_fixture.h"
+#include "store/year_opening.h"
+
+#include <QProcess>
+#include <QSysInfo>
+#include <gtest/gtest.h>
+
+using namespace omra;
+using namespace omra::testing;
+
+namespace {
+
+bool isDir(const StoreFixture &fx, const QString &rel) { return QFileInfo(fx.path(rel)).isDir(); }
+
+void setUdaje(StoreFixture &fx, const QString &field, int value)
+{
+    auto u = Table::open(fx.path(u"DBF/udaje.dbf"_s));
+    ASSERT_TRUE(u->hasField(field)) << field.toStdString();
+    u->setInteger(0, field, value);
+    u->commit(0);
+}
+
+struct BinaryRun
+{
+    int status = -1;
+    QString out, err;
+};
+
+BinaryRun runBinary(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(OMRA_BINARY), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(Startup, FirstStartInAnEmptyFolderSetsUpTheDataAndCreatesTheYear)
+{
+    StoreFixture fx;
+    ASSERT_FALSE(fx.exists(u"DBF"_s));
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    for (const QString &d : {u"DBF"_s, u"zaloha"_s, u"tlac"_s, u"zostavy"_s})
+        EXPECT_TRUE(isDir(fx, d)) << d.toStdString();
+    for (const QString &f : {u"DBF/udaje.dbf"_s, u"DBF/nast_zakl.dbf"_s, u"DBF/nast_obr.dbf"_s, u"DBF/nast_tlac.dbf"_s,
+                             u"kontr.dbo"_s, u"PASSW.dbo"_s, u"omra1111.DBF"_s, u"ucpok1111.DBF"_s, u"nast1111.DBF"_s})
+        EXPECT_TRUE(fx.exists(f)) << f.toStdString();
+    EXPECT_EQ(fx.ui.texts(),
+              (QStringList{u"Prebieha automatické zálohovanie dát do adresára  ZALOHA\\20260322"_s,
+                           u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  ZALOHA\\20260322"_s,
+                           u"Rok 2026 sa v databázach účtov nenachádza"_s, u"Bude vytvorená databáza bežného roka"_s,
+                           u"Bola vytvorená databáza roka 2026"_s}));
+    // The day's backup was made before the year existed.
+    EXPECT_TRUE(fx.exists(u"zaloha/20260322/udaje.dbf"_s));
+    EXPECT_FALSE(fx.exists(u"zaloha/20260322/omra2026.dbf"_s));
+    EXPECT_EQ(fx.session.state.nrocn, 2026);
+    EXPECT_TRUE(fx.exists(u"DBF/omra2026.dbf"_s));
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty());
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+    EXPECT_FALSE(fx.session.year);
+}
+
+TEST(Startup, SecondStartOfTheDayMakesNoBackupAndResetsTheSampleYear)
+{
+    StoreFixture fx;
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    store::openSampleYear(fx.session);
+    const int sampleLines = fx.session.year->omra().recordCount();
+    fx.session.year->omra().commit(fx.session.year->omra().appendBlank());
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+    Table::copyFile(fx.path(u"DBF/nast2026.dbf"_s), fx.root() + u"/DBF/nove.dbf"_s);
+
+    fx.ui.clear();
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    EXPECT_TRUE(fx.ui.texts().isEmpty()) << fx.ui.texts().join(u'|').toStdString();
+    EXPECT_FALSE(fx.exists(u"zaloha/20260322/nove.dbf"_s));
+    EXPECT_EQ(Table::open(fx.path(u"omra1111.DBF"_s), Table::Mode::ReadOnly)->recordCount(), sampleLines);
+    EXPECT_EQ(fx.session.state.nrocn, 2026);
+
+    // The next day has its own backup.
+    fx.ui.clear();
+    fx.day = fx.day.addDays(1);
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+    shell::runStartup(fx.session);
+    EXPECT_TRUE(fx.exists(u"zaloha/20260323/nove.dbf"_s));
+}
+
+TEST(Startup, IndexFilesGoAtStartAndAtTheEndButtonButNotAtKoniec)
+{
+    StoreFixture fx;
+    fx.makeShared();
+    fx.makeYear(2026);
+    auto touch = [&](const QString &rel) {
+        QFile f(fx.root() + u'/' + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    touch(u"DBF/omra2026.cdx"_s);
+    touch(u"DBF/NAST.IDX"_s);
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    EXPECT_FALSE(fx.exists(u"DBF/omra2026.cdx"_s));
+    EXPECT_FALSE(fx.exists(u"DBF/NAST.IDX"_s));
+    EXPECT_TRUE(fx.exists(u"DBF/omra2026.dbf"_s));
+
+    touch(u"DBF/omra2026.cdx"_s);
+    shell::endRun(fx.session, shell::EndPath::Koniec);
+    EXPECT_TRUE(fx.exists(u"DBF/omra2026.cdx"_s));
+    shell::runStartup(fx.session);
+    touch(u"DBF/omra2026.cdx"_s);
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+    EXPECT_FALSE(fx.exists(u"DBF/omra2026.cdx"_s));
+}
+
+TEST(Startup, PrintModeAndCostHeadingFollowTheIdentificationRecord)
+{
+    struct Case { int pouziv, tlacPrn; int prn; QString heading; };
+    const QString parish = u"Náklady na farské priestory"_s, community = u"Náklady na komunitné priestory"_s;
+    for (const Case &c : {Case{1, 4, 4, parish}, Case{0, 0, 1, parish}, Case{2, 3, 3, community}, Case{2, 7, 1, community}}) {
+        StoreFixture fx;
+        fx.makeShared();
+        fx.makeYear(2026);
+        setUdaje(fx, u"pouziv"_s, c.pouziv);
+        setUdaje(fx, u"tlac_prn"_s, c.tlacPrn);
+        ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+        EXPECT_EQ(fx.session.state.prn, c.prn) << c.tlacPrn;
+        EXPECT_EQ(fx.session.state.vr_32, c.heading) << c.pouziv;
+    }
+}
+
+TEST(Startup, ARequestedYearIsCheckedAsATypedYear)
+{
+    StoreFixture fx;
+    fx.makeShared();
+    fx.makeYear(2024);
+    shell::StartOptions o;
+    o.year = u"2030"_s;
+    EXPECT_EQ(shell::runStartup(fx.session, o), shell::StartResult::NotOpened);
+    EXPECT_EQ(fx.ui.texts().last(), u"Rok 2030 sa v databázach účtov nenachádza"_s);
+    EXPECT_FALSE(fx.exists(u"DBF/omra2026.dbf"_s)) << "the current year is not created";
+    o.year = u"2024"_s;
+    EXPECT_EQ(shell::runStartup(fx.session, o), shell::StartResult::YearOpen);
+    EXPECT_EQ(fx.session.state.nrocn, 2024);
+}
+
+TEST(ProgramLock, OneProgramPerFolderAndAStaleLockIsTakenOver)
+{
+    StoreFixture fx;
+    {
+        QFile stale(fx.root() + u'/' + shell::ProgramLock::fileName());
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        // A lock left by a program that no longer runs.
+        stale.write("999999\nomra\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    shell::ProgramLock first(fx.root());
+    ASSERT_TRUE(first.acquire());
+    shell::ProgramLock second(fx.root());
+    EXPECT_FALSE(second.acquire());
+    EXPECT_TRUE(second.failureMessage().contains(u"iba jeden program"_s));
+
+    // A second running copy says so and ends without touching anything.
+    const BinaryRun r = runBinary(fx.root(), {u"open"_s});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_TRUE(r.err.contains(u"S tými istými údajmi môže naraz pracovať iba jeden program"_s)) << r.err.toStdString();
+    EXPECT_FALSE(fx.exists(u"DBF"_s));
+    EXPECT_FALSE(fx.exists(u"omra1111.DBF"_s));
+    first.release();
+    EXPECT_TRUE(second.acquire());
+}
+
+TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
+{
+    StoreFixture fx;
+    const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
+    const QString year = QString::number(QDate::currentDate().year());
+    BinaryRun r = runBinary(fx.root(), {u"open"_s});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{u"Prebieha automatické zálohovanie dát do adresára  ZALOHA\\"_s + today,
+                           u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  ZALOHA\\"_s + today,
+                           u"Rok "_s + year + u" sa v databázach účtov nenachádza"_s, u"Bude vytvorená databáza bežného roka"_s,
+                           u"Bola vytvorená databáza roka "_s + year}));
+    EXPECT_FALSE(fx.exists(u"DBF/omra"_s + year + u".cdx"_s));
+
+    r = runBinary(fx.root(), {u"open"_s, u"2030"_s});
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out.trimmed(), u"Rok 2030 sa v databázach účtov nenachádza"_s);
+    r = runBinary(fx.root(), {u"open"_s, year});
+    EXPECT_EQ(r.status, 0);
+    r = runBinary(fx.root(), {u"open"_s, u"1111"_s});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+
+    r = runBinary(fx.root(), {u"backup"_s});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{u"Prebieha zálohovanie dát do adresára  ZALOHA\\"_s + today + u"-1"_s,
+                           u"Databázy boli skopírované do adresára  ZALOHA\\"_s + today + u"-1"_s}));
+    EXPECT_TRUE(fx.exists(u"zaloha/"_s + today + u"-1/omra"_s + year + u".dbf"_s));
+}
