@@ -152,6 +152,7 @@ TEST(LayoutEditorScreen, MouseDragMovesAnElement)
     QMouseEvent move(QEvent::MouseMove, end, canvas->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas->viewport(), &move);
     QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, end);
+    QCoreApplication::processEvents();
     EXPECT_NEAR(ed.layout().title->elements[0].x, 10, 0.3);
     EXPECT_DOUBLE_EQ(ed.layout().title->elements[0].y, 0);
     ed.undoStack().undo();

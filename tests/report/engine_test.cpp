@@ -190,6 +190,12 @@ TEST(ReportEngine, OneRecordTitlePageAndEmptySource)
     const Document d = runLayout(list, none);
     EXPECT_EQ(d.pages.size(), 1u);
     EXPECT_EQ(texts(d), (QStringList{u"H"_s, u"S"_s}));
+
+    // With no record a field is empty, not an error.
+    const Layout fieldInSummary = parse(R"X(<layout><band type="summary" height="5"><field expression="'[' + _suma(x) + ']'"/></band></layout>)X");
+    const Document e = runLayout(fieldInSummary, none);
+    EXPECT_TRUE(e.messages.isEmpty()) << e.messages.join(u'\n').toStdString();
+    EXPECT_EQ(texts(e), QStringList{u"[]"_s});
 }
 
 TEST(ReportEngine, StretchingTextGrowsItsBand)
@@ -251,6 +257,15 @@ TEST(ReportEngine, DbfTableWithRelationsAndSelection)
     chosen.addRelation(u"nast"_s, *nastT, u"stlp"_s, u"stlp"_s);
     EXPECT_EQ(texts(runLayout(l, chosen)), (QStringList{u"Bez kódu||0,01|01.05.2025|false"_s,
                                                          u"Elektrina|Energie|0,99|01.05.2025|false"_s, u"1,00"_s}));
+
+    // An empty selection: the fields are the empty values of their types.
+    DbfSource none(*omraT, std::vector<int>{});
+    none.addRelation(u"nast"_s, *nastT, u"stlp"_s, u"stlp"_s);
+    const Layout summary = parse(R"X(<layout><band type="summary" height="5">
+      <field expression="'[' + popis + '|' + pokl_p + '|' + _datum(datum) + '|' + nast.nazov + '|' + ok + ']'"/></band></layout>)X");
+    const Document d = runLayout(summary, none);
+    EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join(u'\n').toStdString();
+    EXPECT_EQ(texts(d), QStringList{u"[|0|||false]"_s});
 }
 
 TEST(ReportRenderer, PdfAndPngOfTheExampleLayout)

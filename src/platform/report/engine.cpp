@@ -91,6 +91,8 @@ public:
         const int n = S.count();
         if (n > 0)
             setRow(0);
+        else
+            setBlankRow();
         js.setGlobal(u"_row"_s, QJSValue(n > 0 ? 1 : 0));
 
         startPage(true);
@@ -210,6 +212,17 @@ private:
     {
         for (const Needed &f : needed) {
             const QJSValue v = js.toJs(S.value(r, f.index));
+            if (f.alias.isEmpty())
+                js.setGlobal(f.name, v);
+            else
+                aliasObjects[f.alias].setProperty(f.name, v);
+        }
+    }
+
+    void setBlankRow()
+    {
+        for (const Needed &f : needed) {
+            const QJSValue v = js.toJs(S.blankValue(f.index));
             if (f.alias.isEmpty())
                 js.setGlobal(f.name, v);
             else

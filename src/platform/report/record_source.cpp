@@ -107,6 +107,15 @@ QVariant DbfSource::value(int row, int field) const
     return dbfValue(*rel.target, target, c.field);
 }
 
+QVariant DbfSource::blankValue(int field) const
+{
+    if (field < 0 || field >= int(m_columns.size()))
+        return {};
+    const Column &c = m_columns[size_t(field)];
+    const dbf::Table &t = c.relation < 0 ? m_table : *m_relations[size_t(c.relation)]->target;
+    return emptyOf(t.field(c.field));
+}
+
 QVariant dbfValue(const dbf::Table &t, int rec, int field)
 {
     const dbf::FieldDef &f = t.field(field);

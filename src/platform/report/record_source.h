@@ -28,6 +28,9 @@ public:
     virtual QVariant value(int row, const QString &name) const = 0;
     // The same by the position of the name in fieldNames(), for the engine's loops.
     virtual QVariant value(int row, int field) const { return value(row, fieldNames().value(field)); }
+    // The empty value of a field, which a layout sees when there is no record at all (an
+    // empty selection still prints its title and summary). Null unless the source knows types.
+    virtual QVariant blankValue(int field) const { return {}; }
 };
 
 // Rows built in code: the voucher records of one print, the rows of a test.
@@ -63,6 +66,7 @@ public:
     QStringList fieldNames() const override { return m_names; }
     QVariant value(int row, const QString &name) const override;
     QVariant value(int row, int field) const override;
+    QVariant blankValue(int field) const override;
     int recordAt(int row) const { return m_records[size_t(row)]; }
 
 private:

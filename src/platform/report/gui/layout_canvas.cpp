@@ -3,6 +3,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -168,7 +169,8 @@ void ElementItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *e)
     m_resizing = false;
     if (!was)
         QGraphicsRectItem::mouseReleaseEvent(e);
-    m_canvas->geometryFinished();
+    // Later: taking the change redraws the scene, which deletes this item.
+    QMetaObject::invokeMethod(m_canvas, [c = m_canvas] { c->geometryFinished(); }, Qt::QueuedConnection);
 }
 
 LayoutCanvas::LayoutCanvas(QWidget *parent) : QGraphicsView(parent)
