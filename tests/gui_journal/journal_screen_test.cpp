@@ -166,3 +166,29 @@ TEST_F(Screen, AClickChecksTheLineBeforeMoving)
     settle();
     EXPECT_EQ(fx.ui.texts(), QStringList{u"POSLEDNÝ ZÁZNAM"_s});
 }
+
+TEST_F(Screen, PageUpEndsAnEditOnceTheScreenWasActivatedAgain)
+{
+    fx.line(u"P"_s, 1);
+    open();
+    screen->startAdd();
+    settle();
+    QTest::keyClick(edit(u"datum"_s), Qt::Key_PageUp);
+    settle();
+    EXPECT_TRUE(boxes().isEmpty());
+
+    QWidget other;   // another window comes and goes, as a list or an overview does
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    other.hide();
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    settle();
+
+    fx.ui.answer(Answer::No);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+    settle();
+    EXPECT_EQ(boxes(), QStringList{u"Uložiť tento nový záznam ?"_s});
+    EXPECT_EQ(fx.journal().recordCount(), 1);
+}

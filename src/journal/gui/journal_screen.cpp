@@ -38,7 +38,7 @@ public:
     {
         setToolTip(text);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMinimumWidth(fontMetrics().horizontalAdvance(u"00  Xxxxxxxx"_s));
+        setMinimumWidth(fontMetrics().horizontalAdvance(u"00  Xxxxx"_s));
     }
 
 protected:
@@ -77,7 +77,7 @@ private:
 QLabel *numberLabel(const QString &n, QWidget *parent)
 {
     auto *l = new QLabel(n, parent);
-    l->setStyleSheet(u"color: #1f4e9e; font-weight: bold;"_s);
+    l->setStyleSheet(u"color: #1f4e9e; font-weight: bold; padding-right: 3px;"_s);
     return l;
 }
 
@@ -153,9 +153,7 @@ QWidget *JournalScreen::amountCell(const QString &field, const QString &label)
     edit->setAlignment(Qt::AlignRight);
     edit->setValidator(new AmountValidator(maxAmount(field), edit));
     edit->setMaxLength(16);
-    const int w = edit->fontMetrics().horizontalAdvance(u"-99 999 999,99"_s) + 16;
-    edit->setMinimumWidth(w);
-    edit->setMaximumWidth(w + 40);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u"-99 999 999,99"_s) + 12);
     m_fields.insert(field, edit);
     m_fieldOf.insert(edit, field);
     Q_UNUSED(label);
@@ -164,6 +162,14 @@ QWidget *JournalScreen::amountCell(const QString &field, const QString &label)
 
 void JournalScreen::buildLayout()
 {
+    // Browsing is the screen's usual state: the disabled fields keep the text colour and show
+    // the window's background, so a line reads as well as it edits.
+    QPalette pal = palette();
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+    pal.setColor(QPalette::Disabled, QPalette::Base, pal.color(QPalette::Active, QPalette::Window));
+    setPalette(pal);
+
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 4);
     root->setSpacing(4);
@@ -325,10 +331,11 @@ void JournalScreen::buildLayout()
     auto *money = new QHBoxLayout;
     money->addWidget(pairBox(caption(u"u05"_s), u"pokl_p"_s, u"05"_s, u"pokl_v"_s, u"06"_s));
     money->addWidget(pairBox(caption(u"u08"_s), u"ucet_p"_s, u"08"_s, u"ucet_v"_s, u"09"_s));
+    money->addWidget(pairBox(u"Priebežné položky"_s, u"prieb_p"_s, u"12"_s, u"prieb_v"_s, u"11"_s));
     money->addStretch(1);
     root->addLayout(money);
 
-    // Classification: income on the left with the interim pair below it, expense on the right.
+    // Classification: income on the left, expense in two columns on the right.
     auto columnsBox = [this](const QString &title, const QStringList &fields, int rows) {
         auto *box = new QGroupBox(title, this);
         auto *g = new QGridLayout(box);
@@ -348,10 +355,7 @@ void JournalScreen::buildLayout()
         return box;
     };
     auto *cls = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    left->addWidget(columnsBox(u"Príjmy"_s, incomeFields(), 6), 1);
-    left->addWidget(pairBox(u"Priebežné položky"_s, u"prieb_p"_s, u"12"_s, u"prieb_v"_s, u"11"_s));
-    cls->addLayout(left, 2);
+    cls->addWidget(columnsBox(u"Príjmy"_s, incomeFields(), 12), 1);
     cls->addWidget(columnsBox(u"Výdavky"_s, expenseFields(), 10), 2);
     root->addLayout(cls, 1);
 

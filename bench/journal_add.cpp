@@ -1,0 +1,74 @@
+// How long the treasurer waits for a new line on a long journal: starting an add refills both
+// pick lists and builds the editing summary over every line; opening the screen's editor
+// shows the last line only, whatever the length of the journal.
+#include "journal/journal_editor.h"
+
+#include "../tests/journal/journal_fixture.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace omra;
+
+namespace {
+
+// A journal of `lines` lines over four registers, with a few thousand distinct texts.
+omra::testing::JournalFixture &longJournal(int lines)
+{
+    static std::map<int, std::unique_ptr<omra::testing::JournalFixture>> made;
+    auto &fx = made[lines];
+    if (fx)
+        return *fx;
+    fx = std::make_unique<omra::testing::JournalFixture>();
+    {
+        auto t = dbf::Table::open(fx->journalPath());
+        const QString regs[] = {u"P"_s, u"P1"_s, u"B"_s, u"B3"_s};
+        for (int i = 0; i < lines; ++i) {
+            const int r = t->appendBlank();
+            t->setInteger(r, u"por_c"_s, (i + 1) % 10000);
+            t->setText(r, u"ucet"_s, regs[i % 4]);
+            t->setInteger(r, u"cid"_s, (i / 4 + 1) % 10000);
+            t->setDate(r, u"datum"_s, QDate(2026, 1, 1).addDays(i % 365));
+            t->setText(r, u"stlp"_s, u"1410"_s);
+            t->setText(r, u"popis"_s, u"Zbierka č. %1 na farský kostol"_s.arg(i % 3000));
+            t->setText(r, u"nazov2"_s, u"Darca %1"_s.arg(i % 800));
+            t->setMoney(r, u"pokl_p"_s, Money::fromCents(100 + i % 9000));
+            t->setMoney(r, u"p14"_s, Money::fromCents(100 + i % 9000));
+        }
+        t->commitAll();
+    }
+    fx->open();
+    return *fx;
+}
+
+void BM_StartAdd(benchmark::State &state)
+{
+    auto &fx = longJournal(int(state.range(0)));
+    journal::JournalEditor editor(fx.session());
+    editor.open();
+    for (auto _ : state) {
+        editor.startAdd(false);
+        state.PauseTiming();
+        fx.journal().revertAll();   // drop the appended line, leave view mode
+        fx.session().state = ProgramState();
+        editor.open();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StartAdd)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_OpenEditor(benchmark::State &state)
+{
+    auto &fx = longJournal(int(state.range(0)));
+    for (auto _ : state) {
+        journal::JournalEditor editor(fx.session());
+        editor.open();
+        benchmark::DoNotOptimize(editor.documentId());
+    }
+}
+BENCHMARK(BM_OpenEditor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
