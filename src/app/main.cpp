@@ -1,6 +1,7 @@
 // The program's entry point: without arguments the desktop program, with a command a batch run
 // on the program folder it is started in.
 #include "app/commands.h"
+#include "journal/gui/journal_screen.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/gui/qt_ui.h"
 #include "shell/gui/main_window.h"
@@ -52,6 +53,15 @@ static int runBatch(int argc, char **argv)
     return it->second.run(args, out, err);
 }
 
+// The journal screen of the open year in the main window; its end button ends the program.
+static QWidget *makeJournalScreen(Session &session, shell::gui::MainWindow &window)
+{
+    auto *screen = new journal::gui::JournalScreen(session);
+    QObject::connect(screen, &journal::gui::JournalScreen::endRequested, &window,
+                     [&window] { window.endProgram(shell::EndPath::EndButton); });
+    return screen;
+}
+
 static int runDesktop(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -76,8 +86,7 @@ static int runDesktop(int argc, char **argv)
 
     shell::gui::MainWindow window(session);
     ui.setWindow(&window, window.statusBar());
-    // The journal screen and the menu bar are attached here once they exist:
-    // window.setJournalScreenFactory(...).
+    window.setJournalScreenFactory(makeJournalScreen);
 
     shell::StartOptions options;
     options.showWindow = [&window] { window.show(); };

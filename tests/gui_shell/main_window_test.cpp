@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
+#include <QLineEdit>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 using namespace omra;
@@ -138,4 +140,22 @@ TEST(MainWindow, YearListDialogOffersTheYearsAndOpensTheChosenOne)
     EXPECT_EQ(selected, 0) << "the oldest year comes selected";
     EXPECT_EQ(hint, u"Vyberte rok a potvrďte"_s);
     EXPECT_EQ(fx.session.state.nrocn, 2024);
+}
+
+TEST(MainWindow, CtrlDelEndsAtOnceFromAnyWindow)
+{
+    int freed = 0, ended = 0;
+    shell::gui::ImmediateExit filter([&] { ++freed; }, [&] { ++ended; });
+    qApp->installEventFilter(&filter);
+    QWidget dialog;
+    auto *edit = new QLineEdit(&dialog);
+    dialog.show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(ended, 0) << "Delete alone edits the field";
+    QTest::keyClick(edit, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_GE(freed, 1);
+    EXPECT_EQ(freed, ended) << "the lock is freed before each exit";
+    EXPECT_GE(ended, 1);
+    qApp->removeEventFilter(&filter);
 }

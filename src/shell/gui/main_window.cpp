@@ -103,9 +103,15 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
 }
 
-ImmediateExit::ImmediateExit(std::function<void()> beforeExit, QObject *parent)
-    : QObject(parent), m_beforeExit(std::move(beforeExit))
+ImmediateExit::ImmediateExit(std::function<void()> beforeExit, std::function<void()> exitNow, QObject *parent)
+    : QObject(parent), m_beforeExit(std::move(beforeExit)), m_exitNow(std::move(exitNow))
 {
+    if (!m_exitNow)
+        m_exitNow = [] {
+            std::fflush(nullptr);
+            // Everything committed is already on disk; nothing pending is saved or logged.
+            ::_exit(0);
+        };
 }
 
 bool ImmediateExit::eventFilter(QObject *watched, QEvent *event)
@@ -115,9 +121,8 @@ bool ImmediateExit::eventFilter(QObject *watched, QEvent *event)
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
             if (m_beforeExit)
                 m_beforeExit();
-            std::fflush(nullptr);
-            // Everything committed is already on disk; nothing pending is saved or logged.
-            ::_exit(0);
+            m_exitNow();
+            return true;
         }
     }
     return QObject::eventFilter(watched, event);

@@ -60,14 +60,16 @@ private:
 class ImmediateExit : public QObject
 {
 public:
-    // `beforeExit` runs just before the process ends (e.g. to free the data lock).
-    explicit ImmediateExit(std::function<void()> beforeExit, QObject *parent = nullptr);
+    // `beforeExit` runs just before the process ends (e.g. to free the data lock); `exitNow`
+    // ends it (by default at once, with status 0, running no destructor).
+    explicit ImmediateExit(std::function<void()> beforeExit, std::function<void()> exitNow = {}, QObject *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::function<void()> m_beforeExit;
+    std::function<void()> m_exitNow;
 };
 
 } // namespace omra::shell::gui
