@@ -2,6 +2,7 @@
 // platform: the program starts in the window, shows its messages in real boxes and ends.
 #include "platform/ui/gui/qt_ui.h"
 #include "shell/gui/main_window.h"
+#include "shell/manual_backup.h"
 #include "shell/startup.h"
 #include "store/store_fixture.h"
 #include "store/year_opening.h"
@@ -102,6 +103,21 @@ TEST(MainWindow, StartsShowsItsMessagesAndEndsByTheEndButtonOnly)
     fx.window.showJournalScreen();
     EXPECT_EQ(fx.window.screenWidget()->objectName(), u"journal"_s);
     EXPECT_EQ(fx.session.state.rokrok, 2025);
+
+    // The manual backup closes every table: the journal screen is away meanwhile and comes back
+    // on the current year, whichever year was open.
+    store::openSampleYear(fx.session);
+    QWidget *before = fx.window.screenWidget();
+    bool screenAway = false;
+    fx.window.withScreenClosed([&] {
+        screenAway = fx.window.screenWidget() != before;
+        EXPECT_TRUE(shell::backUpData(fx.session));
+    });
+    EXPECT_TRUE(screenAway);
+    EXPECT_EQ(fx.window.screenWidget()->objectName(), u"journal"_s);
+    EXPECT_EQ(static_cast<QLabel *>(fx.window.screenWidget())->text(), u"denník 2025"_s);
+    EXPECT_TRUE(fx.exists(u"zaloha/20260322-1/udaje.dbf"_s));
+    EXPECT_EQ(fx.window.statusBar()->currentMessage(), u"Databázy boli skopírované do adresára  ZALOHA\\20260322-1"_s);
 
     QTimer::singleShot(0, &fx.window, [&] { fx.window.endProgram(shell::EndPath::EndButton); });
     EXPECT_EQ(QApplication::exec(), 0);

@@ -87,6 +87,19 @@ void MainWindow::showJournalScreen()
     setScreen(screen ? screen : openYearLabel());
 }
 
+void MainWindow::withScreenClosed(const std::function<void()> &operation)
+{
+    setScreen(new QWidget);
+    try {
+        operation();
+    } catch (...) {
+        if (m_session.year)
+            showJournalScreen();
+        throw;
+    }
+    showJournalScreen();
+}
+
 void MainWindow::endProgram(EndPath path)
 {
     m_endPath = path;

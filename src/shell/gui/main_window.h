@@ -33,6 +33,10 @@ public:
     void setJournalScreenFactory(ScreenFactory factory) { m_factory = std::move(factory); }
     // Closes the journal screen and shows it anew, for the open year.
     void showJournalScreen();
+    // Runs an operation that closes the year's tables (another year, a backup): the journal
+    // screen is closed first, so that nothing reads the tables while they are closed, and shown
+    // anew afterwards, also when the operation throws.
+    void withScreenClosed(const std::function<void()> &operation);
 
     // Ends the event loop; the caller then finishes the run along `path`.
     void endProgram(EndPath path);

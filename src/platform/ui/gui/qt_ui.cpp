@@ -100,8 +100,9 @@ void QtUi::status(const QString &text, double seconds)
     if (!m_statusBar)
         return;
     m_statusBar->showMessage(text, int(seconds * 1000));
+    // Painted at once, without running other events: the text shows also in the middle of an
+    // operation that holds no event loop (the tables may be closed meanwhile).
     m_statusBar->repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtUi::statusBar(const QString &text)
