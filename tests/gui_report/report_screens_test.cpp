@@ -125,6 +125,18 @@ TEST(LayoutEditorScreen, SavesOnlyALayoutThatParses)
     EXPECT_FALSE(ed.isModified());
     EXPECT_EQ(Layout::fromFile(path), ed.layout());
 
+    // The page, bands and variables are edited as XML; text that does not read changes nothing.
+    Layout wider = ed.layout();
+    wider.orientation = Orientation::Landscape;
+    wider.variables.pop_back();
+    ASSERT_TRUE(ed.replaceFromXml(wider.toXml(), &err)) << err.toStdString();
+    EXPECT_EQ(ed.layout(), wider);
+    EXPECT_FALSE(ed.replaceFromXml("<layout><band/></layout>", &err));
+    EXPECT_TRUE(err.contains(u"riadok 1"_s)) << err.toStdString();
+    EXPECT_EQ(ed.layout(), wider);
+    ed.undoStack().undo();
+    EXPECT_EQ(Layout::fromFile(path), ed.layout());
+
     LayoutEditor other;
     EXPECT_FALSE(other.openFile(dir.filePath(u"nie.xml"_s), &err));
     EXPECT_TRUE(err.contains(u"nie.xml"_s));

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -93,6 +94,7 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     connect(&m_undo, &QUndoStack::canRedoChanged, redoB, &QPushButton::setEnabled);
     undoB->setEnabled(false);
     redoB->setEnabled(false);
+    addButton(u"XML..."_s, [this] { editXml(); })->setToolTip(u"Strana, pásma, skupiny a premenné v zápise XML"_s);
     bar->addStretch();
     addButton(u"&Náhľad"_s, [this] { preview(); });
     addButton(u"&Uložiť"_s, [this] {
@@ -626,6 +628,49 @@ void LayoutEditor::preview()
     QtPrinter printer(this);
     PreviewWindow w(doc, [&printer](const Document &d) { return printer.printWithDialog(d); }, this);
     w.exec();
+}
+
+bool LayoutEditor::replaceFromXml(const QByteArray &xml, QString *error)
+{
+    try {
+        const Layout l = Layout::fromXml(xml, m_path.isEmpty() ? m_layout.name : QFileInfo(m_path).fileName());
+        change(u"Upraviť XML"_s, l, {});
+        return true;
+    } catch (const LayoutError &e) {
+        if (error) *error = e.message();
+        return false;
+    }
+}
+
+void LayoutEditor::editXml()
+{
+    QDialog d(this);
+    d.setWindowTitle(u"Zostava v zápise XML"_s);
+    d.resize(900, 700);
+    auto *text = new QPlainTextEdit;
+    text->setPlainText(QString::fromUtf8(m_layout.toXml()));
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont mono(u"DejaVu Sans Mono"_s);
+    mono.setStyleHint(QFont::Monospace);
+    text->setFont(mono);
+    auto *ok = new QPushButton(u"Potvrdiť"_s);
+    auto *cancel = new QPushButton(u"Zrušiť"_s);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *lay = new QVBoxLayout(&d);
+    lay->addWidget(text, 1);
+    lay->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, &d, [&] {
+        QString err;
+        if (replaceFromXml(text->toPlainText().toUtf8(), &err))
+            d.accept();
+        else
+            QMessageBox::warning(&d, u"Zostava v zápise XML"_s, err);
+    });
+    d.exec();
 }
 
 void LayoutEditor::reject()

@@ -55,6 +55,11 @@ public:
     bool save(QString *error = nullptr);
     // Runs the layout on the preview data and shows it.
     void preview();
+    // Replaces the layout by the one in `xml` (the page, bands, groups and variables that the
+    // canvas does not edit), as one undo step; false with the reader's message when it does not
+    // read.
+    bool replaceFromXml(const QByteArray &xml, QString *error = nullptr);
+    void editXml();
 
 protected:
     void reject() override;
