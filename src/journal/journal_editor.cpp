@@ -153,6 +153,30 @@ bool JournalEditor::startAdd(bool copy)
 {
     if (m_kind != EditKind::None)
         return false;
+    return guardedStart([&] { doStartAdd(copy); });
+}
+
+bool JournalEditor::guardedStart(const std::function<void()> &start)
+{
+    m_remembered = current();
+    try {
+        start();
+        return true;
+    } catch (const dbf::Error &e) {
+        // The journal cannot take the edit (a table opened read-only, a field missing): the
+        // edit does not start and the journal stays as it was.
+        m_session.year->omra().revertAll();
+        ProgramState &st = m_session.state;
+        st.q = st.newLine = st.opr = st.lano = false;
+        m_session.year->setCurrent(m_remembered);
+        m_ui->error(u"Chyba"_s, e.message());
+        activate(false);
+        return false;
+    }
+}
+
+void JournalEditor::doStartAdd(bool copy)
+{
     store::OpenYear &y = *m_session.year;
     dbf::Table &j = y.omra();
     ProgramState &st = m_session.state;
@@ -197,13 +221,17 @@ bool JournalEditor::startAdd(bool copy)
     redisplay();
     setFocus(u"datum"_s);
     stateChanged();
-    return true;
 }
 
 bool JournalEditor::startGuidedCorrection()
 {
     if (m_kind != EditKind::None || isEmpty())
         return false;
+    return guardedStart([&] { doStartGuided(); });
+}
+
+void JournalEditor::doStartGuided()
+{
     store::OpenYear &y = *m_session.year;
     ProgramState &st = m_session.state;
     st.q = true;
@@ -223,13 +251,17 @@ bool JournalEditor::startGuidedCorrection()
     redisplay();
     setFocus(u"datum"_s);
     stateChanged();
-    return true;
 }
 
 bool JournalEditor::startFreeCorrection()
 {
     if (m_kind != EditKind::None || isEmpty())
         return false;
+    return guardedStart([&] { doStartFree(); });
+}
+
+void JournalEditor::doStartFree()
+{
     ProgramState &st = m_session.state;
     st.q = true;
     m_remembered = current();
@@ -245,7 +277,6 @@ bool JournalEditor::startFreeCorrection()
     activate(true);
     m_keys = Keys::Edit;
     setFocus(u"datum"_s);
-    return true;
 }
 
 // --- moving -----------------------------------------------------------------------------------
@@ -314,6 +345,8 @@ void JournalEditor::goTo(int rec)
 }
 
 void JournalEditor::refresh() { redisplay(); }
+
+void JournalEditor::unbindPageKeys() { m_keys = Keys::None; }
 
 void JournalEditor::pageKey(PageKey k)
 {

@@ -93,6 +93,8 @@ public:
     // A button was pressed: entering the group first, then its action.
     void navigationClicked(NavButton b);
     void pageKey(PageKey k);
+    // Another operation takes the page keys until the screen is activated again.
+    void unbindPageKeys();
     // The window became active again by itself (a dialog or another window closed).
     void reactivated();
     // F9 (and F5 in the cash receipt): the calculator's last result as the field's text.
@@ -103,6 +105,10 @@ public:
 private:
     enum class Keys { View, Flag, Edit, None };
 
+    bool guardedStart(const std::function<void()> &start);
+    void doStartAdd(bool copy);
+    void doStartGuided();
+    void doStartFree();
     void activate(bool allFields);
     void bindKeys();
     void redisplay();

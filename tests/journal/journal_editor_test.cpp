@@ -645,3 +645,32 @@ TEST_F(Editor, TitleQuickTextsAndCalculator)
     EXPECT_TRUE(calculatorOpened);
     EXPECT_EQ(ed->statusText(u"nazov2"_s), u"Alt+šípka dole - ponuka;  F11, F12 - vlastný rýchly údaj"_s);
 }
+
+TEST_F(Editor, AJournalThatCannotBeWrittenRefusesTheAddAndStaysAsItWas)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}});
+    {
+        // a header that counts more lines than the file holds: the table opens for reading only
+        QFile f(fx.journalPath());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(4);
+        f.write(QByteArray("\x05\x00\x00\x00", 4));
+    }
+    open();
+    ASSERT_TRUE(fx.journal().isReadOnly());
+    EXPECT_FALSE(ed->startAdd(false));
+    ASSERT_EQ(fx.ui.shown().size(), 1);
+    EXPECT_EQ(fx.ui.shown()[0].message.icon, ui::Icon::Stop);
+    EXPECT_EQ(fx.journal().recordCount(), 1);
+    EXPECT_EQ(ed->current(), 0);
+    EXPECT_EQ(ed->editKind(), EditKind::None);
+    const ProgramState &st = fx.session().state;
+    EXPECT_FALSE(st.q || st.newLine || st.lano);
+
+    // a correction of such a journal tells why a typed value is not taken
+    fx.ui.clear();
+    ASSERT_TRUE(ed->startFreeCorrection());
+    ed->fieldLeft(u"popis"_s, u"nový"_s);
+    EXPECT_EQ(fx.ui.shown().size(), 1);
+    EXPECT_EQ(t(u"popis"_s), QString());
+}

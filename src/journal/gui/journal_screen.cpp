@@ -483,7 +483,12 @@ void JournalScreen::flush()
     m_busy = true;
     while (!m_queue.isEmpty()) {
         auto f = m_queue.takeFirst();
-        f();
+        try {
+            f();
+        } catch (const dbf::Error &e) {
+            m_session.ui->error(u"Chyba"_s, e.message());
+            m_editor.refresh();
+        }
     }
     m_busy = false;
 }
@@ -569,6 +574,17 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
             leaveField(field);
         break;
     }
+    case QEvent::ShortcutOverride: {
+        // The field's own keys win over the main menu's shortcuts of the same keys.
+        const int key = static_cast<QKeyEvent *>(e)->key();
+        const bool money = moneyFields().contains(field) && (key == Qt::Key_F9 || (key == Qt::Key_F5 && field == u"pokl_p"_s));
+        const bool text = (field == u"popis"_s || field == u"nazov2"_s) && (key == Qt::Key_F11 || key == Qt::Key_F12);
+        if (money || text) {
+            e->accept();
+            return true;
+        }
+        break;
+    }
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(e);
         const int key = k->key();
@@ -622,6 +638,7 @@ void JournalScreen::moveTo(NavButton b) { enqueue([this, b] { m_editor.move(b); 
 void JournalScreen::goTo(int rec) { m_editor.goTo(rec); }
 int JournalScreen::currentLine() const { return m_session.year->current(); }
 void JournalScreen::discardEditingSummary() { m_editor.discardSummary(); }
+void JournalScreen::unbindPageKeys() { m_editor.unbindPageKeys(); }
 
 void JournalScreen::refresh()
 {

@@ -43,6 +43,8 @@ public:
     void refresh();
     // Another table named like the editing summary was built in its place.
     void discardEditingSummary();
+    // A menu action takes PgUp, PgDn, Home and End until the screen is activated again.
+    void unbindPageKeys();
 
     JournalEditor &editor() { return m_editor; }
     // The code lists go to `ui` instead of the screen's own list dialog (tests, batch use).
