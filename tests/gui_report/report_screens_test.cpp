@@ -150,8 +150,6 @@ TEST(LayoutEditorScreen, MouseDragMovesAnElement)
     ASSERT_TRUE(ed.openFile(path));
     ed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
-    if (qEnvironmentVariableIsSet("OMRA_KEEP_PNG"))
-        ed.grab().save(qEnvironmentVariable("OMRA_KEEP_PNG") + u"/editor.png"_s);
     auto *canvas = ed.findChild<LayoutCanvas *>();
     // The title's first element: find its item on the scene.
     ElementItem *item = nullptr;
@@ -169,6 +167,8 @@ TEST(LayoutEditorScreen, MouseDragMovesAnElement)
     EXPECT_DOUBLE_EQ(ed.layout().title->elements[0].y, 0);
     ed.undoStack().undo();
     EXPECT_DOUBLE_EQ(ed.layout().title->elements[0].x, 0);
+    if (qEnvironmentVariableIsSet("OMRA_KEEP_PNG"))
+        ed.grab().save(qEnvironmentVariable("OMRA_KEEP_PNG") + u"/editor.png"_s);
     ed.undoStack().clear();
 }
 

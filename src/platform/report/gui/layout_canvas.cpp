@@ -3,6 +3,7 @@
 
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -239,6 +240,19 @@ void LayoutCanvas::geometryFinished()
             changes.append({el->ref(), el->geometryMm()});
     if (onGeometryChanged)
         onGeometryChanged(changes);
+}
+
+void LayoutCanvas::wheelEvent(QWheelEvent *e)
+{
+    if (e->modifiers() & Qt::ControlModifier) {
+        const double f = e->angleDelta().y() > 0 ? 1.15 : 1 / 1.15;
+        const double now = transform().m11();
+        if (now * f > 0.3 && now * f < 6)
+            QGraphicsView::scale(f, f);
+        e->accept();
+        return;
+    }
+    QGraphicsView::wheelEvent(e);
 }
 
 void LayoutCanvas::keyPressEvent(QKeyEvent *e)

@@ -72,6 +72,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;   // Ctrl + wheel zooms
 
 private:
     QGraphicsScene m_scene;

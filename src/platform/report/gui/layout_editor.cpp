@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -217,7 +218,11 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
 
     auto *right = new QWidget;
     auto *rl = new QVBoxLayout(right);
-    rl->addWidget(m_panels);
+    auto *panelScroll = new QScrollArea;
+    panelScroll->setWidget(m_panels);
+    panelScroll->setWidgetResizable(true);
+    panelScroll->setFrameShape(QFrame::NoFrame);
+    rl->addWidget(panelScroll, 2);
     rl->addWidget(new QLabel(u"Polia a pomenované hodnoty:"_s));
     rl->addWidget(m_names, 1);
 
@@ -226,6 +231,9 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     split->addWidget(right);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    right->setMinimumWidth(380);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    split->setSizes({800, 400});
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(bar);
@@ -626,7 +634,7 @@ void LayoutEditor::preview()
     notes << doc.messages;
     showPrintMessages(this, notes);
     QtPrinter printer(this);
-    PreviewWindow w(doc, [&printer](const Document &d) { return printer.printWithDialog(d); }, this);
+    PreviewWindow w(doc, [&printer](const Document &d) { return printer.printWithDialog(d); }, this, true);
     w.exec();
 }
 

@@ -21,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace omra::report::gui {
 
-PreviewWindow::PreviewWindow(const Document &doc, std::function<bool(const Document &)> print, QWidget *parent)
+PreviewWindow::PreviewWindow(const Document &doc, std::function<bool(const Document &)> print, QWidget *parent, bool printAsks)
     : QDialog(parent), m_doc(doc), m_print(std::move(print))
 {
     setWindowTitle(u"Náhľad tlače – %1"_s.arg(doc.title));
@@ -37,7 +37,7 @@ PreviewWindow::PreviewWindow(const Document &doc, std::function<bool(const Docum
     m_pageLabel = new QLabel;
     m_zoomBox = new QComboBox;
     m_zoomBox->addItems({u"Celá strana"_s, u"Šírka strany"_s, u"50 %"_s, u"75 %"_s, u"100 %"_s, u"150 %"_s, u"200 %"_s});
-    auto *printButton = new QPushButton(u"&Tlačiť"_s);
+    auto *printButton = new QPushButton(printAsks ? u"&Tlačiť..."_s : u"&Tlačiť"_s);
     auto *pdfButton = new QPushButton(u"Uložiť ako &PDF..."_s);
     auto *closeButton = new QPushButton(u"&Zavrieť"_s);
     for (QWidget *w : {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_pageLabel),

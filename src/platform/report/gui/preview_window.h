@@ -20,7 +20,9 @@ class PreviewWindow : public QDialog
 public:
     // `print` is called by the print button (with the printer dialog or straight to the default
     // printer, as the print mode says); it returns whether the pages went out.
-    PreviewWindow(const Document &doc, std::function<bool(const Document &)> print, QWidget *parent = nullptr);
+    // `printAsks` only labels the button ("Tlačiť..." when a printer dialog follows).
+    PreviewWindow(const Document &doc, std::function<bool(const Document &)> print, QWidget *parent = nullptr,
+                  bool printAsks = false);
 
     int currentPage() const { return m_page; }
     void showPage(int index);

@@ -51,7 +51,7 @@ bool printOn(QPrinter &printer, const Document &doc, QString *error)
 
 void QtPrinter::preview(const Document &doc, bool withDialog)
 {
-    PreviewWindow w(doc, [this, withDialog](const Document &d) { return withDialog ? printWithDialog(d) : printDirect(d); }, m_parent);
+    PreviewWindow w(doc, [this, withDialog](const Document &d) { return withDialog ? printWithDialog(d) : printDirect(d); }, m_parent, withDialog);
     w.exec();
 }
 
