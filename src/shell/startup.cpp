@@ -70,9 +70,23 @@ static int udajeNumber(const dbf::Table &udaje, const QString &field)
     return int(udaje.integer(0, field));
 }
 
+void checkProgramFiles(const ProgramFolder &folder)
+{
+    QStringList missing;
+    for (const QString &t : {u"udaje.db0"_s, u"omra.db0"_s, u"ucpok.db0"_s, u"nast.db0"_s, u"omra1111.db0"_s,
+                             u"ucpok1111.db0"_s, u"nast1111.db0"_s})
+        if (!QFileInfo::exists(folder.path(t)))
+            missing.append(t);
+    if (!missing.isEmpty())
+        throw dbf::Error(u"V priečinku %1 chýbajú súbory programu (%2).\n"
+                         u"Program sa spúšťa z priečinka, do ktorého bol nainštalovaný; nič sa nezmenilo."_s
+                             .arg(QDir::toNativeSeparators(folder.root()), missing.join(u", "_s)));
+}
+
 StartResult runStartup(Session &s, const StartOptions &options)
 {
     const ProgramFolder &folder = s.folder;
+    checkProgramFiles(folder);
     deleteIndexFiles(folder);
     if (options.showWindow)
         options.showWindow();

@@ -40,6 +40,10 @@ struct StartOptions
     std::optional<QString> year;
 };
 
+// Throws dbf::Error naming the missing files when `folder` lacks the program's templates (the
+// program was started in another folder); nothing is changed then.
+void checkProgramFiles(const store::ProgramFolder &folder);
+
 // Runs the start-up steps up to the journal screen. Throws dbf::Error when a template or a table
 // cannot be read or written.
 StartResult runStartup(Session &s, const StartOptions &options = {});

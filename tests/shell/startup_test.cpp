@@ -67,6 +67,20 @@ TEST(Startup, FirstStartInAnEmptyFolderSetsUpTheDataAndCreatesTheYear)
     EXPECT_FALSE(fx.session.year);
 }
 
+TEST(Startup, AFolderWithoutTheProgramsFilesIsLeftAlone)
+{
+    QTemporaryDir elsewhere;
+    ui::ScriptedUi ui;
+    Session s(elsewhere.path(), ui);
+    try {
+        shell::runStartup(s);
+        FAIL() << "started without templates";
+    } catch (const dbf::Error &e) {
+        EXPECT_TRUE(e.message().contains(u"chýbajú súbory programu (udaje.db0, omra.db0"_s)) << e.message().toStdString();
+    }
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+}
+
 TEST(Startup, SecondStartOfTheDayMakesNoBackupAndResetsTheSampleYear)
 {
     StoreFixture fx;

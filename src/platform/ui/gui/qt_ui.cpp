@@ -147,7 +147,7 @@ std::optional<int> QtUi::pick(const PickList &list)
         table->resizeColumnToContents(c);
         width += std::max(80, table->columnWidth(c));
     }
-    dlg.resize(std::min(width + 40, 700), std::min(120 + int(list.rows.size()) * 26, 480));
+    dlg.resize(std::clamp(width + 40, 240, 700), std::min(120 + int(list.rows.size()) * 26, 480));
     table->setFocus();
     const QString before = m_statusBar ? m_statusBar->currentMessage() : QString();
     if (!list.hint.isEmpty())
@@ -187,6 +187,7 @@ std::optional<QString> QtUi::input(const InputRequest &request)
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    dlg.setMinimumWidth(280);   // room for the title
     edit->selectAll();
     edit->setFocus();
     if (dlg.exec() != QDialog::Accepted)
