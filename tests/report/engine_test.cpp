@@ -162,6 +162,7 @@ TEST(ReportEngine, FormatsAndHelpers)
       <field expression="_empty('  ') + ',' + _empty(0) + ',' + _empty('a') + ',' + _iif(pokl &gt; 1, 'A', 'N') + _rok(datum) + _mesiac(datum) + _den(datum)"/>
       <field expression="2.6" format="integer"/>
       <field expression="nadpis"/>
+      <field expression="datum.setDate(5) &amp;&amp; _datum(datum)"/>
     </band></layout>)X");
     RowsSource src({u"suma"_s, u"datum"_s});
     src.append({12345.5, QDate(2025, 12, 31)});
@@ -171,7 +172,8 @@ TEST(ReportEngine, FormatsAndHelpers)
     EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join(u'\n').toStdString();
     EXPECT_EQ(texts(d), (QStringList{u"12\u00A0345,50"_s, u"31.12.2025"_s, u"01.01.2025-"_s,
                                      u"-1\u00A0234,57|1\u00A0000\u00A0000,00|"_s, u"0007ab.|abc|x|oklbca"_s,
-                                     u"true,true,false,A20251231"_s, u"3"_s, u"Zbierky"_s}));
+                                     u"true,true,false,A20251231"_s, u"3"_s, u"Zbierky"_s,
+                                     u"05.12.2025"_s}));
 }
 
 TEST(ReportEngine, OneRecordTitlePageAndEmptySource)

@@ -113,7 +113,8 @@
 // An expression that fails does not stop the print: the element shows the error text and the
 // run reports the layout and element. One evaluation that runs longer than 3 seconds (an endless
 // loop) is stopped, and that expression fails at once for the rest of the print.
-// A field hides a named value of the same name.
+// A field hides a named value of the same name. Date values are shared between records: change
+// a copy (new Date(datum)), not the value itself.
 //
 // VARIABLES
 //

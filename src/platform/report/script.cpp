@@ -35,6 +35,7 @@ static const char16_t helpers[] = uR"JS(
         if (d === null || d === undefined || d === '') return '';
         if (!(d instanceof Date)) return String(d);
         if (isNaN(d.getTime())) return '';
+        if (typeof d._text === 'string' && d._time === d.getTime()) return d._text;
         var y = String(d.getFullYear());
         while (y.length < 4) y = '0' + y;
         return pad2(d.getDate()) + '.' + pad2(d.getMonth() + 1) + '.' + y;
@@ -80,7 +81,9 @@ Script::Script()
     m_global = m_js.globalObject();
     const QJSValue r = m_js.evaluate(QString::fromUtf16(helpers));
     Q_ASSERT(!r.isError());
-    m_makeDate = m_js.evaluate(u"(function (y, m, d) { return new Date(y, m, d); })"_s);
+    m_makeDate = m_js.evaluate(u"(function (y, m, d, text) { var v = new Date(y, m, d);"
+                               u" Object.defineProperty(v, '_text', {value: text}); Object.defineProperty(v, '_time', {value: v.getTime()});"
+                               u" return v; })"_s);
     m_dateText = m_global.property(u"_datum"_s);
     m_watchdog = std::thread([this] {
         std::unique_lock lock(m_mutex);
@@ -155,7 +158,13 @@ QJSValue Script::toJs(const QVariant &v)
         if (!d.isValid())
             return QJSValue(QJSValue::NullValue);
         // Made in JavaScript: a conversion of QDateTime looks up the time zone each time.
-        return m_makeDate.call({QJSValue(d.year()), QJSValue(d.month() - 1), QJSValue(d.day())});
+        // A journal has a few hundred distinct dates: each is made once per run, and carries
+        // its text so that printing it needs no time-zone work either.
+        auto found = m_dates.find(d.toJulianDay());
+        if (found == m_dates.end())
+            found = m_dates.insert(d.toJulianDay(), m_makeDate.call({QJSValue(d.year()), QJSValue(d.month() - 1),
+                                                                     QJSValue(d.day()), QJSValue(dateToText(d))}));
+        return *found;
     }
     default: return m_js.toScriptValue(v);
     }

@@ -46,6 +46,7 @@ private:
     QJSValue m_global;
     QHash<QString, QJSValue> m_compiled;
     QJSValue m_makeDate, m_dateText;
+    QHash<qint64, QJSValue> m_dates;
 
     // The watchdog: a thread that interrupts the engine when one evaluation runs too long.
     std::atomic<qint64> m_evalStarted{0};
