@@ -25,7 +25,7 @@ const QStringList &lineFields()
 } // namespace
 
 JournalEditor::JournalEditor(Session &session)
-    : m_session(session), m_ui(session.ui), m_today([] { return QDate::currentDate(); }), m_calculator([] { return Money(); })
+    : m_session(session), m_ui(session.ui), m_today([&session] { return session.today(); }), m_calculator([] { return Money(); })
 {
 }
 

@@ -193,6 +193,13 @@ void JournalScreen::buildLayout()
         return e;
     };
 
+    // The screen's own title bar: the parish's names and the logged-in user.
+    m_title = new QLabel(this);
+    m_title->setObjectName(u"title"_s);
+    m_title->setStyleSheet(u"QLabel { background: #2b4f81; color: white; font-weight: bold; padding: 2px 6px; }"_s);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    root->addWidget(m_title);
+
     // Header: year, record counter, navigation.
     auto *header = new QHBoxLayout;
     header->addWidget(new QLabel(u"Rok"_s, this));
@@ -341,7 +348,7 @@ void JournalScreen::buildLayout()
         auto *g = new QGridLayout(box);
         g->setContentsMargins(6, 2, 6, 4);
         g->setHorizontalSpacing(4);
-        g->setVerticalSpacing(2);
+        g->setVerticalSpacing(1);
         for (int i = 0; i < fields.size(); ++i) {
             const QString &f = fields[i];
             const int col = (i / rows) * 2, row = i % rows;
@@ -445,6 +452,7 @@ void JournalScreen::applyState()
     }
     showValues();
     setWindowTitle(m_editor.windowTitle());
+    m_title->setText(windowTitle());
     m_updating = false;
 }
 

@@ -89,6 +89,7 @@ private:
     QHash<QString, QWidget *> m_fields;
     QHash<QWidget *, QString> m_fieldOf;
     QList<QPushButton *> m_nav;
+    QLabel *m_title = nullptr;
     QLineEdit *m_cido = nullptr, *m_movement = nullptr, *m_year = nullptr, *m_counter = nullptr;
     QComboBox *m_ucet = nullptr, *m_popis = nullptr, *m_nazov2 = nullptr;
 
