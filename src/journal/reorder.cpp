@@ -48,7 +48,7 @@ bool backedUp(Session &s)
 {
     try {
         s.year->omra().commitAll();
-        store::backupJournal(s.folder, s.year->omra().path(), *s.ui);
+        store::journalOnlyBackup(s.folder, s.year->omra().path(), *s.ui);
         return true;
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);

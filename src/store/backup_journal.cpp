@@ -40,7 +40,7 @@ QString journalBackupFolder(const ProgramFolder &folder, const QString &journalF
     }
 }
 
-QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui, const QDate &today)
+QString journalOnlyBackup(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui, const QDate &today)
 {
     const QString fileName = QFileInfo(journalPath).fileName();
     const QString dir = journalBackupFolder(folder, fileName, today);

@@ -16,7 +16,7 @@ QString journalBackupFolder(const ProgramFolder &folder, const QString &journalF
 
 // Copies the journal table file (committed state) into that folder, with the two status texts.
 // Returns the folder. Throws dbf::Error when the copy fails.
-QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui,
+QString journalOnlyBackup(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui,
                       const QDate &today = QDate::currentDate());
 
 } // namespace omra::store

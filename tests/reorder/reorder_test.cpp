@@ -262,9 +262,9 @@ TEST(JournalBackup, CountsFoldersPerJournalFile)
     ui::ScriptedUi ui;
     const QDate day(2026, 3, 9);
     const QString j26 = folder.journalPath(2026), j25 = folder.journalPath(2025);
-    EXPECT_TRUE(store::backupJournal(folder, j26, ui, day).endsWith(u"/20260309-u1"_s));
-    EXPECT_TRUE(store::backupJournal(folder, j26, ui, day).endsWith(u"/20260309-u2"_s));
-    EXPECT_TRUE(store::backupJournal(folder, j25, ui, day).endsWith(u"/20260309-u1"_s));
+    EXPECT_TRUE(store::journalOnlyBackup(folder, j26, ui, day).endsWith(u"/20260309-u1"_s));
+    EXPECT_TRUE(store::journalOnlyBackup(folder, j26, ui, day).endsWith(u"/20260309-u2"_s));
+    EXPECT_TRUE(store::journalOnlyBackup(folder, j25, ui, day).endsWith(u"/20260309-u1"_s));
     EXPECT_EQ(QDir(fx.path(u"zaloha/20260309-u1")).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(ui.texts().last(), u"Neupravená databáza bola skopírovaná do adresára  ZALOHA\\20260309-u1"_s);
 }
