@@ -1,7 +1,8 @@
 // The program's entry point: without arguments the desktop program, with a command a batch run
 // on the program folder it is started in.
 #include "app/commands.h"
-#include "journal/gui/journal_screen.h"
+#include "app/wiring.h"
+#include "shell/gui/menu_actions.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/gui/qt_ui.h"
 #include "shell/gui/main_window.h"
@@ -53,15 +54,6 @@ static int runBatch(int argc, char **argv)
     return it->second.run(args, out, err);
 }
 
-// The journal screen of the open year in the main window; its end button ends the program.
-static QWidget *makeJournalScreen(Session &session, shell::gui::MainWindow &window)
-{
-    auto *screen = new journal::gui::JournalScreen(session);
-    QObject::connect(screen, &journal::gui::JournalScreen::endRequested, &window,
-                     [&window] { window.endProgram(shell::EndPath::EndButton); });
-    return screen;
-}
-
 static int runDesktop(int argc, char **argv)
 {
     QApplication app(argc, argv);
@@ -84,9 +76,10 @@ static int runDesktop(int argc, char **argv)
     shell::gui::ImmediateExit immediateExit([&lock] { lock.release(); });
     app.installEventFilter(&immediateExit);
 
+    shell::gui::RunServices services;
     shell::gui::MainWindow window(session);
     ui.setWindow(&window, window.statusBar());
-    window.setJournalScreenFactory(makeJournalScreen);
+    app::attachJournalScreen(window, services);
 
     shell::StartOptions options;
     options.showWindow = [&window] { window.show(); };

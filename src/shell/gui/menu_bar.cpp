@@ -146,6 +146,21 @@ bool MainMenu::trigger(const QString &id)
     return true;
 }
 
+void MainMenu::retire()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    qDeleteAll(m_padKeys);
+    m_padKeys.clear();
+    for (QAction *a : std::as_const(m_actions))
+        a->setShortcut({});
+    m_handlers.clear();
+    if (m_bar && m_window.menuWidget() == m_bar.data())
+        m_bar->hide();
+    deleteLater();
+}
+
 void MainMenu::openPadForKey(const QString &key)
 {
     refresh();

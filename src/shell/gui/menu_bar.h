@@ -45,6 +45,10 @@ public:
     QAction *action(const QString &id) const { return m_actions.value(id); }
     QMenu *padMenu(int index) const { return m_pads.value(index); }
 
+    // Takes the menu out of service: its shortcuts end at once, the object and its menu bar go
+    // once control is back in the event loop (an entry of this menu may be running).
+    void retire();
+
     // Opens the pad that the pad key opens: the first enabled pad with that key, left to right.
     void openPadForKey(const QString &key);
 

@@ -43,6 +43,9 @@ TotalsScreen::TotalsScreen(const Totals &t, const QString &title, const QHash<QS
     auto marker = [this](const QString &name, const QString &text) {
         m_values.insert(name, text);
         auto *l = new QLabel(text);
+        QFont bold = l->font();
+        bold.setBold(true);
+        l->setFont(bold);
         l->setMinimumWidth(l->fontMetrics().horizontalAdvance(u"#"_s) * 2);
         return l;
     };
@@ -92,10 +95,9 @@ TotalsScreen::TotalsScreen(const Totals &t, const QString &title, const QHash<QS
     sums->addWidget(label(u"(pravá strana)"_s), 5, 0);
     sums->addWidget(add(u"rightReceipts"_s, t.rightReceipts()), 5, 1);
     sums->addWidget(add(u"rightPayments"_s, t.rightPayments()), 5, 2);
-    auto *markers = new QHBoxLayout;
-    markers->addWidget(marker(u"receiptMarker"_s, t.receiptMarker()));
-    markers->addWidget(marker(u"paymentMarker"_s, t.paymentMarker()));
-    sums->addLayout(markers, 6, 1, 1, 2);
+    // Each pair's marker stands under its two sides.
+    sums->addWidget(marker(u"receiptMarker"_s, t.receiptMarker()), 6, 1, Qt::AlignHCenter);
+    sums->addWidget(marker(u"paymentMarker"_s, t.paymentMarker()), 6, 2, Qt::AlignHCenter);
 
     auto *interim = new QGroupBox(u"Priebežné položky"_s);
     auto *ig = new QGridLayout(interim);

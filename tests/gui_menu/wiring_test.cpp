@@ -1,0 +1,116 @@
+#include "journal/gui/journal_screen.h"
+#include "journal/gui/grid.h"
+#include "shell/gui/main_window.h"
+#include "shell/gui/menu_actions.h"
+#include "shell/gui/menu_bar.h"
+#include "totals/gui/totals_screen.h"
+#include "totals/journal_builder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace omra;
+using namespace omra::testing;
+using omra::shell::gui::MainMenu;
+
+namespace {
+
+struct WiringTest : ::testing::Test
+{
+    ProgramFixture fx{2026};
+    ui::ScriptedUi ui{true};
+    Session s{fx.root(), ui};
+    shell::gui::RunServices services;
+    std::unique_ptr<shell::gui::MainWindow> window;
+
+    void SetUp() override
+    {
+        s.year = store::OpenYear::open(s.folder, 2026);
+        s.state.nrocn = 2026;
+        addRecord(s.year->omra(), {{u"por_c", 1}, {u"ucet", u"P"}, {u"pokl_p", eur(1000)}, {u"p14", eur(1000)}});
+        addRecord(s.year->omra(), {{u"por_c", 2}, {u"ucet", u"P"}, {u"pokl_v", eur(300)}, {u"v25", eur(300)}});
+        s.year->goLast();
+        window = std::make_unique<shell::gui::MainWindow>(s);
+        window->setJournalScreenFactory([this](Session &ss, shell::gui::MainWindow &w) {
+            return shell::gui::createJournalScreen(ss, w, services);
+        });
+        window->showJournalScreen();
+        window->show();
+    }
+    MainMenu *menu() const
+    {
+        MainMenu *found = nullptr;
+        for (MainMenu *m : window->findChildren<MainMenu *>(Qt::FindDirectChildrenOnly))
+            if (m->menuBar() == window->menuWidget())
+                found = m;
+        return found;
+    }
+    // Runs an entry whose operation opens a modal dialog; `inside` sees it and closes it.
+    void runModal(const QString &id, const std::function<void(QWidget *)> &inside)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            seen = true;
+            inside(w);
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        EXPECT_TRUE(menu()->trigger(id));
+        EXPECT_TRUE(seen);
+    }
+};
+
+TEST_F(WiringTest, TheJournalScreenComesWithTheMenuAndEntriesReachTheirOperations)
+{
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(menu()->menuBar()->actions().size(), 8);
+    // Built operations are enabled, later ones stay grey.
+    EXPECT_TRUE(menu()->action(u"overview.totals"_s)->isEnabled());
+    EXPECT_TRUE(menu()->action(u"journal.sortRenumber"_s)->isEnabled());
+    EXPECT_FALSE(menu()->action(u"export.statementXls"_s)->isEnabled());
+    EXPECT_FALSE(menu()->action(u"system.identification"_s)->isEnabled());
+
+    runModal(u"overview.totals"_s, [&](QWidget *w) {
+        EXPECT_EQ(w->windowTitle(), u"Súčty jednotlivých stĺpcov a kontrola"_s);
+        EXPECT_TRUE(s.state.qq);
+    });
+    EXPECT_FALSE(s.state.qq);
+    s.state.q = false;
+
+    s.year->setCurrent(0);
+    runModal(u"overview.balances"_s, [&](QWidget *w) {
+        EXPECT_TRUE(w->windowTitle().endsWith(u"(po por. č. 1)"_s));
+    });
+    EXPECT_EQ(s.year->current(), 0);
+    s.state.q = false;
+
+    runModal(u"overview.grid"_s, [&](QWidget *w) { EXPECT_EQ(w->windowTitle(), u"Prehľad"_s); });
+    EXPECT_FALSE(s.state.q);
+
+    // A reordering through the menu: sorted by line number after the question.
+    ui.answer(ui::Answer::Yes);
+    EXPECT_TRUE(menu()->trigger(u"journal.sort.number"_s));
+    EXPECT_EQ(s.year->current(), 0);
+}
+
+TEST_F(WiringTest, ShowingTheScreenAnewReplacesTheMenu)
+{
+    for (const char16_t *t : {u"omra", u"ucpok", u"nast"})
+        dbf::Table::copyFile(fx.path(QString::fromUtf16(t) + u"1111.db0"_s), fx.path(QString::fromUtf16(t) + u"1111.DBF"_s));
+    MainMenu *first = menu();
+    QPointer<MainMenu> watch(first);
+    EXPECT_TRUE(first->trigger(u"year.sample"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(watch.isNull(), 2000);
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_EQ(s.year->year(), 1111);
+    EXPECT_TRUE(menu()->action(u"year.current"_s)->isEnabled() || s.state.nrocn == QDate::currentDate().year());
+}
+
+} // namespace
