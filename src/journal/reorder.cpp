@@ -2,7 +2,7 @@
 
 #include "platform/core/files.h"
 #include "shell/session.h"
-#include "store/backup_journal.h"
+#include "store/backup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,7 +48,7 @@ bool backedUp(Session &s)
 {
     try {
         s.year->omra().commitAll();
-        store::journalOnlyBackup(s.folder, s.year->omra().path(), *s.ui);
+        store::backupJournal(s.folder, s.year->omra().path(), *s.ui, QDate::currentDate());
         return true;
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);

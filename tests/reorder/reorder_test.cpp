@@ -1,5 +1,4 @@
 #include "journal/reorder.h"
-#include "store/backup_journal.h"
 #include "totals/journal_builder.h"
 
 #include <QDir>
@@ -251,22 +250,6 @@ TEST_F(ReorderTest, F9AsksBothQuestionsAndDecliningTheFirstKeepsTheSecond)
     EXPECT_EQ(column(u"por_c"), (std::vector<int64_t>{9, 10}));
     EXPECT_EQ(column(u"cid"), (std::vector<int64_t>{4, 5}));
     EXPECT_TRUE(QFileInfo::exists(backupDir(3) + u"/omra2026.dbf"_s));
-}
-
-TEST(JournalBackup, CountsFoldersPerJournalFile)
-{
-    ProgramFixture fx(2026);
-    fx.makeYear(2025);
-    store::ProgramFolder folder(fx.root());
-    QDir(fx.root()).mkpath(u"zaloha"_s);
-    ui::ScriptedUi ui;
-    const QDate day(2026, 3, 9);
-    const QString j26 = folder.journalPath(2026), j25 = folder.journalPath(2025);
-    EXPECT_TRUE(store::journalOnlyBackup(folder, j26, ui, day).endsWith(u"/20260309-u1"_s));
-    EXPECT_TRUE(store::journalOnlyBackup(folder, j26, ui, day).endsWith(u"/20260309-u2"_s));
-    EXPECT_TRUE(store::journalOnlyBackup(folder, j25, ui, day).endsWith(u"/20260309-u1"_s));
-    EXPECT_EQ(QDir(fx.path(u"zaloha/20260309-u1")).entryList(QDir::Files).size(), 2);
-    EXPECT_EQ(ui.texts().last(), u"Neupravená databáza bola skopírovaná do adresára  ZALOHA\\20260309-u1"_s);
 }
 
 } // namespace
