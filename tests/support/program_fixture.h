@@ -42,12 +42,12 @@ public:
             return;
         QDir(root()).mkpath(QStringLiteral("DBF"));
         using dbf::Table;
-        Table::copyFile(path(u"udaje.db0"), path(u"DBF/udaje.dbf"));
-        Table::copyFile(path(u"nast_zakl.db0"), path(u"DBF/nast_zakl.dbf"));
-        Table::copyFile(path(u"nast_obr.db0"), path(u"DBF/nast_obr.dbf"));
-        Table::copyFile(path(u"nast_tlac.db0"), path(u"DBF/nast_tlac.dbf"));
-        Table::copyFile(path(u"nast.db0"), path(u"DBF/nast.dbf"));
-        Table::createFrom(path(u"dbf0/vykaz.db0"), path(u"DBF/vykaz.dbf"), false);
+        Table::copyFile(path(QStringLiteral("udaje.db0")), path(QStringLiteral("DBF/udaje.dbf")));
+        Table::copyFile(path(QStringLiteral("nast_zakl.db0")), path(QStringLiteral("DBF/nast_zakl.dbf")));
+        Table::copyFile(path(QStringLiteral("nast_obr.db0")), path(QStringLiteral("DBF/nast_obr.dbf")));
+        Table::copyFile(path(QStringLiteral("nast_tlac.db0")), path(QStringLiteral("DBF/nast_tlac.dbf")));
+        Table::copyFile(path(QStringLiteral("nast.db0")), path(QStringLiteral("DBF/nast.dbf")));
+        Table::createFrom(path(QStringLiteral("dbf0/vykaz.db0")), path(QStringLiteral("DBF/vykaz.dbf")), false);
         makeYear(year);
     }
 
@@ -56,9 +56,9 @@ public:
     {
         using dbf::Table;
         const QString y = QString::number(year);
-        Table::createFrom(path(u"omra.db0"), path(u"DBF/omra" + y + u".dbf"), false);
-        Table::createFrom(path(u"ucpok.db0"), path(u"DBF/ucpok" + y + u".dbf"), true);
-        Table::createFrom(path(u"nast.db0"), path(u"DBF/nast" + y + u".dbf"), true);
+        Table::createFrom(path(QStringLiteral("omra.db0")), path(QStringLiteral("DBF/omra") + y + QStringLiteral(".dbf")), false);
+        Table::createFrom(path(QStringLiteral("ucpok.db0")), path(QStringLiteral("DBF/ucpok") + y + QStringLiteral(".dbf")), true);
+        Table::createFrom(path(QStringLiteral("nast.db0")), path(QStringLiteral("DBF/nast") + y + QStringLiteral(".dbf")), true);
     }
 
     QString root() const { return m_dir.path(); }
