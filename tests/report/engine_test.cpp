@@ -322,3 +322,23 @@ TEST(ReportEngine, EndlessExpressionIsStoppedOnce)
     EXPECT_EQ(texts(d).value(1), u"0"_s);
     EXPECT_EQ(texts(d).value(99), u"49"_s);
 }
+
+TEST(ReportRenderer, ImagesFromTheProgramFolder)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(u"obr"_s);
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir.filePath(u"obr/znak.png"_s)));
+    const Layout l = parse(R"X(<layout name="obrazky" page-width="100" page-height="50" margin-left="0" margin-top="0">
+      <band type="title" height="20"><image x="10" y="10" width="20" height="20" file="obr/znak.png"/>
+      <image name="chyba" x="50" y="10" width="20" height="20" file="obr/nie.png"/></band></layout>)X");
+    const Document d = runLayout(l, RowsSource({}, {QVariantList{}}), {}, {dir.path()});
+    ASSERT_EQ(d.messages.size(), 1);
+    EXPECT_TRUE(d.messages[0].contains(u"prvok \"chyba\""_s) && d.messages[0].contains(u"obr/nie.png"_s)) << d.messages[0].toStdString();
+    const QImage page = renderPageImage(d, 0, 254);   // 10 pixels a millimetre
+    // Kept in proportion: 20 x 10 mm from (10, 10) mm.
+    EXPECT_EQ(page.pixelColor(150, 120), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(150, 250), QColor(Qt::white));
+    EXPECT_NE(page.pixelColor(600, 100), QColor(Qt::red));
+}

@@ -170,7 +170,6 @@ private:
     double limit = 0;
     bool pageHasContent = false;
     bool pendingBreak = false;
-    bool inPageBand = false;
 
     void collectNeededFields()
     {
@@ -337,7 +336,6 @@ private:
                     out.height = std::max(out.height, e.y + it.rect.height());
                 }
                 const QRectF r = it.rect;
-                const size_t textIndex = out.items.size();
                 out.items.push_back(it);
                 auto line = [&](QPointF a, QPointF b) {
                     DrawItem l;
@@ -350,7 +348,6 @@ private:
                 if (e.border.bottom) line(r.bottomLeft(), r.bottomRight());
                 if (e.border.left) line(r.topLeft(), r.bottomLeft());
                 if (e.border.right) line(r.topRight(), r.bottomRight());
-                (void)textIndex;
                 break;
             }
             case ElementKind::Line:
@@ -406,23 +403,19 @@ private:
             if (pendingBreak) return;   // a title on its own page: no page header under it
         }
         if (L.pageHeader) {
-            inPageBand = true;
             if (truthy(L.pageHeader->printWhen, u"hlavička strany"_s, u"ph"_s))
                 emit(renderBand(*L.pageHeader, u"hlavička strany"_s));
-            inPageBand = false;
         }
     }
 
     void endPage()
     {
         if (!L.pageFooter) return;
-        inPageBand = true;
         if (truthy(L.pageFooter->printWhen, u"päta strany"_s, u"pf"_s)) {
             const BandOutput out = renderBand(*L.pageFooter, u"päta strany"_s);
             y = L.paperHeight() - L.marginBottom - out.height;
             emit(out);
         }
-        inPageBand = false;
     }
 
     void breakPage()

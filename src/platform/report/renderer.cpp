@@ -2,6 +2,7 @@
 #include "platform/report/renderer.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
 #include <QHash>
@@ -67,10 +68,12 @@ void drawPage(QPainter &p, const Document &doc, int index, double dpi, QPointF o
             break;
         }
         case DrawItem::Kind::Image: {
+            // Read once, and again when the file has changed (a new logo).
             static QHash<QString, QImage> cache;
-            auto found = cache.find(it.imagePath);
+            const QString key = it.imagePath + u'|' + QString::number(QFileInfo(it.imagePath).lastModified().toMSecsSinceEpoch());
+            auto found = cache.find(key);
             if (found == cache.end())
-                found = cache.insert(it.imagePath, QImage(it.imagePath));
+                found = cache.insert(key, QImage(it.imagePath));
             const QRectF r = rect(it.rect);
             if (found->isNull()) {
                 QPen pen(Qt::gray);
