@@ -192,3 +192,20 @@ TEST_F(Screen, PageUpEndsAnEditOnceTheScreenWasActivatedAgain)
     EXPECT_EQ(boxes(), QStringList{u"Uložiť tento nový záznam ?"_s});
     EXPECT_EQ(fx.journal().recordCount(), 1);
 }
+
+TEST_F(Screen, TheFlagLeftByAnotherActivityClearsWhenTheScreenIsActiveAgain)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}});
+    open();
+    QWidget totals;   // the totals screen sets the flag while it is up
+    fx.session().state.q = true;
+    totals.show();
+    QApplication::setActiveWindow(&totals);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&totals));
+    totals.hide();
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    settle();
+    EXPECT_FALSE(fx.session().state.q);
+    EXPECT_TRUE(boxes().isEmpty());
+}

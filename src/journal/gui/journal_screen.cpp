@@ -521,7 +521,15 @@ void JournalScreen::leaveField(const QString &field)
 bool JournalScreen::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate)
-        enqueue([this] { m_editor.reactivated(); });
+        enqueue([this] {
+            // Another activity (totals, an overview, help) left the flag set: the focus coming
+            // back to the navigation buttons enters them, which clears it.
+            const int b = m_nav.indexOf(qobject_cast<QPushButton *>(QApplication::focusWidget()));
+            if (m_session.state.q && m_editor.editKind() == EditKind::None && b >= 0)
+                m_editor.navigationEntered(NavButton(b));
+            else
+                m_editor.reactivated();
+        });
     return QWidget::event(e);
 }
 
@@ -536,6 +544,7 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
             break;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
         if (nav >= 0) {
+            m_session.ui->statusBar(m_nav[nav]->statusTip());
             if (m_expectFocus == w) {
                 m_expectFocus = nullptr;
                 m_navHasFocus = true;
