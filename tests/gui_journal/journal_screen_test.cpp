@@ -165,6 +165,11 @@ TEST_F(Screen, AClickChecksTheLineBeforeMoving)
     QTest::mouseClick(screen->navigationButton(NavButton::Next), Qt::LeftButton);
     settle();
     EXPECT_EQ(fx.ui.texts(), QStringList{u"POSLEDNÝ ZÁZNAM"_s});
+    // Enter on a focused button presses it
+    fx.ui.clear();
+    QTest::keyClick(screen->navigationButton(NavButton::Next), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(fx.ui.texts(), QStringList{u"POSLEDNÝ ZÁZNAM"_s});
 }
 
 TEST_F(Screen, PageUpEndsAnEditOnceTheScreenWasActivatedAgain)

@@ -615,6 +615,10 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
             enqueue([this, pk] { m_editor.pageKey(pk); });
             return true;
         }
+        if (nav >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            m_nav[nav]->click();
+            return true;
+        }
         if (field.isEmpty())
             break;
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
