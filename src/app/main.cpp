@@ -111,6 +111,10 @@ static int runDesktop(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // Name the local time zone once, so that the C library does not look it up again for every
+    // date a long printout makes.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     if (argc > 1)
         return omra::app::runBatch(argc, argv);
     return omra::app::runDesktop(argc, argv);
