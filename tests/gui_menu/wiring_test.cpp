@@ -113,4 +113,21 @@ TEST_F(WiringTest, ShowingTheScreenAnewReplacesTheMenu)
     EXPECT_TRUE(menu()->action(u"year.current"_s)->isEnabled() || s.state.nrocn == QDate::currentDate().year());
 }
 
+TEST_F(WiringTest, SetupScreenFrameReturnsToTheLineOrShowsTheScreenAnew)
+{
+    auto *screen = qobject_cast<journal::gui::JournalScreen *>(window->screenWidget());
+    ASSERT_NE(screen, nullptr);
+    s.year->setCurrent(0);
+    shell::gui::runSetupScreen(s, *window, *screen, shell::gui::AfterSetup::Refresh, [&] { s.year->goLast(); });
+    EXPECT_EQ(s.year->current(), 0);
+    EXPECT_EQ(window->screenWidget(), screen);
+
+    QPointer<QWidget> old(screen);
+    QPointer<MainMenu> oldMenu(menu());
+    shell::gui::runSetupScreen(s, *window, *screen, shell::gui::AfterSetup::ShowAnew, [] {});
+    QTRY_VERIFY_WITH_TIMEOUT(old.isNull() && oldMenu.isNull(), 2000);
+    EXPECT_NE(menu(), nullptr);
+    EXPECT_EQ(s.year->current(), 1);   // shown anew on the last line
+}
+
 } // namespace

@@ -34,6 +34,20 @@ RunServices::RunServices()
 
 RunServices::~RunServices() = default;
 
+void runSetupScreen(Session &s, MainWindow &window, journal::gui::JournalScreen &journalScreen, AfterSetup after,
+                    const std::function<void()> &screen)
+{
+    journalScreen.unbindPageKeys();
+    const int remembered = s.year ? s.year->current() : -1;
+    screen();
+    if (s.year && s.year->omra().recordCount() > 0 && remembered >= 0)
+        s.year->setCurrent(remembered);
+    if (after == AfterSetup::ShowAnew)
+        window.showJournalScreen();   // the journal screen shows the last line
+    else
+        journalScreen.refresh();
+}
+
 void wireMainMenu(MainMenu &menu, Session &s, MainWindow &window, journal::gui::JournalScreen &screen,
                   RunServices &services)
 {
