@@ -201,16 +201,21 @@ void JournalEditor::doStartAdd(bool copy)
     const dbf::Table &u = y.udaje();
     const bool lastDateSetting = u.recordCount() > 0 && u.hasField(u"dat"_s) && u.integer(0, u"dat"_s) == 2;
     const QDate date = lastDateSetting ? lastDate : m_today();
-    try {
-        if (copying)
-            j.copyFields(rec, j, cur);
-        setInteger(u"por_c"_s, lastPor + 1);
-        setDate(u"datum"_s, date);
-        setText(u"ucet"_s, lastUcet);
-        setInteger(u"cid"_s, nextDocumentFor(lastUcet, date));
-    } catch (const dbf::Error &e) {
-        m_ui->warn(kTitleWarning, e.message());
-    }
+    if (copying)
+        j.copyFields(rec, j, cur);
+    // A number past the field's four digits is told and left for the user to type; the other
+    // fields are filled in all the same.
+    auto fill = [this](const std::function<void()> &f) {
+        try {
+            f();
+        } catch (const dbf::Error &e) {
+            m_ui->warn(kTitleWarning, e.message());
+        }
+    };
+    fill([&] { setInteger(u"por_c"_s, lastPor + 1); });
+    fill([&] { setDate(u"datum"_s, date); });
+    fill([&] { setText(u"ucet"_s, lastUcet); });
+    fill([&] { setInteger(u"cid"_s, nextDocumentFor(lastUcet, date)); });
 
     m_kind = EditKind::Add;
     m_copy = copying;

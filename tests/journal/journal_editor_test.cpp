@@ -674,3 +674,16 @@ TEST_F(Editor, AJournalThatCannotBeWrittenRefusesTheAddAndStaysAsItWas)
     EXPECT_EQ(fx.ui.shown().size(), 1);
     EXPECT_EQ(t(u"popis"_s), QString());
 }
+
+TEST_F(Editor, NumbersPastFourDigitsAreToldAndTheLineStillStarts)
+{
+    fx.line(u"P"_s, 9999);
+    open();
+    fx.journal().setInteger(0, u"por_c"_s, 9999);
+    fx.journal().commitAll();
+    ASSERT_TRUE(ed->startAdd(false));
+    EXPECT_EQ(fx.ui.texts().size(), 2);   // line number and document number do not fit
+    EXPECT_EQ(t(u"ucet"_s), u"P"_s);
+    EXPECT_EQ(t(u"datum"_s), u"14.03.2026"_s);
+    EXPECT_EQ(ed->editKind(), EditKind::Add);
+}
