@@ -87,6 +87,25 @@ TEST_F(MenuBarTest, SharedPadKeyOpensTheFirstEnabledPad)
     menu->padMenu(7)->close();
 }
 
+TEST_F(MenuBarTest, PadKeysFollowTheStateAtTheMomentOfTheKey)
+{
+    state.q = true;
+    QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);   // System is disabled while q
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu->padMenu(0)->isVisible());
+    QTest::keyClick(field, Qt::Key_R, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(menu->padMenu(3)->isVisible());
+
+    state.q = false;
+    QTest::keyClick(field, Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->padMenu(3)->isVisible(), 1000);   // Rok
+    menu->padMenu(3)->close();
+    QTest::keyClick(field, Qt::Key_S, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(menu->padMenu(0)->isVisible(), 1000);   // System
+    menu->padMenu(0)->close();
+}
+
 TEST_F(MenuBarTest, EditPadWorksOnTheFocusedField)
 {
     field->setText(u"abc"_s);
