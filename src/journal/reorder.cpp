@@ -101,7 +101,6 @@ bool sortWith(Session &s, const std::function<std::vector<int>(const dbf::Table 
     try {
         dbf::Table &j = s.year->omra();
         j.reorder(order(j));   // a complete new file replaces the old one
-        s.year->setCurrent(s.year->current());
         return true;
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
@@ -198,14 +197,12 @@ void deleteCurrentLine(Session &s)
         return;
     if (!confirmed(*s.ui, u"Chcete naozaj vymazať aktuálny záznam?"_s))
         return;
-    try {
-        j.revert(rec);
-        j.markDeleted(rec);
-        j.pack();
-    } catch (const dbf::Error &e) {
-        s.ui->error(u"Chyba"_s, e.message());
+    j.revert(rec);
+    if (!rewriteJournal(s, [rec](dbf::Table &t) {
+            t.markDeleted(rec);
+            t.pack();
+        }))
         return;
-    }
     s.year->setCurrent(rec);   // the following line, or the new last line
     s.ui->info(kInfoTitle, u"Záznam bol vymazaný"_s);
 }

@@ -35,6 +35,10 @@ BalancesScreen::BalancesScreen(const BalanceTable &xc, const QString &title, QWi
         }
     }
     m_grid->resizeColumnsToContents();
+    // Amount columns hold ten integer digits with their separators and two decimals.
+    const int amountWidth = m_grid->fontMetrics().horizontalAdvance(u"9 999 999 999,99"_s) + 16;
+    for (int c = 2; c <= 5; ++c)
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), amountWidth));
 
     auto *back = new QPushButton(u"NÁVRAT"_s);
     back->setDefault(true);
