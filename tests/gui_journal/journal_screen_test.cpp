@@ -3,6 +3,7 @@
 #include "journal/gui/journal_screen.h"
 #include "journal/code_lists.h"
 #include "journal/journal_fixture.h"
+#include "platform/desk/calculator_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -213,4 +214,50 @@ TEST_F(Screen, TheFlagLeftByAnotherActivityClearsWhenTheScreenIsActiveAgain)
     settle();
     EXPECT_FALSE(fx.session().state.q);
     EXPECT_TRUE(boxes().isEmpty());
+}
+
+TEST_F(Screen, FieldKeysAndPickLists)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}}, {}, u"Zbierka"_s, u"Obec"_s);
+    fx.line(u"P"_s, 2, {}, {}, u"Dar"_s, u"Obec"_s);
+    desk::DeskCalculator calc;
+    for (int d : {4, 2})
+        calc.engine().digit(d);
+    calc.engine().comma();
+    calc.engine().digit(5);
+    fx.open();
+    screen = std::make_unique<JournalScreen>(fx.session(), &calc);
+    screen->setPickUi(&fx.ui);
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    screen->startFreeCorrection();   // every field editable, nothing routed
+    settle();
+
+    auto *popis = qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s));
+    QStringList items;
+    for (int i = 0; i < popis->count(); ++i)
+        items.append(popis->itemText(i));
+    EXPECT_EQ(items, (QStringList{u"Dar"_s, u"Zbierka"_s}));
+    popis->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(popis->lineEdit(), Qt::Key_F11);
+    EXPECT_EQ(popis->currentText(), u"zbierka"_s);
+
+    edit(u"pokl_v"_s)->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(edit(u"pokl_v"_s), Qt::Key_F9);
+    EXPECT_EQ(edit(u"pokl_v"_s)->text(), u"42,50"_s);
+    EXPECT_FALSE(calc.window());           // F9 only takes the result
+    edit(u"pokl_p"_s)->setFocus(Qt::BacktabFocusReason);
+    settle();
+    QTest::keyClick(edit(u"pokl_p"_s), Qt::Key_F5);
+    EXPECT_EQ(edit(u"pokl_p"_s)->text(), u"42,50"_s);
+    EXPECT_TRUE(calc.window() && calc.window()->isVisible());   // F5 opens the calculator too
+    calc.window()->close();
+    edit(u"p13"_s)->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClick(edit(u"p13"_s), Qt::Key_F9);      // not a money field: nothing
+    EXPECT_EQ(edit(u"p13"_s)->text(), QString());
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
 }
