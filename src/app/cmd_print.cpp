@@ -1,5 +1,6 @@
 // "omra print NAME --pdf FILE [--option value ...]": writes a printout to PDF without a window,
 // through the same preparation as the menu entry (records, the user's layout copy, the engine).
+#include "app/batch_session.h"
 #include "app/commands.h"
 #include "app/printouts.h"
 
@@ -68,6 +69,12 @@ static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     if (name.isEmpty() || pdf.isEmpty()) {
         err << u"Použitie: omra print ZOSTAVA --pdf SÚBOR [--voľba hodnota ...]\n"_s;
         return 2;
+    }
+    // A printout may read the data directory: not while another program works with it.
+    shell::ProgramLock lock(QDir::currentPath());
+    if (QFileInfo(store::ProgramFolder(QDir::currentPath()).dataDir()).isDir() && !lock.acquire()) {
+        err << lock.failureMessage() << u'\n';
+        return kExitLocked;
     }
     report::PrintoutRegistry &registry = report::printouts();
     installPrintouts(registry);

@@ -183,6 +183,13 @@ TEST(ProgramLock, OneProgramPerFolderAndAStaleLockIsTakenOver)
     EXPECT_TRUE(r.err.contains(u"S tými istými údajmi môže naraz pracovať iba jeden program"_s)) << r.err.toStdString();
     EXPECT_FALSE(fx.exists(u"DBF"_s));
     EXPECT_FALSE(fx.exists(u"omra1111.DBF"_s));
+    // A printout does not read the data of a running program either.
+    ASSERT_TRUE(QDir().mkpath(fx.root() + u"/DBF"_s));
+    const QString pdf = fx.root() + u"/ukazka.pdf"_s;
+    const BinaryRun printed = runBinary(fx.root(), {u"print"_s, u"ukazka"_s, u"--pdf"_s, pdf});
+    EXPECT_EQ(printed.status, 3);
+    EXPECT_TRUE(printed.err.contains(u"iba jeden program"_s)) << printed.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(pdf));
     first.release();
     EXPECT_TRUE(second.acquire());
 }
