@@ -1,10 +1,37 @@
 #include "platform/dbf/codec.h"
 #include "platform/dbf/codepage_tables.h"
 
-#include <QHash>
-#include <mutex>
+#include <array>
 
 namespace omra::dbf {
+
+namespace {
+
+// Unicode -> byte for the upper half of one code page; 0 where the page has no byte.
+struct Reverse
+{
+    std::array<uint8_t, 0x10000> byteOf{};
+    explicit Reverse(const uint16_t *high)
+    {
+        for (int i = 0; i < 128; ++i)
+            if (high[i] != 0xFFFD)
+                byteOf[high[i]] = uint8_t(0x80 + i);
+    }
+};
+
+const Reverse &reverseOf(const uint16_t *high)
+{
+    // Built once each, on first use; function-local statics are thread-safe.
+    if (high == codepages::cp852) { static const Reverse r(high); return r; }
+    if (high == codepages::cp1252) { static const Reverse r(high); return r; }
+    if (high == codepages::cp437) { static const Reverse r(high); return r; }
+    if (high == codepages::cp850) { static const Reverse r(high); return r; }
+    if (high == codepages::kamenicky) { static const Reverse r(high); return r; }
+    static const Reverse r(codepages::cp1250);
+    return r;
+}
+
+} // namespace
 
 Codec::Codec(uint8_t mark)
 {
@@ -17,6 +44,8 @@ Codec::Codec(uint8_t mark)
         m_high = codepages::cp437; m_name = "437"; break;
     case 0x02:
         m_high = codepages::cp850; m_name = "850"; break;
+    case 0x68:
+        m_high = codepages::kamenicky; m_name = "895"; break;
     default:
         m_high = codepages::cp1250; m_name = "1250"; break;
     }
@@ -33,25 +62,9 @@ QString Codec::decode(const char *bytes, int length) const
     return out;
 }
 
-static const QHash<char16_t, uint8_t> &reverseOf(const uint16_t *high)
-{
-    static std::mutex lock;
-    static QHash<const uint16_t *, QHash<char16_t, uint8_t>> maps;
-    std::lock_guard<std::mutex> guard(lock);
-    auto it = maps.find(high);
-    if (it == maps.end()) {
-        QHash<char16_t, uint8_t> m;
-        for (int i = 0; i < 128; ++i)
-            if (high[i] != 0xFFFD)
-                m.insert(char16_t(high[i]), uint8_t(0x80 + i));
-        it = maps.insert(high, m);
-    }
-    return it.value();
-}
-
 bool Codec::encode(const QString &text, QByteArray &out) const
 {
-    const QHash<char16_t, uint8_t> *rev = nullptr;
+    const Reverse *rev = nullptr;
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
@@ -60,10 +73,10 @@ bool Codec::encode(const QString &text, QByteArray &out) const
         }
         if (!rev)
             rev = &reverseOf(m_high);
-        auto it = rev->constFind(u);
-        if (it == rev->constEnd())
+        const uint8_t b = rev->byteOf[u];
+        if (b == 0)
             return false;
-        out.append(char(it.value()));
+        out.append(char(b));
     }
     return true;
 }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -114,8 +116,6 @@ Decimal rescale(Decimal d, int scale, bool *exact = nullptr)
     return d;
 }
 
-int64_t daysToJulian(const QDate &d) { return d.toJulianDay(); }
-
 } // namespace
 
 QString Decimal::toString() const
@@ -219,7 +219,16 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
             h.usableCount = int(present);
         } else {
             h.usableCount = int(h.declaredCount);
+            const qint64 end = h.headerLength + qint64(h.declaredCount) * h.recordLength;
+            qint64 rest = fileSize - end;
+            if (rest > 0 && bytes.size() == fileSize && b[fileSize - 1] == 0x1A)
+                --rest;   // the end-of-file mark
+            if (rest > 0)
+                h.notes << u"za posledným záznamom je %1 bajtov (%2 celých záznamov), ktoré hlavička nezapočítava; "
+                           u"nečítajú sa (prerušené pridávanie)"_s.arg(rest).arg(rest / h.recordLength);
         }
+        if (offset < h.recordLength)
+            h.notes << u"záznam (%1 bajtov) je dlhší ako jeho polia (%2 bajtov)"_s.arg(h.recordLength).arg(offset);
     }
     Q_UNUSED(name);
     return h;
@@ -230,11 +239,48 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
 
 TableImpl::~TableImpl() { closeFiles(); }
 
+namespace {
+
+// The tables this process holds open, by device and inode: a second exclusive open is
+// refused here as well, while a read-only look at a table the process holds is allowed
+// (the file lock would refuse it, being held by another descriptor of the same process).
+struct OpenFiles
+{
+    std::mutex lock;
+    std::map<std::pair<uint64_t, uint64_t>, std::pair<int, int>> held;   // -> (exclusive, shared)
+};
+OpenFiles &openFiles()
+{
+    static OpenFiles f;
+    return f;
+}
+
+QString openError(int e)
+{
+    switch (e) {
+    case ENOENT: return u"súbor neexistuje"_s;
+    case EACCES: case EPERM: return u"prístup je zamietnutý"_s;
+    case EISDIR: return u"je to priečinok, nie súbor"_s;
+    default: return QString::fromLocal8Bit(std::strerror(e));
+    }
+}
+
+} // namespace
+
 void TableImpl::closeFiles()
 {
     if (fd >= 0) {
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
+        {
+            OpenFiles &of = openFiles();
+            std::lock_guard<std::mutex> g(of.lock);
+            auto it = of.held.find(fileKey);
+            if (it != of.held.end()) {
+                (exclusive ? it->second.first : it->second.second)--;
+                if (it->second.first <= 0 && it->second.second <= 0)
+                    of.held.erase(it);
+            }
+        }
+        ::close(fd);   // releases the file lock taken through this descriptor
         fd = -1;
     }
     if (memoFd >= 0) {
@@ -265,33 +311,59 @@ static QByteArray readWhole(int fd, qint64 size)
     return out;
 }
 
-void TableImpl::load(bool exclusive)
+void TableImpl::load(bool wantExclusive, int openFd)
 {
     closeFiles();
+    finishInterruptedInstall(path);
     const QByteArray name = QFile::encodeName(path);
-    fd = ::open(name.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-    if (fd < 0 && !readOnly && (errno == EACCES || errno == EROFS)) {
-        readOnly = true;
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd < 0)
-        throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(path, sysError()));
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        const int e = errno;
-        ::close(fd);
-        fd = -1;
-        if (e == EWOULDBLOCK)
-            throw Error(u"Tabuľka %1 je otvorená iným programom. Zatvorte ho a skúste znova."_s.arg(path));
-        errno = e;
-        throw Error(u"Tabuľku %1 nie je možné uzamknúť: %2"_s.arg(path, sysError()));
+    int f = openFd;
+    bool locked = openFd >= 0;
+    if (f < 0) {
+        f = ::open(name.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+        if (f < 0 && !readOnly && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            readOnly = true;
+            f = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        }
+        if (f < 0)
+            throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(path, openError(errno)));
     }
     struct stat st {};
-    ::fstat(fd, &st);
+    if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(f);
+        throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(path, u"nie je to súbor"_s));
+    }
+    const std::pair<uint64_t, uint64_t> key{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    {
+        OpenFiles &of = openFiles();
+        std::lock_guard<std::mutex> g(of.lock);
+        auto it = of.held.find(key);
+        const bool heldHere = it != of.held.end();
+        if (heldHere && wantExclusive) {
+            ::close(f);
+            throw Error(u"Tabuľka %1 je už otvorená."_s.arg(path));
+        }
+        if (!heldHere && !locked && ::flock(f, (wantExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+            const int e = errno;
+            ::close(f);
+            if (e == EWOULDBLOCK)
+                throw Error(u"Tabuľka %1 je otvorená iným programom. Zatvorte ho a skúste znova."_s.arg(path));
+            throw Error(u"Tabuľku %1 nie je možné uzamknúť: %2"_s.arg(path, openError(e)));
+        }
+        auto &counts = of.held[key];
+        (wantExclusive ? counts.first : counts.second)++;
+    }
+    fd = f;
+    fileKey = key;
+    exclusive = wantExclusive;
+
     const QByteArray whole = readWhole(fd, st.st_size);
     ParsedHeader h = parseHeader(whole, whole.size(), displayName);
-    if (h.headerLength < 33 || h.recordLength < 1 || whole.size() < 32)
+    if (h.headerLength < 33 || h.recordLength < 1 || whole.size() < 32) {
+        closeFiles();
         throw Error(u"Tabuľka %1 je poškodená: %2"_s.arg(path, h.problems.join(u"; "_s)));
+    }
     problems = h.problems;
+    notes = h.notes;
     version = h.version;
     codePageMark = h.codePageMark;
     codec = Codec(codePageMark);
@@ -300,10 +372,21 @@ void TableImpl::load(bool exclusive)
     storedCount = h.usableCount;
     fields.clear();
     byName.clear();
-    for (const FieldDef &f : h.fields) {
-        byName.insert(f.name, int(fields.size()));
-        fields.append(f);
+    nullBit.clear();
+    nullFlagsField = -1;
+    int bit = 0;
+    for (const FieldDef &fd : h.fields) {
+        byName.insert(fd.name, int(fields.size()));
+        if (fd.isSystem() && fd.name == u"_nullflags"_s)
+            nullFlagsField = int(fields.size());
+        // Variable-length fields take a bit of their own before the null bit.
+        if (fd.type == FieldType::Varchar || fd.type == FieldType::Varbinary)
+            ++bit;
+        nullBit.push_back((fd.flags & 0x02) && !fd.isSystem() ? bit++ : -1);
+        fields.append(fd);
     }
+    if (nullFlagsField < 0)
+        std::fill(nullBit.begin(), nullBit.end(), -1);
     header = whole.left(headerLength);
     if (header.size() < headerLength)
         header.append(QByteArray(headerLength - header.size(), '\0'));
@@ -317,7 +400,7 @@ void TableImpl::load(bool exclusive)
     const bool hasMemoField = std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) {
         return f.type == FieldType::Memo || f.type == FieldType::General || f.type == FieldType::Picture;
     });
-    memoPath = Table::memoPathFor(path);
+    memoPath = memoPathForVersion(path, version);
     if (hasMemoField) {
         if (memoPath.isEmpty()) {
             problems << u"chýba súbor poznámok (memo)"_s;
@@ -326,14 +409,14 @@ void TableImpl::load(bool exclusive)
             const QByteArray mname = QFile::encodeName(memoPath);
             memoFd = ::open(mname.constData(), (readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
             if (memoFd < 0) {
-                problems << u"súbor poznámok %1 sa nedá otvoriť: %2"_s.arg(memoPath, sysError());
+                problems << u"súbor poznámok %1 sa nedá otvoriť: %2"_s.arg(memoPath, openError(errno));
                 memoKind = MemoKind::None;
             } else {
                 struct stat ms {};
                 ::fstat(memoFd, &ms);
                 memo = readWhole(memoFd, ms.st_size);
                 if (memo.size() < 512) {
-                    problems << u"súbor poznámok %1 má neúplnú hlavičku"_s.arg(memoPath);
+                    problems << u"súbor poznámok %1 má neúplnú hlavičku"_s.arg(QFileInfo(memoPath).fileName());
                     memoKind = MemoKind::None;
                 } else if (memoKind == MemoKind::Fpt) {
                     memoNextFree = be32(memo.constData());
@@ -341,7 +424,9 @@ void TableImpl::load(bool exclusive)
                     memoBlockSize = bs == 0 ? 1 : bs;
                 } else {
                     memoNextFree = le32(memo.constData());
-                    memoBlockSize = 512;
+                    // dBASE IV keeps its block size at 20; dBASE III always uses 512.
+                    const int bs = le16(memo.constData() + 20);
+                    memoBlockSize = version == 0x8B || version == 0xCB || version == 0x8E ? (bs >= 64 ? bs : 512) : 512;
                 }
                 if (memoKind != MemoKind::None) {
                     const qint64 end = qint64(memoNextFree) * memoBlockSize;
@@ -349,25 +434,55 @@ void TableImpl::load(bool exclusive)
                         // Keep appending after everything that is in the file.
                         memoNextFree = uint32_t((memo.size() + memoBlockSize - 1) / memoBlockSize);
                     }
-                    // Memo pointers past the memo file are damage.
-                    int bad = 0;
+                    const uint32_t firstBlock = uint32_t((512 + memoBlockSize - 1) / memoBlockSize);
+                    if (memoNextFree < firstBlock)
+                        memoNextFree = firstBlock;
+                    int past = 0, cut = 0, garbled = 0;
                     for (int fi = 0; fi < fields.size(); ++fi) {
                         if (fields[fi].type != FieldType::Memo)
                             continue;
                         for (int r = 0; r < storedCount; ++r) {
-                            const uint32_t blk = memoBlockOf(data.constData() + qint64(r) * recordLength + fields[fi].offset, fields[fi]);
-                            if (blk != 0 && qint64(blk) * memoBlockSize + 8 > memo.size())
-                                ++bad;
+                            const char *p = data.constData() + qint64(r) * recordLength + fields[fi].offset;
+                            bool ok = true;
+                            const uint32_t blk = memoBlockOf(p, fields[fi], &ok);
+                            if (!ok) {
+                                ++garbled;
+                                continue;
+                            }
+                            if (blk == 0)
+                                continue;
+                            qint64 start = 0, len = 0;
+                            bool complete = true;
+                            if (!memoSpan(blk, start, len, complete))
+                                ++past;
+                            else if (!complete)
+                                ++cut;
                         }
                     }
-                    if (bad)
-                        problems << u"%1 odkazov do súboru poznámok ukazuje za jeho koniec"_s.arg(bad);
+                    const QString memoName = QFileInfo(memoPath).fileName();
+                    if (past)
+                        problems << u"%1 odkazov ukazuje za koniec súboru poznámok %2"_s.arg(past).arg(memoName);
+                    if (cut)
+                        problems << u"%1 poznámok presahuje koniec súboru %2"_s.arg(cut).arg(memoName);
+                    if (garbled)
+                        problems << u"%1 odkazov do súboru poznámok je nečitateľných"_s.arg(garbled);
                 }
             }
         }
     }
     if (!problems.isEmpty())
         readOnly = true;
+}
+
+bool TableImpl::isNull(const char *record, int field) const
+{
+    const int bit = nullBit[size_t(field)];
+    if (bit < 0)
+        return false;
+    const FieldDef &nf = fields[nullFlagsField];
+    if (bit / 8 >= nf.length)
+        return false;
+    return (uint8_t(record[nf.offset + bit / 8]) >> (bit % 8)) & 1;
 }
 
 void TableImpl::checkRecord(int rec) const
@@ -413,18 +528,57 @@ QByteArray &TableImpl::editable(int rec)
     return it->second;
 }
 
-uint32_t TableImpl::memoBlockOf(const char *p, const FieldDef &f) const
+uint32_t TableImpl::memoBlockOf(const char *p, const FieldDef &f, bool *ok) const
 {
+    if (ok)
+        *ok = true;
     if (f.length == 4)
         return le32(p);
     uint32_t v = 0;
     for (int i = 0; i < f.length; ++i) {
-        if (p[i] >= '0' && p[i] <= '9')
+        if (p[i] >= '0' && p[i] <= '9' && v <= (UINT32_MAX - 9) / 10) {
             v = v * 10 + uint32_t(p[i] - '0');
-        else if (p[i] != ' ' && p[i] != '\0')
+        } else if (p[i] != ' ' && p[i] != '\0') {
+            if (ok)
+                *ok = false;
             return 0;
+        }
     }
     return v;
+}
+
+bool TableImpl::memoSpan(uint32_t blk, qint64 &start, qint64 &length, bool &complete) const
+{
+    complete = true;
+    const qint64 at = qint64(blk) * memoBlockSize;
+    if (blk == 0 || at < 512 || at >= memo.size())
+        return false;
+    if (memoKind == MemoKind::Fpt) {
+        if (at + 8 > memo.size())
+            return false;
+        const qint64 len = be32(memo.constData() + at + 4);
+        start = at + 8;
+        length = std::min<qint64>(len, memo.size() - start);
+        complete = length == len;
+        return true;
+    }
+    const char *p = memo.constData() + at;
+    const qint64 maxLen = memo.size() - at;
+    if (maxLen >= 8 && uint8_t(p[0]) == 0xFF && uint8_t(p[1]) == 0xFF && p[2] == 0x08 && p[3] == 0x00) {
+        // dBASE IV: a block header with the length, the header included.
+        const qint64 len = qint64(le32(p + 4)) - 8;
+        start = at + 8;
+        length = std::clamp<qint64>(len, 0, maxLen - 8);
+        complete = length == len;
+        return true;
+    }
+    qint64 len = 0;
+    while (len < maxLen && p[len] != 0x1A)
+        ++len;
+    start = at;
+    length = len;
+    complete = len < maxLen;
+    return true;
 }
 
 QByteArray TableImpl::memoPointerBytes(uint32_t block, int length) const
@@ -450,22 +604,11 @@ QString TableImpl::memoText(int rec, int field) const
     const uint32_t blk = memoBlockOf(recordBytes(rec) + f.offset, f);
     if (blk == 0 || memoKind == MemoKind::None)
         return QString();
-    const qint64 at = qint64(blk) * memoBlockSize;
-    if (memoKind == MemoKind::Fpt) {
-        if (at + 8 > memo.size())
-            return QString();
-        const qint64 len = be32(memo.constData() + at + 4);
-        const qint64 avail = std::min<qint64>(len, memo.size() - at - 8);
-        return codec.decode(memo.constData() + at + 8, int(std::max<qint64>(avail, 0)));
-    }
-    if (at >= memo.size())
+    qint64 start = 0, length = 0;
+    bool complete = true;
+    if (!memoSpan(blk, start, length, complete))
         return QString();
-    const char *p = memo.constData() + at;
-    const qint64 maxLen = memo.size() - at;
-    qint64 len = 0;
-    while (len < maxLen && p[len] != 0x1A)
-        ++len;
-    return codec.decode(p, int(len));
+    return codec.decode(memo.constData() + start, int(std::min<qint64>(length, INT32_MAX)));
 }
 
 uint32_t TableImpl::writeMemo(const QString &text)
@@ -614,6 +757,11 @@ QList<FieldDef> layoutFields(const QList<FieldDef> &in, uint8_t version, const Q
         case FieldType::Logical: f.length = 1; f.decimals = 0; break;
         case FieldType::Memo: f.length = versionHasBacklink(version) ? 4 : 10; f.decimals = 0; break;
         case FieldType::Integer: f.length = 4; f.decimals = 0; break;
+        case FieldType::Double: case FieldType::Currency: case FieldType::DateTime:
+            // Kept when a table that has them is altered; this program never writes them.
+            f.length = 8;
+            f.decimals = f.type == FieldType::Double ? f.decimals : 0;
+            break;
         default:
             throw Error(u"Tabuľka %1: pole %2 typu %3 sa nedá vytvoriť"_s.arg(file, f.name, QChar::fromLatin1(char(f.type))));
         }
@@ -667,6 +815,105 @@ QByteArray buildTableFile(uint8_t version, uint8_t codePageMark, const QList<Fie
     return out;
 }
 
+namespace {
+
+QString tempNameFor(const QString &path, const QString &what)
+{
+    const QFileInfo fi(path);
+    return fi.path() + u"/."_s + fi.fileName() + u'.' + what + QString::number(::getpid());
+}
+
+// Writes a new file completely and flushes it; returns its open descriptor.
+int writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray n = QFile::encodeName(path);
+    const int f = ::open(n.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (f < 0)
+        throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(path, sysError()));
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t w = ::write(f, bytes.constData() + done, size_t(bytes.size() - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            const QString e = sysError();
+            ::close(f);
+            ::unlink(n.constData());
+            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(path, e));
+        }
+        done += w;
+    }
+    if (::fsync(f) != 0) {
+        const QString e = sysError();
+        ::close(f);
+        ::unlink(n.constData());
+        throw Error(u"Súbor %1 sa nedá uložiť na disk: %2"_s.arg(path, e));
+    }
+    return f;
+}
+
+void renameOrThrow(const QString &from, const QString &to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw Error(u"Súbor %1 sa nedá nahradiť: %2"_s.arg(to, sysError()));
+}
+
+QString installMarkerFor(const QString &table)
+{
+    const QFileInfo fi(table);
+    return fi.path() + u"/."_s + fi.fileName() + u".install"_s;
+}
+
+} // namespace
+
+void installTableFiles(const QString &tmpTable, const QString &tmpMemo, const QString &table, const QString &memo)
+{
+    const QString dir = QFileInfo(table).path();
+    if (tmpMemo.isEmpty() || !QFileInfo::exists(memo) || !QFileInfo::exists(table)) {
+        // Nothing refers to the memo file that is replaced: memo first, then the table.
+        if (!tmpMemo.isEmpty())
+            renameOrThrow(tmpMemo, memo);
+        renameOrThrow(tmpTable, table);
+        syncDirectory(dir);
+        return;
+    }
+    // The old table refers to the old memo file: note both moves in a marker first, so that an
+    // open after a crash between them completes the second one.
+    const QString marker = installMarkerFor(table);
+    const QByteArray lines = QFile::encodeName(QFileInfo(tmpMemo).fileName()) + '\n' + QFile::encodeName(QFileInfo(memo).fileName())
+                             + '\n' + QFile::encodeName(QFileInfo(tmpTable).fileName()) + '\n'
+                             + QFile::encodeName(QFileInfo(table).fileName()) + '\n';
+    ::close(writeNewFile(marker, lines));
+    syncDirectory(dir);
+    renameOrThrow(tmpMemo, memo);
+    renameOrThrow(tmpTable, table);
+    syncDirectory(dir);
+    ::unlink(QFile::encodeName(marker).constData());
+    syncDirectory(dir);
+}
+
+void finishInterruptedInstall(const QString &table)
+{
+    const QString marker = installMarkerFor(table);
+    QFile m(marker);
+    if (!m.exists() || !m.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> lines = m.readAll().split('\n');
+    m.close();
+    const QString dir = QFileInfo(table).path() + u'/';
+    if (lines.size() >= 4) {
+        for (int i = 0; i + 1 < 4; i += 2) {
+            const QString from = dir + QFile::decodeName(lines[i]);
+            const QString to = dir + QFile::decodeName(lines[i + 1]);
+            if (!lines[i].isEmpty() && !lines[i].contains('/') && !lines[i + 1].contains('/') && QFileInfo::exists(from))
+                ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData());
+        }
+    }
+    syncDirectory(QFileInfo(table).path());
+    ::unlink(QFile::encodeName(marker).constData());
+    syncDirectory(QFileInfo(table).path());
+}
+
 void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByteArray> &records, uint8_t newVersion,
                         bool createMemo)
 {
@@ -674,7 +921,7 @@ void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByt
     const QByteArray bytes = buildTableFile(newVersion, codePageMark, newFields, records);
     if (createMemo) {
         const MemoKind kind = versionUsesDbt(newVersion) ? MemoKind::Dbt : MemoKind::Fpt;
-        QString mp = Table::memoPathFor(path);
+        QString mp = memoPathForVersion(path, newVersion);
         if (mp.isEmpty()) {
             const QFileInfo fi(path);
             const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
@@ -685,11 +932,24 @@ void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByt
         }
     }
     // The memo file is only ever appended to, so the old and the new table both stay valid
-    // against it whichever of them a crash leaves behind.
-    const QString err = writeFileAtomically(path, bytes);
-    if (!err.isEmpty())
-        throw Error(err);
-    load(true);
+    // against it whichever of them a crash leaves behind. The new file is locked before it
+    // takes the old one's name, so no other program can slip in between.
+    const QString tmp = tempNameFor(path, u"new"_s);
+    const int f = writeNewFile(tmp, bytes);
+    if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
+        ::close(f);
+        ::unlink(QFile::encodeName(tmp).constData());
+        fail(u"nový súbor sa nedá uzamknúť"_s);
+    }
+    try {
+        renameOrThrow(tmp, path);
+    } catch (...) {
+        ::close(f);
+        ::unlink(QFile::encodeName(tmp).constData());
+        throw;
+    }
+    syncDirectory(QFileInfo(path).path());
+    load(true, f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -708,11 +968,12 @@ std::unique_ptr<Table> Table::open(const QString &path, Mode mode)
     return std::unique_ptr<Table>(new Table(std::move(impl)));
 }
 
-QString Table::memoPathFor(const QString &tablePath)
+QString memoPathForVersion(const QString &tablePath, uint8_t version)
 {
     const QFileInfo fi(resolveCase(tablePath));
     const QString base = fi.path() + u'/' + fi.completeBaseName();
-    for (const QString &ext : {u".fpt"_s, u".dbt"_s}) {
+    const QStringList order = versionUsesDbt(version) ? QStringList{u".dbt"_s, u".fpt"_s} : QStringList{u".fpt"_s, u".dbt"_s};
+    for (const QString &ext : order) {
         const QString candidate = resolveCase(base + ext);
         if (QFileInfo::exists(candidate))
             return candidate;
@@ -720,35 +981,60 @@ QString Table::memoPathFor(const QString &tablePath)
     return QString();
 }
 
+QString Table::memoPathFor(const QString &tablePath)
+{
+    uint8_t version = 0xF5;
+    QFile f(resolveCase(tablePath));
+    if (f.open(QIODevice::ReadOnly)) {
+        char v = 0;
+        if (f.read(&v, 1) == 1)
+            version = uint8_t(v);
+    }
+    return memoPathForVersion(tablePath, version);
+}
+
+namespace {
+
+QString newMemoName(const QString &table, const QString &ext)
+{
+    const QFileInfo fi(table);
+    const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
+    return fi.path() + u'/' + fi.completeBaseName() + u'.' + (upper ? ext.toUpper() : ext.toLower());
+}
+
+} // namespace
+
 void Table::create(const QString &path, const QList<FieldDef> &fields, const CreateOptions &opt)
 {
     const QString target = resolveCase(path);
+    finishInterruptedInstall(target);
     const QString name = QFileInfo(target).fileName();
     const bool hasMemo = std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type == FieldType::Memo; });
     const uint8_t version = hasMemo ? 0xF5 : opt.versionWithoutMemo;
     const QList<FieldDef> laid = layoutFields(fields, version, name);
+    const QString tmp = tempNameFor(target, u"new"_s);
+    QString tmpMemo, memo;
     if (hasMemo) {
-        const QFileInfo fi(target);
-        const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
-        QString mp = memoPathFor(target);
-        if (mp.isEmpty())
-            mp = fi.path() + u'/' + fi.completeBaseName() + (upper ? u".FPT"_s : u".fpt"_s);
-        const QString err = writeFileAtomically(mp, emptyMemoFile(MemoKind::Fpt));
-        if (!err.isEmpty())
-            throw Error(err);
+        memo = memoPathForVersion(target, version);
+        if (memo.isEmpty() || !memo.endsWith(u".fpt"_s, Qt::CaseInsensitive))
+            memo = newMemoName(target, u"fpt"_s);
+        tmpMemo = tempNameFor(memo, u"new"_s);
+        ::close(writeNewFile(tmpMemo, emptyMemoFile(MemoKind::Fpt)));
     }
-    const QString err = writeFileAtomically(target, buildTableFile(version, uint8_t(opt.codePage), laid, {}));
-    if (!err.isEmpty())
-        throw Error(err);
+    ::close(writeNewFile(tmp, buildTableFile(version, uint8_t(opt.codePage), laid, {})));
+    installTableFiles(tmp, tmpMemo, target, memo);
 }
 
 void Table::createFrom(const QString &source, const QString &dest, bool withRecords)
 {
     auto src = open(source, Mode::ReadOnly);
     QList<FieldDef> defs;
-    for (const FieldDef &f : src->fields())
-        if (!f.isSystem())
-            defs.append(f);
+    for (FieldDef f : src->fields()) {
+        if (f.isSystem())
+            continue;
+        f.flags = 0;
+        defs.append(f);
+    }
     CreateOptions opt;
     opt.codePage = CodePage(src->codePage());
     if (src->version() == 0x30 || src->version() == 0x03)
@@ -757,11 +1043,13 @@ void Table::createFrom(const QString &source, const QString &dest, bool withReco
         create(dest, defs, opt);
         return;
     }
-    // Build under a temporary name, then move the finished table (memo first) into place.
-    const QFileInfo fi(resolveCase(dest));
-    const QString tmp = fi.path() + u"/.tmp"_s + QString::number(::getpid()) + u'_' + fi.fileName();
+    // Build the copy under a name of its own, then move the finished files into place.
+    const QString target = resolveCase(dest);
+    finishInterruptedInstall(target);
+    const QFileInfo fi(target);
+    const QString tmp = fi.path() + u"/.new"_s + QString::number(::getpid()) + u'_' + fi.fileName();
     create(tmp, defs, opt);
-    {
+    try {
         auto out = open(tmp);
         for (int r = 0; r < src->recordCount(); ++r) {
             if (src->isDeleted(r))
@@ -770,19 +1058,21 @@ void Table::createFrom(const QString &source, const QString &dest, bool withReco
             out->copyFields(n, *src, r);
         }
         out->commitAll();
+    } catch (...) {
+        const QString tm = memoPathForVersion(tmp, 0xF5);
+        ::unlink(QFile::encodeName(tmp).constData());
+        if (!tm.isEmpty())
+            ::unlink(QFile::encodeName(tm).constData());
+        throw;
     }
-    const QString tmpMemo = memoPathFor(tmp);
+    const QString tmpMemo = memoPathForVersion(tmp, 0xF5);
+    QString memo;
     if (!tmpMemo.isEmpty()) {
-        const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
-        QString destMemo = memoPathFor(fi.filePath());
-        if (destMemo.isEmpty())
-            destMemo = fi.path() + u'/' + fi.completeBaseName() + (upper ? u".FPT"_s : u".fpt"_s);
-        if (::rename(QFile::encodeName(tmpMemo).constData(), QFile::encodeName(destMemo).constData()) != 0)
-            throw Error(u"Súbor %1 sa nedá nahradiť: %2"_s.arg(destMemo, sysError()));
+        memo = memoPathForVersion(target, 0xF5);
+        if (memo.isEmpty() || !memo.endsWith(u".fpt"_s, Qt::CaseInsensitive))
+            memo = newMemoName(target, u"fpt"_s);
     }
-    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(fi.filePath()).constData()) != 0)
-        throw Error(u"Súbor %1 sa nedá nahradiť: %2"_s.arg(fi.filePath(), sysError()));
-    syncDirectory(fi.path());
+    installTableFiles(tmp, tmpMemo, target, memo);
 }
 
 void Table::copyFile(const QString &source, const QString &dest)
@@ -792,31 +1082,35 @@ void Table::copyFile(const QString &source, const QString &dest)
     if (!in.open(QIODevice::ReadOnly))
         throw Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(src, in.errorString()));
     const QByteArray bytes = in.readAll();
-    const QString srcMemo = memoPathFor(src);
+    const uint8_t version = bytes.isEmpty() ? 0 : uint8_t(bytes[0]);
+    const QString srcMemo = memoPathForVersion(src, version);
     const QString target = resolveCase(dest);
+    finishInterruptedInstall(target);
+    QString tmpMemo, memo;
     if (!srcMemo.isEmpty()) {
         QFile m(srcMemo);
         if (!m.open(QIODevice::ReadOnly))
             throw Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(srcMemo, m.errorString()));
-        const QFileInfo fi(target);
-        QString destMemo = memoPathFor(target);
-        if (destMemo.isEmpty()) {
-            const QString srcExt = QFileInfo(srcMemo).suffix();
-            const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
-            destMemo = fi.path() + u'/' + fi.completeBaseName() + u'.' + (upper ? srcExt.toUpper() : srcExt.toLower());
-        }
-        const QString err = writeFileAtomically(destMemo, m.readAll());
-        if (!err.isEmpty())
-            throw Error(err);
+        const QString ext = QFileInfo(srcMemo).suffix();
+        memo = resolveCase(newMemoName(target, ext));
+        tmpMemo = tempNameFor(memo, u"new"_s);
+        ::close(writeNewFile(tmpMemo, m.readAll()));
     }
-    const QString err = writeFileAtomically(target, bytes);
-    if (!err.isEmpty())
-        throw Error(err);
+    const QString tmp = tempNameFor(target, u"new"_s);
+    ::close(writeNewFile(tmp, bytes));
+    installTableFiles(tmp, tmpMemo, target, memo);
 }
 
 QString Table::path() const { return d->path; }
 bool Table::isReadOnly() const { return d->readOnly; }
 QStringList Table::problems() const { return d->problems; }
+QStringList Table::notes() const { return d->notes; }
+
+bool Table::isNull(int rec, int fi) const
+{
+    field(fi);
+    return d->isNull(d->recordBytes(rec), fi);
+}
 uint8_t Table::version() const { return d->version; }
 CodePage Table::codePage() const { return CodePage(d->codePageMark); }
 const QList<FieldDef> &Table::fields() const { return d->fields; }
@@ -865,7 +1159,10 @@ bool Table::isBlank(int rec, const QString &name) const
 QString Table::text(int rec, int fi) const
 {
     const FieldDef &f = field(fi);
-    const char *p = d->recordBytes(rec) + f.offset;
+    const char *record = d->recordBytes(rec);
+    if (d->nullFlagsField >= 0 && d->isNull(record, fi))
+        return QString();
+    const char *p = record + f.offset;
     switch (f.type) {
     case FieldType::Char:
     case FieldType::Varchar:
@@ -905,7 +1202,10 @@ QString Table::text(int rec, int fi) const
 Decimal Table::decimal(int rec, int fi) const
 {
     const FieldDef &f = field(fi);
-    const char *p = d->recordBytes(rec) + f.offset;
+    const char *record = d->recordBytes(rec);
+    if (d->nullFlagsField >= 0 && d->isNull(record, fi))
+        return Decimal{0, f.decimals};
+    const char *p = record + f.offset;
     Decimal v;
     switch (f.type) {
     case FieldType::Numeric:
@@ -952,7 +1252,10 @@ int64_t Table::integer(int rec, int fi) const
 QDate Table::date(int rec, int fi) const
 {
     const FieldDef &f = field(fi);
-    const char *p = d->recordBytes(rec) + f.offset;
+    const char *record = d->recordBytes(rec);
+    if (d->nullFlagsField >= 0 && d->isNull(record, fi))
+        return QDate();
+    const char *p = record + f.offset;
     if (f.type == FieldType::DateTime) {
         const uint32_t jd = le32(p);
         return jd ? QDate::fromJulianDay(jd) : QDate();
@@ -1065,7 +1368,12 @@ void Table::setText(int rec, int fi, const QString &value)
             putField(*d, rec, fi, QByteArray(1, ' '));
             return;
         }
-        setLogical(rec, f.name, t == u"T"_s || t == u"Y"_s || t == u"A"_s || t == u".T."_s);
+        if (t == u"T"_s || t == u"Y"_s || t == u"A"_s || t == u".T."_s)
+            setLogical(rec, f.name, true);
+        else if (t == u"F"_s || t == u"N"_s || t == u".F."_s)
+            setLogical(rec, f.name, false);
+        else
+            d->fail(u"„%1“ nie je logická hodnota pre pole %2"_s.arg(value, f.name));
         return;
     }
     default:
@@ -1151,7 +1459,8 @@ int Table::appendBlank()
     const int rec = d->recordCount();
     QByteArray bytes(d->recordLength, ' ');
     for (const FieldDef &f : d->fields)
-        if (f.type == FieldType::Integer || (f.type == FieldType::Memo && f.length == 4) || f.isSystem())
+        if (f.type == FieldType::Integer || f.type == FieldType::Double || f.type == FieldType::Currency
+            || f.type == FieldType::DateTime || (f.type == FieldType::Memo && f.length == 4) || f.isSystem())
             bytes.replace(f.offset, f.length, QByteArray(f.length, '\0'));
     d->pending.emplace(rec, bytes);
     ++d->appended;
@@ -1345,12 +1654,18 @@ void Table::zap()
 void Table::reorder(const std::vector<int> &order)
 {
     commitAll();
+    std::vector<char> seen(size_t(d->storedCount), 0);
     std::vector<QByteArray> records;
     records.reserve(order.size());
     for (int r : order) {
         d->checkRecord(r);
+        if (seen[size_t(r)]++)
+            d->fail(u"nové poradie uvádza záznam č. %1 dvakrát"_s.arg(r + 1));
         records.push_back(d->data.mid(qint64(r) * d->recordLength, d->recordLength));
     }
+    for (int r = 0; r < d->storedCount; ++r)
+        if (!seen[size_t(r)] && d->data[qint64(r) * d->recordLength] != '*')
+            d->fail(u"nové poradie vynecháva záznam č. %1"_s.arg(r + 1));
     d->rewrite(d->fields, records, d->version, false);
 }
 
@@ -1360,7 +1675,12 @@ void Table::alter(const QList<FieldChange> &changes)
     QList<FieldDef> target;
     QList<int> sourceOf;   // for each target field the index of the old field, or -1
     for (int i = 0; i < d->fields.size(); ++i) {
-        target.append(d->fields[i]);
+        // _NullFlags describes the old field list; the new table has no null values.
+        if (d->fields[i].isSystem())
+            continue;
+        FieldDef f = d->fields[i];
+        f.flags = 0;
+        target.append(f);
         sourceOf.append(i);
     }
     auto find = [&](const QString &name) {
@@ -1403,7 +1723,7 @@ void Table::alter(const QList<FieldChange> &changes)
     uint8_t version = d->version;
     if (memoAfter && !hasMemoFields(d->fields) && !versionHasBacklink(version) && !versionUsesDbt(version))
         version = 0xF5;
-    if (!memoAfter && version == 0xF5)
+    if (!memoAfter && (version == 0xF5 || versionUsesDbt(version)))
         version = 0x03;
     const QList<FieldDef> laid = layoutFields(target, version, d->displayName);
 
@@ -1456,7 +1776,10 @@ void Table::alter(const QList<FieldChange> &changes)
                     if (!ok) {
                         value = QByteArray(nf.length, ' ');
                     } else {
-                        const Decimal rv = rescale(v, nf.decimals);
+                        bool exact = true;
+                        const Decimal rv = rescale(v, nf.decimals, &exact);
+                        if (!exact)
+                            d->fail(u"záznam č. %1: hodnota %2 má viac desatinných miest, ako pole %3 %4 dovoľuje"_s.arg(r + 1).arg(v.toString(), nf.name, typeText(nf)));
                         const QByteArray sv = rv.toString().toLatin1();
                         if (sv.size() > nf.length)
                             d->fail(u"záznam č. %1: hodnota %2 sa nezmestí do poľa %3 %4"_s.arg(r + 1).arg(rv.toString(), nf.name, typeText(nf)));
@@ -1475,7 +1798,10 @@ void Table::alter(const QList<FieldChange> &changes)
                     Decimal v = of.type == FieldType::Char ? Decimal{} : decimal(r, s);
                     if (of.type == FieldType::Char && !parseNumber(oldBytes.constData(), of.length, v))
                         v = Decimal{};
-                    const Decimal rv = rescale(v, 0);
+                    bool exact = true;
+                    const Decimal rv = rescale(v, 0, &exact);
+                    if (!exact || rv.units < INT32_MIN || rv.units > INT32_MAX)
+                        d->fail(u"záznam č. %1: hodnota %2 sa nezmestí do poľa %3"_s.arg(r + 1).arg(v.toString(), nf.name));
                     char b[4];
                     putLe32(b, uint32_t(int32_t(rv.units)));
                     value = QByteArray(b, 4);
@@ -1532,10 +1858,25 @@ Index Index::onField(const Table &table, const QString &name)
             return d.isValid() ? d.toString(u"yyyyMMdd"_s) : QString();
         });
     }
-    // Numbers: right-aligned so that the text order is the numeric order for values >= 0.
-    return Index(table, [fi, f](const Table &t, int r) {
-        return t.decimal(r, fi).toString().rightJustified(f.length + 4, u' ');
-    });
+    return Index(table, [fi](const Table &t, int r) { return numberKey(t.decimal(r, fi)); });
+}
+
+QString Index::numberKey(const Decimal &value)
+{
+    // Sign first ('0' negative, '1' otherwise), then 20 digits of the value at 4 decimals;
+    // negative values are counted up from -10^19 so that they too sort as text.
+    __int128 v = value.units;
+    for (int s = value.scale; s < 4; ++s)
+        v *= 10;
+    for (int s = value.scale; s > 4; --s)
+        v /= 10;
+    const __int128 limit = __int128(10000000000000000000ULL);
+    const bool neg = v < 0;
+    __int128 mag = neg ? -v : v;
+    if (mag >= limit)
+        mag = limit - 1;
+    const uint64_t digits = uint64_t(neg ? limit - mag : mag);
+    return (neg ? u'0' : u'1') + QString::number(digits).rightJustified(20, u'0');
 }
 
 int Index::seek(const QString &key, bool *found) const

@@ -117,6 +117,9 @@ public:
     QString path() const;
     bool isReadOnly() const;
     QStringList problems() const;            // damage found when opening; empty when sound
+    // Oddities found when opening that lose nothing committed, such as the bytes of an append
+    // that was interrupted before the header counted it; they do not make the table read-only.
+    QStringList notes() const;
     uint8_t version() const;
     CodePage codePage() const;
 
@@ -138,6 +141,8 @@ public:
     QDate date(int rec, const QString &field) const;        // null for the empty date
     bool logical(int rec, const QString &field) const;      // false when unset
     bool isBlank(int rec, const QString &field) const;      // all blanks in the record
+    // A later-FoxPro nullable field whose bit in _NullFlags is set (it then reads as blank).
+    bool isNull(int rec, int field) const;
     QByteArray raw(int rec, int fieldIndex) const;           // the bytes of the field as stored
 
     // The same by field index, for loops over many records (no name lookup).
@@ -185,7 +190,9 @@ public:
     // are committed first.
     void pack();                                   // drop deleted records
     void zap();                                    // drop every record
-    void reorder(const std::vector<int> &order);   // new physical order: order[i] = old record
+    // New physical order: order[i] = old record. Every live record must appear exactly once;
+    // deleted records left out are dropped as by pack().
+    void reorder(const std::vector<int> &order);
     void alter(const QList<FieldChange> &changes);
 
     // Physical record numbers of live records in a stable order of `less` (for sorting).
@@ -211,9 +218,12 @@ public:
     Index() = default;
     // Builds the index over live records (optionally only those `filter` accepts).
     Index(const Table &table, KeyFn key, std::function<bool(const Table &, int)> filter = {});
-    // Key on one field: text as stored (trailing blanks ignored), numbers right-aligned,
+    // Key on one field: text as stored (trailing blanks ignored), numbers by numberKey(),
     // dates as yyyymmdd.
     static Index onField(const Table &table, const QString &field);
+    // The key of a number in an index on a numeric field: its text order is the numeric order,
+    // negative numbers included (a fixed scale of 4 decimals).
+    static QString numberKey(const Decimal &value);
 
     int size() const { return int(m_entries.size()); }
     int recordAt(int pos) const { return m_entries[size_t(pos)].rec; }

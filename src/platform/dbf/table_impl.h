@@ -23,6 +23,7 @@ struct ParsedHeader
     uint8_t codePageMark = 0;
     QList<FieldDef> fields;
     QStringList problems;          // damage; the table is then opened read-only
+    QStringList notes;             // oddities that lose nothing (an interrupted append)
 };
 
 // Parses a header and field list from the bytes of a whole file (or its beginning and its
@@ -31,6 +32,12 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
 
 bool versionHasBacklink(uint8_t version);     // the later FoxPro layout (0x30, 0x31, 0x32)
 bool versionUsesDbt(uint8_t version);         // dBASE memo files (.dbt)
+// The memo file beside a table, the kind its version expects looked for first.
+QString memoPathForVersion(const QString &tablePath, uint8_t version);
+// Puts finished temporary files in place of a table and its memo file, so that a crash leaves
+// the old pair or the new one (an interrupted swap is completed at the next open).
+void installTableFiles(const QString &tmpTable, const QString &tmpMemo, const QString &table, const QString &memo);
+void finishInterruptedInstall(const QString &table);
 
 class TableImpl
 {
@@ -40,8 +47,11 @@ public:
     QString displayName;        // the file name for messages
     int fd = -1;
     int memoFd = -1;
+    bool exclusive = false;
+    std::pair<uint64_t, uint64_t> fileKey{0, 0};   // device and inode of the open file
     bool readOnly = false;
     QStringList problems;
+    QStringList notes;
 
     uint8_t version = 0x03;
     uint8_t codePageMark = 0xC8;
@@ -56,6 +66,8 @@ public:
     QByteArray data;             // storedCount * recordLength bytes
     std::map<int, QByteArray> pending;                 // record -> its edited bytes
     std::map<std::pair<int, int>, QString> pendingMemo; // (record, field) -> new memo text
+    std::vector<int> nullBit;    // per field: its bit in _NullFlags, or -1
+    int nullFlagsField = -1;
     int appended = 0;            // pending records after the stored ones
 
     MemoKind memoKind = MemoKind::None;
@@ -64,8 +76,10 @@ public:
     QByteArray memo;             // the memo file's bytes
 
     ~TableImpl();
-    void load(bool exclusive);   // (re)reads the file at `path`
+    // (Re)reads the file at `path`, or the file already open as `openFd` (locked by the caller).
+    void load(bool exclusive, int openFd = -1);
     void closeFiles();
+    bool isNull(const char *record, int field) const;
 
     int recordCount() const { return storedCount + appended; }
     void checkRecord(int rec) const;
@@ -76,8 +90,10 @@ public:
 
     QString memoText(int rec, int field) const;
     QByteArray memoPointerBytes(uint32_t block, int length) const;
-    uint32_t memoBlockOf(const char *fieldBytes, const FieldDef &f) const;
+    uint32_t memoBlockOf(const char *fieldBytes, const FieldDef &f, bool *ok = nullptr) const;
     uint32_t writeMemo(const QString &text);    // appends a block, returns its number
+    // Where a memo's text lies in `memo`, or false when the pointer leads nowhere sound.
+    bool memoSpan(uint32_t block, qint64 &start, qint64 &length, bool &complete) const;
 
     void writeAt(int fdToWrite, qint64 offset, const char *bytes, qint64 length, const QString &what);
     void commitOne(int rec);
