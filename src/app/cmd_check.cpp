@@ -1,0 +1,85 @@
+// "omra check [FILE...]": reads every table (by default those of the data directory and of
+// the program folder) and reports each problem; succeeds only when all are sound.
+#include "app/commands.h"
+#include "platform/core/files.h"
+#include "platform/dbf/check.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool hasSuffix(const QString &name, std::initializer_list<const char16_t *> suffixes)
+{
+    for (const char16_t *s : suffixes)
+        if (name.endsWith(QString::fromUtf16(s), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QStringList filesIn(const QString &dir, std::initializer_list<const char16_t *> suffixes)
+{
+    QStringList out;
+    const QString real = omra::resolveCase(dir);
+    const QDir d(real);
+    if (!d.exists())
+        return out;
+    for (const QString &n : d.entryList(QDir::Files, QDir::Name))
+        if (!n.startsWith(u'.') && (suffixes.size() == 0 || hasSuffix(n, suffixes)) && !hasSuffix(n, {u".fpt", u".dbt"}))
+            out << d.filePath(n);
+    return out;
+}
+
+QString records(int n)
+{
+    if (n == 1)
+        return u"1 záznam"_s;
+    if (n >= 2 && n <= 4)
+        return u"%1 záznamy"_s.arg(n);
+    return u"%1 záznamov"_s.arg(n);
+}
+
+int check(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QStringList files;
+    for (const QString &a : args) {
+        if (a.startsWith(u"--"_s)) {
+            err << u"Neznámy argument: "_s << a << u"\nPoužitie: omra check [SÚBOR ...]\n"_s;
+            return 2;
+        }
+        files << a;
+    }
+    if (files.isEmpty()) {
+        files << filesIn(u"DBF"_s, {u".dbf"});
+        files << filesIn(u"."_s, {u".dbf", u".db0", u".dbo"});
+        files << filesIn(u"dbf0"_s, {});
+        if (files.isEmpty()) {
+            err << u"V priečinku "_s << QDir::currentPath() << u" nie je žiadna tabuľka.\n"_s;
+            return 1;
+        }
+    }
+    int bad = 0;
+    for (const QString &f : files) {
+        const QString name = QDir::cleanPath(f);
+        const omra::dbf::CheckResult r = omra::dbf::checkTableFile(f);
+        if (r.problems.isEmpty()) {
+            out << name << u": v poriadku ("_s << records(r.records) << u")\n"_s;
+        } else {
+            ++bad;
+            for (const QString &p : r.problems)
+                out << name << u": CHYBA: "_s << p << u'\n';
+        }
+        for (const QString &n : r.notes)
+            out << name << u": poznámka: "_s << n << u'\n';
+    }
+    out << (bad ? u"Poškodených tabuliek: %1 z %2.\n"_s.arg(bad).arg(files.size())
+                : u"Všetky tabuľky (%1) sú v poriadku.\n"_s.arg(files.size()));
+    return bad ? 1 : 0;
+}
+
+} // namespace
+
+OMRA_COMMAND("check", u"check [SÚBOR ...]"_s,
+             u"prečíta každú tabuľku (bez argumentov tie v DBF a v priečinku programu) a vypíše každú chybu"_s, check);
