@@ -1181,7 +1181,9 @@ QString Table::text(int rec, int fi) const
         return dt.isValid() ? dt.toString(u"dd.MM.yyyy"_s) : QString();
     }
     case FieldType::Logical:
-        return QString::fromLatin1(p, 1).trimmed() == u"?"_s ? QString() : (logical(rec, fi) ? u"T"_s : u"F"_s);
+        if (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y')
+            return u"T"_s;
+        return *p == 'F' || *p == 'f' || *p == 'N' || *p == 'n' ? u"F"_s : QString();   // blank or '?': unset
     case FieldType::Integer:
         return QString::number(int32_t(le32(p)));
     case FieldType::Currency:
