@@ -115,7 +115,7 @@ TEST(Crash, CommittedRecordsSurviveAKill)
         t->commit(r);
     }
     std::set<int> committed;
-    int next = 0, counter = 0;
+    int next = 0, counter = -101;
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE(round);
         const int start = next;
@@ -131,10 +131,10 @@ TEST(Crash, CommittedRecordsSurviveAKill)
                 send({Updated, n});
             }
         }, randomDelay(1, 40));
-        int lastUpdate = counter;
+        int lastUpdate = counter, lastAppend = counter;
         for (const Report &r : reports) {
             if (r.kind == Appended)
-                committed.insert(r.value);
+                committed.insert(lastAppend = r.value);
             else
                 lastUpdate = r.value;
         }
@@ -146,7 +146,9 @@ TEST(Crash, CommittedRecordsSurviveAKill)
         // At most the one record whose commit was under way when the child died came in unreported.
         ASSERT_LE(live.size(), committed.size() + 2);
         const int64_t c = t->money(0, u"suma"_s).cents();
-        ASSERT_TRUE(c == lastUpdate || c == lastUpdate + 1 || (c == -101 && lastUpdate == 0)) << c << " vs " << lastUpdate;
+        // The counter holds the last reported update, or the update that followed the last
+        // reported append when the child died before reporting it.
+        ASSERT_TRUE(c == lastUpdate || c == lastAppend) << c << " vs " << lastUpdate << " / " << lastAppend;
         counter = int(c);
         for (int n : live)
             if (n >= 0)

@@ -102,7 +102,13 @@ Decimal rescale(Decimal d, int scale, bool *exact = nullptr)
     if (exact)
         *exact = true;
     while (d.scale < scale) {
-        d.units *= 10;
+        const bool negative = d.units < 0;
+        if (__builtin_mul_overflow(d.units, int64_t(10), &d.units)) {
+            // More digits than any field holds: the nearest representable value.
+            d.units = negative ? INT64_MIN : INT64_MAX;
+            if (exact)
+                *exact = false;
+        }
         ++d.scale;
     }
     while (d.scale > scale) {
@@ -147,7 +153,7 @@ bool versionUsesDbt(uint8_t v) { return v == 0x83 || v == 0x8B || v == 0xCB || v
 // ---------------------------------------------------------------------------------------------
 // Header
 
-ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString &name)
+ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString &name, char lastByte)
 {
     ParsedHeader h;
     if (bytes.size() < 32) {
@@ -198,6 +204,17 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
             h.problems << u"pole %1 má neznámy typ '%2'"_s.arg(f.name, QChar::fromLatin1(d[11]));
         if (f.length <= 0)
             h.problems << u"pole %1 má nulovú dĺžku"_s.arg(f.name);
+        const int fixedLength = f.type == FieldType::Integer ? 4
+                                : (f.type == FieldType::Double || f.type == FieldType::Currency || f.type == FieldType::DateTime) ? 8
+                                : f.type == FieldType::Date ? 8 : 0;
+        if (fixedLength && f.length != fixedLength) {
+            h.problems << u"pole %1 typu %2 má dĺžku %3 namiesto %4"_s.arg(f.name, QChar::fromLatin1(d[11])).arg(f.length).arg(fixedLength);
+            f.type = FieldType::Char;   // read as its bytes, never past them
+        }
+        if ((f.type == FieldType::Numeric || f.type == FieldType::Float) && (f.decimals > 18 || (f.decimals > 0 && f.decimals >= f.length))) {
+            h.problems << u"pole %1 má neplatný počet desatinných miest (%2)"_s.arg(f.name).arg(f.decimals);
+            f.decimals = std::clamp(f.length - 2, 0, 18);
+        }
         f.offset = offset;
         offset += f.length;
         h.fields.append(f);
@@ -221,7 +238,7 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
             h.usableCount = int(h.declaredCount);
             const qint64 end = h.headerLength + qint64(h.declaredCount) * h.recordLength;
             qint64 rest = fileSize - end;
-            if (rest > 0 && bytes.size() == fileSize && b[fileSize - 1] == 0x1A)
+            if (rest > 0 && lastByte == 0x1A)
                 --rest;   // the end-of-file mark
             if (rest > 0)
                 h.notes << u"za posledným záznamom je %1 bajtov (%2 celých záznamov), ktoré hlavička nezapočítava; "
@@ -294,13 +311,12 @@ void TableImpl::fail(const QString &what) const
     throw Error(u"Tabuľka %1: %2"_s.arg(displayName, what));
 }
 
-static QByteArray readWhole(int fd, qint64 size)
+static QByteArray readAt(int fd, qint64 offset, qint64 size)
 {
-    QByteArray out;
-    out.resize(size);
+    QByteArray out(size, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
-        ssize_t n = ::pread(fd, out.data() + done, size_t(size - done), done);
+        ssize_t n = ::pread(fd, out.data() + done, size_t(size - done), offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -311,8 +327,12 @@ static QByteArray readWhole(int fd, qint64 size)
     return out;
 }
 
+static QByteArray readWhole(int fd, qint64 size) { return readAt(fd, 0, size); }
+
 void TableImpl::load(bool wantExclusive, int openFd)
 {
+    unsync();
+    view.fields.clear();
     closeFiles();
     finishInterruptedInstall(path);
     const QByteArray name = QFile::encodeName(path);
@@ -356,8 +376,12 @@ void TableImpl::load(bool wantExclusive, int openFd)
     fileKey = key;
     exclusive = wantExclusive;
 
-    const QByteArray whole = readWhole(fd, st.st_size);
-    ParsedHeader h = parseHeader(whole, whole.size(), displayName);
+    // The header first, then the records straight into their buffer (one copy of each byte).
+    const QByteArray whole = readAt(fd, 0, std::min<qint64>(st.st_size, 65536 + 32));
+    char lastByte = 0;
+    if (st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) != 1)
+        lastByte = 0;
+    ParsedHeader h = parseHeader(whole, st.st_size, displayName, lastByte);
     if (h.headerLength < 33 || h.recordLength < 1 || whole.size() < 32) {
         closeFiles();
         throw Error(u"Tabuľka %1 je poškodená: %2"_s.arg(path, h.problems.join(u"; "_s)));
@@ -390,7 +414,12 @@ void TableImpl::load(bool wantExclusive, int openFd)
     header = whole.left(headerLength);
     if (header.size() < headerLength)
         header.append(QByteArray(headerLength - header.size(), '\0'));
-    data = whole.mid(headerLength, qint64(storedCount) * recordLength);
+    data = readAt(fd, headerLength, qint64(storedCount) * recordLength);
+    if (data.size() < qint64(storedCount) * recordLength) {
+        problems << u"súbor sa nedá prečítať celý"_s;
+        storedCount = int(data.size() / recordLength);
+        data.truncate(qint64(storedCount) * recordLength);
+    }
     pending.clear();
     pendingMemo.clear();
     appended = 0;
@@ -429,11 +458,9 @@ void TableImpl::load(bool wantExclusive, int openFd)
                     memoBlockSize = version == 0x8B || version == 0xCB || version == 0x8E ? (bs >= 64 ? bs : 512) : 512;
                 }
                 if (memoKind != MemoKind::None) {
-                    const qint64 end = qint64(memoNextFree) * memoBlockSize;
-                    if (end < memo.size() || memoNextFree == 0) {
-                        // Keep appending after everything that is in the file.
-                        memoNextFree = uint32_t((memo.size() + memoBlockSize - 1) / memoBlockSize);
-                    }
+                    // New memos go after everything that is in the file, whatever its header
+                    // says: nothing is overwritten, and no hole is made past the end.
+                    memoNextFree = uint32_t((memo.size() + memoBlockSize - 1) / memoBlockSize);
                     const uint32_t firstBlock = uint32_t((512 + memoBlockSize - 1) / memoBlockSize);
                     if (memoNextFree < firstBlock)
                         memoNextFree = firstBlock;
@@ -472,6 +499,7 @@ void TableImpl::load(bool wantExclusive, int openFd)
     }
     if (!problems.isEmpty())
         readOnly = true;
+    sync();
 }
 
 bool TableImpl::isNull(const char *record, int field) const
@@ -505,9 +533,11 @@ int TableImpl::fieldOrThrow(const QString &name) const
 const char *TableImpl::recordBytes(int rec) const
 {
     checkRecord(rec);
-    auto it = pending.find(rec);
-    if (it != pending.end())
-        return it->second.constData();
+    if (!pending.empty()) {
+        auto it = pending.find(rec);
+        if (it != pending.end())
+            return it->second.constData();
+    }
     return data.constData() + qint64(rec) * recordLength;
 }
 
@@ -522,6 +552,7 @@ QByteArray &TableImpl::editable(int rec)
 {
     requireWritable();
     checkRecord(rec);
+    unsync();
     auto it = pending.find(rec);
     if (it == pending.end())
         it = pending.emplace(rec, data.mid(qint64(rec) * recordLength, recordLength)).first;
@@ -712,6 +743,7 @@ void TableImpl::commitOne(int rec)
         data.replace(qint64(rec) * recordLength, recordLength, bytes);
     }
     pending.erase(it);
+    sync();
 }
 
 QByteArray emptyMemoFile(MemoKind kind)
@@ -955,7 +987,20 @@ void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByt
 // ---------------------------------------------------------------------------------------------
 // Table
 
-Table::Table(std::unique_ptr<TableImpl> impl) : d(std::move(impl)) {}
+Table::Table(std::unique_ptr<TableImpl> impl) : d(std::move(impl)), m_view(&d->view) {}
+
+void TableImpl::sync()
+{
+    view.records = data.constData();
+    view.recordLength = recordLength;
+    view.count = pending.empty() ? storedCount : 0;
+    if (view.fields.size() != size_t(fields.size())) {
+        view.fields.clear();
+        for (const FieldDef &f : fields)
+            view.fields.push_back({f.offset, f.length,
+                                   (f.type == FieldType::Numeric || f.type == FieldType::Float) && nullFlagsField < 0});
+    }
+}
 Table::~Table() = default;
 
 std::unique_ptr<Table> Table::open(const QString &path, Mode mode)
@@ -1236,10 +1281,9 @@ Decimal Table::decimal(int rec, int fi) const
     }
 }
 
-Money Table::money(int rec, int fi) const
+Money Table::moneySlow(int rec, int fi) const
 {
-    const Decimal v = rescale(decimal(rec, fi), 2);
-    return Money::fromCents(v.units);
+    return Money::fromCents(rescale(decimal(rec, fi), 2).units);
 }
 
 int64_t Table::integer(int rec, int fi) const
@@ -1464,6 +1508,7 @@ int Table::appendBlank()
         if (f.type == FieldType::Integer || f.type == FieldType::Double || f.type == FieldType::Currency
             || f.type == FieldType::DateTime || (f.type == FieldType::Memo && f.length == 4) || f.isSystem())
             bytes.replace(f.offset, f.length, QByteArray(f.length, '\0'));
+    d->unsync();
     d->pending.emplace(rec, bytes);
     ++d->appended;
     return rec;
@@ -1583,12 +1628,14 @@ void Table::commitAll()
         d->appended = 0;
     }
     d->pending.clear();
+    d->sync();
 }
 
 void Table::revert(int rec)
 {
     if (!d->pending.count(rec))
         return;
+    d->unsync();
     d->pending.erase(rec);
     for (auto it = d->pendingMemo.lower_bound({rec, 0}); it != d->pendingMemo.end() && it->first.first == rec;)
         it = d->pendingMemo.erase(it);
@@ -1604,6 +1651,7 @@ void Table::revert(int rec)
         d->pendingMemo = std::move(movedMemo);
         --d->appended;
     }
+    d->sync();
 }
 
 void Table::revertAll()
@@ -1611,6 +1659,7 @@ void Table::revertAll()
     d->pending.clear();
     d->pendingMemo.clear();
     d->appended = 0;
+    d->sync();
 }
 
 void Table::markDeleted(int rec, bool deleted)
@@ -1618,6 +1667,7 @@ void Table::markDeleted(int rec, bool deleted)
     d->requireWritable();
     d->checkRecord(rec);
     const char mark = deleted ? '*' : ' ';
+    d->unsync();
     if (rec >= d->storedCount) {
         d->pending[rec][0] = mark;
         return;
@@ -1628,6 +1678,7 @@ void Table::markDeleted(int rec, bool deleted)
     d->writeAt(d->fd, d->headerLength + qint64(rec) * d->recordLength, &mark, 1, d->path);
     syncOrThrow(d->fd, d->path);
     d->data[qint64(rec) * d->recordLength] = mark;
+    d->sync();
 }
 
 static bool hasMemoFields(const QList<FieldDef> &fields)

@@ -26,9 +26,9 @@ struct ParsedHeader
     QStringList notes;             // oddities that lose nothing (an interrupted append)
 };
 
-// Parses a header and field list from the bytes of a whole file (or its beginning and its
-// size). Never throws: what is unsound goes into problems.
-ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString &displayName);
+// Parses a header and field list from the beginning of a file (at least its header), given
+// the file's size and last byte. Never throws: what is unsound goes into problems.
+ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString &displayName, char lastByte);
 
 bool versionHasBacklink(uint8_t version);     // the later FoxPro layout (0x30, 0x31, 0x32)
 bool versionUsesDbt(uint8_t version);         // dBASE memo files (.dbt)
@@ -74,6 +74,10 @@ public:
     int memoBlockSize = 512;
     uint32_t memoNextFree = 0;
     QByteArray memo;             // the memo file's bytes
+
+    detail::ScanView view;       // kept in step by sync()
+    void sync();
+    void unsync() { view.count = 0; }   // before a change: reads take the general path
 
     ~TableImpl();
     // (Re)reads the file at `path`, or the file already open as `openFd` (locked by the caller).
