@@ -1,7 +1,12 @@
 #include "platform/dbf/table.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace omra;
 using namespace omra::dbf;
@@ -128,4 +133,304 @@ TEST(Index, SeekFindsEqualOrNextGreater)
     EXPECT_EQ(idx.keyAt(idx.seek(u"1500"_s, &found)), u"3700"_s);
     EXPECT_FALSE(found);
     EXPECT_EQ(idx.seek(u"9"_s), idx.size());
+}
+
+namespace {
+
+// A sound table of three records with memo texts, in a folder of its own.
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"ucpok2026.dbf"_s);
+    Fixture()
+    {
+        Table::create(path, journalLike());
+        auto t = Table::open(path);
+        for (int i = 0; i < 3; ++i) {
+            const int r = t->appendBlank();
+            t->setInteger(r, u"por_c"_s, i + 1);
+            t->setText(r, u"popis"_s, u"riadok %1 ľščťž"_s.arg(i + 1));
+            t->setMoney(r, u"pokl_p"_s, Money::fromCents(100 * (i + 1)));
+            t->setText(r, u"pozn"_s, u"poznámka %1"_s.arg(i + 1));
+        }
+        t->commitAll();
+    }
+    QByteArray bytes(const QString &p) const
+    {
+        QFile f(p);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    void put(const QString &p, const QByteArray &b) const
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(b);
+    }
+    QString memo() const { return Table::memoPathFor(path); }
+};
+
+void setLe16(QByteArray &b, int at, int v) { b[at] = char(v & 0xFF); b[at + 1] = char(v >> 8); }
+void setLe32(QByteArray &b, int at, uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = char(v >> (8 * i)); }
+
+} // namespace
+
+// Each kind of damage: the table opens read-only as far as it is sound, says what is wrong,
+// and keeps every record that is whole; writing is refused with a message naming the file.
+TEST(Damage, OpensAsFarAsSoundAndRefusesWrites)
+{
+    struct Case { const char *what; std::function<void(Fixture &)> damage; int records; };
+    const int headerLength = 32 + 32 * 7 + 1;
+    const int recordLength = 1 + 4 + 3 + 8 + 40 + 12 + 1 + 10;
+    const Case cases[] = {
+        {"count larger than the file", [](Fixture &f) { QByteArray b = f.bytes(f.path); setLe32(b, 4, 10); f.put(f.path, b); }, 3},
+        {"last record cut short", [&](Fixture &f) { f.put(f.path, f.bytes(f.path).left(headerLength + 2 * recordLength + 7)); }, 2},
+        {"field descriptors past the header", [](Fixture &f) { QByteArray b = f.bytes(f.path); setLe16(b, 8, 32 + 32 * 3); f.put(f.path, b); }, -1},
+        {"header longer than the file", [](Fixture &f) { QByteArray b = f.bytes(f.path).left(headerLength - 40); f.put(f.path, b); }, 0},
+        {"fields longer than the record", [](Fixture &f) { QByteArray b = f.bytes(f.path); setLe16(b, 10, 30); f.put(f.path, b); }, -1},
+        {"memo pointer past the memo file", [](Fixture &f) { f.put(f.memo(), f.bytes(f.memo()).left(512 + 64)); }, 3},
+        {"memo file missing", [](Fixture &f) { QFile::remove(f.memo()); }, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        c.damage(f);
+        auto t = Table::open(f.path);
+        EXPECT_FALSE(t->problems().isEmpty());
+        EXPECT_TRUE(t->isReadOnly());
+        if (c.records >= 0) {
+            ASSERT_EQ(t->recordCount(), c.records);
+            for (int r = 0; r < c.records; ++r) {
+                EXPECT_EQ(t->integer(r, u"por_c"_s), r + 1);
+                EXPECT_EQ(t->text(r, u"popis"_s), u"riadok %1 ľščťž"_s.arg(r + 1));
+            }
+        }
+        try {
+            t->appendBlank();
+            ADD_FAILURE() << "a damaged table took a record";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(u"ucpok2026.dbf"_s)) << e.message().toStdString();
+        }
+        for (int r = 0; r < t->recordCount(); ++r)
+            for (int fi = 0; fi < t->fieldCount(); ++fi)
+                t->text(r, fi);   // never a crash
+    }
+}
+
+TEST(Damage, UnreadableFilesGiveAnErrorNamingTheFile)
+{
+    Fixture f;
+    const QString missing = f.dir.filePath(u"nast2026.dbf"_s);
+    for (const QByteArray &content : {QByteArray(), QByteArray(20, '\x03'), QByteArray(QByteArray("\x03\x7e\x01\x01\0\0\0\0\x10\0", 10) + QByteArray(30, '\0'))}) {
+        f.put(missing, content);
+        try {
+            Table::open(missing);
+            ADD_FAILURE() << "opened " << content.size() << " bytes";
+        } catch (const Error &e) {
+            EXPECT_TRUE(e.message().contains(u"nast2026.dbf"_s)) << e.message().toStdString();
+        }
+    }
+    QFile::remove(missing);
+    EXPECT_THROW(Table::open(missing), Error);
+}
+
+// Bytes after the counted records are an append that never committed: they are not read, the
+// table stays writable, and the next append takes their place.
+TEST(Damage, AnInterruptedAppendIsNotARecord)
+{
+    Fixture f;
+    QByteArray b = f.bytes(f.path);
+    b.chop(1);
+    b += QByteArray(" 999", 4) + QByteArray(30, 'x');
+    f.put(f.path, b);
+    {
+        auto t = Table::open(f.path);
+        EXPECT_TRUE(t->problems().isEmpty());
+        EXPECT_FALSE(t->notes().isEmpty());
+        EXPECT_EQ(t->recordCount(), 3);
+        const int r = t->appendBlank();
+        t->setInteger(r, u"por_c"_s, 4);
+        t->commit(r);
+    }
+    auto t = Table::open(f.path);
+    EXPECT_TRUE(t->notes().isEmpty()) << t->notes().join(u"; "_s).toStdString();
+    ASSERT_EQ(t->recordCount(), 4);
+    EXPECT_EQ(t->integer(3, u"por_c"_s), 4);
+    EXPECT_EQ(t->text(3, u"popis"_s), QString());
+}
+
+TEST(Alter, ConvertsValuesOrRefusesAndChangesNothing)
+{
+    struct Case { const char *what; FieldDef from; QString stored; FieldDef to; QString expected; bool fails; };
+    const Case cases[] = {
+        {"text to number", FieldDef::text(u"f"_s, 8), u"  123"_s, FieldDef::number(u"f"_s, 8), u"123"_s, false},
+        {"text that is no number", FieldDef::text(u"f"_s, 8), u"abc"_s, FieldDef::number(u"f"_s, 8), QString(), false},
+        {"wider text", FieldDef::text(u"f"_s, 20), u"Ľubovoľný text"_s, FieldDef::text(u"f"_s, 30), u"Ľubovoľný text"_s, false},
+        {"number to text", FieldDef::number(u"f"_s, 12, 2), u"-12.5"_s, FieldDef::text(u"f"_s, 12), u"-12.50"_s, false},
+        {"more decimals", FieldDef::number(u"f"_s, 8, 0), u"42"_s, FieldDef::number(u"f"_s, 12, 2), u"42.00"_s, false},
+        {"date to text", FieldDef::date(u"f"_s), u"06.01.2026"_s, FieldDef::text(u"f"_s, 8), u"20260106"_s, false},
+        {"text too long", FieldDef::text(u"f"_s, 30), u"dlhší text ako päť"_s, FieldDef::text(u"f"_s, 5), {}, true},
+        {"number too wide", FieldDef::number(u"f"_s, 8), u"12345"_s, FieldDef::number(u"f"_s, 3), {}, true},
+        {"decimals lost", FieldDef::number(u"f"_s, 12, 2), u"12.50"_s, FieldDef::number(u"f"_s, 12, 0), {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"t.dbf"_s);
+        Table::create(path, {FieldDef::text(u"k"_s, 2), c.from});
+        auto t = Table::open(path);
+        const int r = t->appendBlank();
+        t->setText(r, u"k"_s, u"ab"_s);
+        t->setText(r, u"f"_s, c.stored);
+        t->commit(r);
+        const QString before = t->text(0, u"f"_s);
+        if (c.fails) {
+            EXPECT_THROW(t->alter({FieldChange::retype(u"f"_s, c.to)}), Error);
+            EXPECT_EQ(t->field(1).type, c.from.type);
+            EXPECT_EQ(t->text(0, u"f"_s), before);
+            t.reset();
+            t = Table::open(path);
+            EXPECT_EQ(t->field(1).length, c.from.length);
+            EXPECT_EQ(t->text(0, u"f"_s), before);
+        } else {
+            t->alter({FieldChange::retype(u"f"_s, c.to)});
+            EXPECT_EQ(t->field(1).type, c.to.type);
+            EXPECT_EQ(t->text(0, u"f"_s), c.expected);
+            EXPECT_EQ(t->text(0, u"k"_s), u"ab"_s);
+        }
+    }
+}
+
+TEST(Table, ReorderMustKeepEveryLiveRecord)
+{
+    Fixture f;
+    auto t = Table::open(f.path);
+    EXPECT_THROW(t->reorder({0, 1}), Error);
+    EXPECT_THROW(t->reorder({0, 1, 1, 2}), Error);
+    EXPECT_EQ(t->recordCount(), 3);
+    t->markDeleted(1);
+    t->reorder({2, 0});   // the deleted record goes, as with a pack
+    ASSERT_EQ(t->recordCount(), 2);
+    EXPECT_EQ(t->integer(0, u"por_c"_s), 3);
+    EXPECT_EQ(t->text(0, u"pozn"_s), u"poznámka 3"_s);
+    EXPECT_EQ(t->integer(1, u"por_c"_s), 1);
+}
+
+// Pending edits: seen at once, written only by a commit, forgotten whole by a revert; a
+// reverted new record disappears and later new records take its place.
+TEST(Table, PendingEditsCommitOrRevertAsAWhole)
+{
+    Fixture f;
+    auto t = Table::open(f.path);
+    t->setText(0, u"popis"_s, u"zmenené"_s);
+    t->setMoney(0, u"pokl_p"_s, Money::fromCents(-5));
+    EXPECT_EQ(t->text(0, u"popis"_s), u"zmenené"_s);
+    EXPECT_EQ(t->money(0, u"pokl_p"_s).cents(), -5);
+    t->revert(0);
+    EXPECT_EQ(t->text(0, u"popis"_s), u"riadok 1 ľščťž"_s);
+    EXPECT_EQ(t->money(0, u"pokl_p"_s).cents(), 100);
+    const int a = t->appendBlank(), b = t->appendBlank();
+    t->setInteger(a, u"por_c"_s, 10);
+    t->setInteger(b, u"por_c"_s, 11);
+    t->setText(b, u"pozn"_s, u"nová"_s);
+    t->revert(a);
+    ASSERT_EQ(t->recordCount(), 4);
+    EXPECT_EQ(t->integer(3, u"por_c"_s), 11);
+    t->commit(3);
+    t.reset();
+    t = Table::open(f.path);
+    ASSERT_EQ(t->recordCount(), 4);
+    EXPECT_EQ(t->text(3, u"pozn"_s), u"nová"_s);
+    EXPECT_EQ(t->text(0, u"popis"_s), u"riadok 1 ľščťž"_s);
+}
+
+// A table open for exclusive use can still be copied by this process (the column lookup is
+// made from the open code table), but not opened a second time for writing, here or elsewhere.
+TEST(Table, ExclusiveUseAndCopiesOfAnOpenTable)
+{
+    Fixture f;
+    auto t = Table::open(f.path);
+    EXPECT_THROW(Table::open(f.path), Error);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        try {
+            Table::open(f.path, Table::Mode::ReadOnly);
+        } catch (const Error &e) {
+            ::_exit(e.message().contains(u"iným programom"_s) ? 0 : 2);
+        }
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process was not refused";
+    const QString copy = f.dir.filePath(u"stl.dbf"_s), empty = f.dir.filePath(u"vykaz.dbf"_s);
+    Table::createFrom(f.path, copy, true);
+    Table::createFrom(f.path, empty, false);
+    Table::createFrom(f.path, copy, true);   // again, over the first copy and its memo file
+    auto c = Table::open(copy);
+    ASSERT_EQ(c->recordCount(), 3);
+    EXPECT_EQ(c->text(2, u"pozn"_s), u"poznámka 3"_s);
+    EXPECT_EQ(c->text(2, u"popis"_s), u"riadok 3 ľščťž"_s);
+    auto e = Table::open(empty);
+    EXPECT_EQ(e->recordCount(), 0);
+    EXPECT_EQ(e->fieldCount(), t->fieldCount());
+}
+
+TEST(Table, TextIsStoredInTheTablesCodePage)
+{
+    struct Case { CodePage page; QString text; QByteArray bytes; };
+    const Case cases[] = {
+        {CodePage::Cp1250, u"Ľščťž"_s, QByteArray::fromHex("bc9ae89d9e")},
+        {CodePage::None, u"Ľščťž"_s, QByteArray::fromHex("bc9ae89d9e")},   // no mark reads as Windows-1250
+        {CodePage::Cp852, u"Ľščťž"_s, QByteArray::fromHex("95e79f9ca7")},
+        {CodePage::Kamenicky, u"Ľščťž"_s, QByteArray::fromHex("9ca8879f91")},
+        {CodePage::Cp1252, u"éü"_s, QByteArray::fromHex("e9fc")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.page));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"t.dbf"_s);
+        CreateOptions opt;
+        opt.codePage = c.page;
+        Table::create(path, {FieldDef::text(u"t"_s, 10)}, opt);
+        {
+            auto t = Table::open(path);
+            const int r = t->appendBlank();
+            t->setText(r, 0, c.text);
+            t->commit(r);
+            EXPECT_EQ(t->raw(0, 0).left(c.bytes.size()), c.bytes);
+            if (c.page == CodePage::Cp1252)
+                EXPECT_THROW(t->setText(0, 0, u"č"_s), Error);   // no such letter in that page
+        }
+        auto t = Table::open(path);
+        EXPECT_EQ(t->text(0, 0), c.text);
+        EXPECT_TRUE(textEquals(t->text(0, 0), c.text + u"   "_s));
+    }
+}
+
+TEST(Index, NumbersSortAsNumbersAndFiltersApply)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"n.dbf"_s);
+    Table::create(path, {FieldDef::number(u"suma"_s, 12, 2), FieldDef::text(u"ucet"_s, 3)});
+    auto t = Table::open(path);
+    const int64_t values[] = {500, -1000, 0, -5, 123456789, 99};
+    for (int64_t v : values) {
+        const int r = t->appendBlank();
+        t->setMoney(r, u"suma"_s, Money::fromCents(v));
+        t->setText(r, u"ucet"_s, v < 0 ? u"B"_s : u"P"_s);
+    }
+    t->commitAll();
+    t->markDeleted(5);
+    const Index idx = Index::onField(*t, u"suma"_s);
+    std::vector<int64_t> order;
+    for (int i = 0; i < idx.size(); ++i)
+        order.push_back(t->money(idx.recordAt(i), u"suma"_s).cents());
+    EXPECT_EQ(order, (std::vector<int64_t>{-1000, -5, 0, 500, 123456789}));
+    bool found = false;
+    EXPECT_EQ(idx.recordAt(idx.seek(Index::numberKey(Decimal{-2, 0}), &found)), 3);   // next greater: -0.05
+    EXPECT_FALSE(found);
+    EXPECT_EQ(idx.find(Index::numberKey(Decimal{5, 0})), 0);
+    const Index banks(*t, [](const Table &tt, int r) { return tt.text(r, 1); }, [](const Table &tt, int r) { return tt.text(r, 1) == u"B"_s; });
+    EXPECT_EQ(banks.size(), 2);
 }

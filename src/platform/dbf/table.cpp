@@ -264,12 +264,21 @@ namespace {
 struct OpenFiles
 {
     std::mutex lock;
+    pid_t owner = 0;
     std::map<std::pair<uint64_t, uint64_t>, std::pair<int, int>> held;   // -> (exclusive, shared)
 };
 OpenFiles &openFiles()
 {
     static OpenFiles f;
     return f;
+}
+// A child process made by fork() holds none of its parent's tables. Call with `lock` held.
+void forgetIfForked(OpenFiles &f)
+{
+    if (f.owner != ::getpid()) {
+        f.held.clear();
+        f.owner = ::getpid();
+    }
 }
 
 QString openError(int e)
@@ -290,6 +299,7 @@ void TableImpl::closeFiles()
         {
             OpenFiles &of = openFiles();
             std::lock_guard<std::mutex> g(of.lock);
+            forgetIfForked(of);
             auto it = of.held.find(fileKey);
             if (it != of.held.end()) {
                 (exclusive ? it->second.first : it->second.second)--;
@@ -356,6 +366,7 @@ void TableImpl::load(bool wantExclusive, int openFd)
     {
         OpenFiles &of = openFiles();
         std::lock_guard<std::mutex> g(of.lock);
+        forgetIfForked(of);
         auto it = of.held.find(key);
         const bool heldHere = it != of.held.end();
         if (heldHere && wantExclusive) {
