@@ -99,17 +99,22 @@ static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     const report::PrintOutcome o = report::runPrintout(*p, req, report::PrintMode::Direct, printer);
     for (const QString &m : o.messages)
         err << m << u'\n';
-    if (!o.ok)
+    if (!o.ok) {
+        if (o.messages.isEmpty())   // the printout chose to print nothing (a voucher setting)
+            err << u"Zostava %1: nič sa netlačí, súbor %2 nebol zapísaný.\n"_s.arg(name, pdf);
         return 1;
+    }
     if (!printer.written()) {
         err << printer.error() << u'\n';
         return 1;
     }
-    out << u"Zostava %1: %2 strán do %3\n"_s.arg(name).arg(int(o.document.pages.size())).arg(pdf);
+    const int pages = int(o.document.pages.size());
+    const QString word = pages == 1 ? u"strana"_s : pages >= 2 && pages <= 4 ? u"strany"_s : u"strán"_s;
+    out << u"Zostava %1: %2 %3 do %4\n"_s.arg(name).arg(pages).arg(word, pdf);
     return 0;
 }
 
 OMRA_COMMAND("print", u"print ZOSTAVA --pdf SÚBOR [--voľba hodnota ...]"_s,
-             u"vytlačí zostavu do súboru PDF bez okna"_s, runPrint);
+             u"Vytlačí zostavu do súboru PDF bez okna (pokladničný doklad: --year ROK --register P1 --from N --to M)."_s, runPrint);
 
 } // namespace omra::app

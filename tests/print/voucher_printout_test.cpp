@@ -106,12 +106,13 @@ TEST(VoucherPrintout, BatchCommandWritesAPdf)
     addLines(fx.path(u"DBF/omra2025.dbf"_s));
     struct Case { QStringList args; int exit; QString out; } cases[] = {
         {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--register"_s, u"p"_s, u"--from"_s, u"1"_s, u"--to"_s, u"2"_s},
-         0, u"Zostava doklad: 1 strán"_s},
-        {{u"doklad3"_s, u"--year"_s, u"2025"_s}, 0, u"Zostava doklad3: 2 strán"_s},
+         0, u"Zostava doklad: 1 strana"_s},
+        {{u"doklad3"_s, u"--year"_s, u"2025"_s}, 0, u"Zostava doklad3: 2 strany"_s},
+        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--tlac2"_s, u"3"_s}, 1, u"nič sa netlačí"_s},
         {{u"doklad"_s, u"--year"_s, u"2024"_s}, 1, u"Rok 2024 neexistuje"_s},
         {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--from"_s, u"x"_s}, 1, u"Voľba --from musí byť celé číslo od 0 do 9999."_s},
         {{u"doklad"_s}, 1, u"Chýba voľba --year"_s},
-        {{u"penleur"_s, u"--e500"_s, u"2"_s, u"--pn1"_s, u"1,5"_s}, 0, u"Zostava penleur: 1 strán"_s},
+        {{u"penleur"_s, u"--e500"_s, u"2"_s, u"--pn1"_s, u"1,5"_s}, 0, u"Zostava penleur: 1 strana"_s},
         {{u"penlist"_s, u"--pe20"_s, u"-2"_s}, 1, u"Počet kusov musí byť"_s},
     };
     for (const Case &c : cases) {

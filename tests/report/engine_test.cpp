@@ -217,6 +217,34 @@ TEST(ReportEngine, StretchingTextGrowsItsBand)
     EXPECT_DOUBLE_EQ(items[2].rect.top(), items[0].rect.bottom());
 }
 
+TEST(ReportEngine, ElementsBelowAStretchedTextMoveDown)
+{
+    // A name that wraps pushes the lines under it down, twice over for a second wrapped text;
+    // the amount beside it stays on the first line.
+    const Layout l = parse(R"X(<layout><band type="detail" height="20">
+      <field name="meno" expression="meno" width="20" wrap="true" stretch="true"/>
+      <text name="vedla" x="30" y="0">suma</text>
+      <field name="adresa" y="5" expression="adresa" width="20" wrap="true" stretch="true"/>
+      <text name="dole" y="12">podpis</text>
+    </band></layout>)X");
+    const QString longText = u"Dlhý text, ktorý sa do dvadsiatich milimetrov nezmestí"_s;
+    RowsSource src({u"meno"_s, u"adresa"_s});
+    src.append({longText, longText});
+    src.append({u"krátky"_s, u"krátka"_s});
+    const Document d = runLayout(l, src);
+    const auto &items = d.pages[0].items;
+    ASSERT_EQ(items.size(), 8u);
+    const double grow1 = items[0].rect.height() - 5, grow2 = items[2].rect.height() - 5;
+    ASSERT_GT(grow1, 3);
+    ASSERT_GT(grow2, 3);
+    EXPECT_DOUBLE_EQ(items[1].rect.top(), items[0].rect.top());
+    EXPECT_NEAR(items[2].rect.top(), items[0].rect.bottom(), 1e-9);
+    EXPECT_NEAR(items[3].rect.top(), items[0].rect.top() + 12 + grow1 + grow2, 1e-9);
+    // The band grew by as much, so the next record starts under the moved text.
+    EXPECT_NEAR(items[4].rect.top(), items[0].rect.top() + 20 + grow1 + grow2, 1e-9);
+    EXPECT_NEAR(items[7].rect.top(), items[4].rect.top() + 12, 1e-9);
+}
+
 TEST(ReportEngine, DbfTableWithRelationsAndSelection)
 {
     QTemporaryDir dir;

@@ -156,7 +156,7 @@ TEST(PrintCommand, WritesPdfOfARegisteredPrintoutOrReportsWhy)
     proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, u"ukazka"_s, u"--pdf"_s, pdf, u"--riadky"_s, u"80"_s});
     ASSERT_TRUE(proc.waitForFinished(60000));
     EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardOutput()).contains(u"3 strán"_s));
+    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardOutput()).contains(u"3 strany"_s));
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");

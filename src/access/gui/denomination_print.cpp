@@ -7,6 +7,9 @@
 #include "platform/ui/ui_port.h"
 #include "print/voucher_report.h"
 #include "shell/session.h"
+#include "store/program_folder.h"
+
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -67,7 +70,18 @@ report::PrintJob build(const report::PrintRequest &req, DenominationVariant vari
             return out;
         }
     }
-    out.values = denominationPrintValues(list, nullptr, QDate::currentDate());
+    // The parish's name from the identification record, when the program folder has one.
+    std::unique_ptr<dbf::Table> udaje;
+    const store::ProgramFolder folder(req.programDir);
+    const QString udajePath = folder.path(u"DBF/udaje.dbf"_s);
+    if (QFileInfo::exists(udajePath)) {
+        try {
+            udaje = dbf::Table::open(udajePath, dbf::Table::Mode::ReadOnly);
+        } catch (const dbf::Error &) {
+            udaje.reset();   // a damaged table: the sheet is printed without the parish
+        }
+    }
+    out.values = denominationPrintValues(list, udaje.get(), QDate::currentDate());
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -308,6 +309,12 @@ private:
         out.height = band.height;
         struct Pending { size_t item; const Element *e; };
         std::vector<Pending> stretchy;
+        // How much each text grew past its height in the layout.
+        std::vector<double> growth(band.elements.size(), 0);
+        bool anyGrowth = false;
+        // The element each item was drawn for, to move the items below a grown text.
+        std::vector<size_t> itemElement;
+        auto noteItems = [&](size_t elementIndex) { itemElement.resize(out.items.size(), elementIndex); };
         for (size_t i = 0; i < band.elements.size(); ++i) {
             const Element &e = band.elements[i];
             const QString key = where + u'#' + QString::number(i);
@@ -332,8 +339,11 @@ private:
                 it.wrap = e.wrap;
                 if (e.stretch && e.wrap && !it.text.isEmpty()) {
                     const double h = wrappedHeightMm(it.font, it.text, e.width);
-                    if (h > e.height) it.rect.setHeight(h);
-                    out.height = std::max(out.height, e.y + it.rect.height());
+                    if (h > e.height) {
+                        it.rect.setHeight(h);
+                        growth[i] = h - e.height;
+                        anyGrowth = true;
+                    }
                 }
                 const QRectF r = it.rect;
                 out.items.push_back(it);
@@ -348,6 +358,7 @@ private:
                 if (e.border.bottom) line(r.bottomLeft(), r.bottomRight());
                 if (e.border.left) line(r.topLeft(), r.bottomLeft());
                 if (e.border.right) line(r.topRight(), r.bottomRight());
+                noteItems(i);
                 break;
             }
             case ElementKind::Line:
@@ -356,6 +367,7 @@ private:
                 it.penWidth = e.lineWidth;
                 if (e.stretch) stretchy.push_back({out.items.size(), &e});
                 out.items.push_back(it);
+                noteItems(i);
                 break;
             case ElementKind::Image: {
                 it.kind = DrawItem::Kind::Image;
@@ -364,9 +376,35 @@ private:
                     report(label, u"obrázok %1 neexistuje"_s.arg(e.file), key + u":img"_s);
                 it.imagePath = path;
                 out.items.push_back(it);
+                noteItems(i);
                 break;
             }
             }
+        }
+        if (anyGrowth) {
+            // What lies below a grown text moves down by its growth, and by the growth of grown
+            // texts above that one; the band grows by what its bottom moves.
+            std::vector<double> shift(band.elements.size(), 0);
+            auto shiftAt = [&](double y, size_t self) {
+                double d = 0;
+                for (size_t k = 0; k < band.elements.size(); ++k) {
+                    const Element &g = band.elements[k];
+                    if (k != self && growth[k] > 0 && g.y + g.height <= y + 1e-6)
+                        d = std::max(d, shift[k] + growth[k]);
+                }
+                return d;
+            };
+            std::vector<size_t> order(band.elements.size());
+            for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+            std::stable_sort(order.begin(), order.end(),
+                             [&](size_t a, size_t b) { return band.elements[a].y < band.elements[b].y; });
+            for (size_t k : order)
+                shift[k] = shiftAt(band.elements[k].y, k);
+            for (size_t n = 0; n < out.items.size(); ++n)
+                out.items[n].rect.translate(0, shift[itemElement[n]]);
+            out.height = band.height + shiftAt(band.height, band.elements.size());
+            for (const DrawItem &it : out.items)
+                out.height = std::max(out.height, it.rect.bottom());
         }
         const double grow = out.height - band.height;
         if (grow > 0)

@@ -75,7 +75,9 @@
 //     border="none"     none | all | any of left top right bottom separated by blanks
 //     border-width="0.2"  mm
 //     wrap="false"      break the text into lines at the element's width
-//     stretch="false"   grow the element (and its band) to the height of its wrapped text
+//     stretch="false"   grow the element (and its band) to the height of its wrapped text;
+//                       the elements whose top lies at or below its bottom in the layout move
+//                       down by as much (elements beside it stay where they are)
 //
 //   <text ...>Peňažný denník</text>        fixed text
 //   <field expression="popis"              (required) a JavaScript expression
