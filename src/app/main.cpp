@@ -5,6 +5,7 @@
 #include "shell/gui/menu_actions.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/gui/qt_ui.h"
+#include "platform/ui/gui/slovak_qt_texts.h"
 #include "shell/gui/main_window.h"
 #include "shell/program_lock.h"
 #include "shell/session.h"
@@ -62,6 +63,8 @@ static int runDesktop(int argc, char **argv)
     if (qtSlovak.load(QLocale(QLocale::Slovak, QLocale::Slovakia), u"qtbase"_s, u"_"_s,
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtSlovak);
+    ui::SlovakQtTexts buttonTexts;
+    app.installTranslator(&buttonTexts);
 
     // The program folder is the working folder.
     const QString folder = QDir::currentPath();
