@@ -11,6 +11,7 @@ namespace omra::shell {
 
 bool backUpData(Session &s)
 {
+    const int before = s.year ? s.year->year() : 0;
     s.year.reset();
     bool done = true;
     try {
@@ -19,7 +20,19 @@ bool backUpData(Session &s)
         s.ui->error(u"Chyba"_s, e.message());
         done = false;
     }
-    store::openCurrentYear(s);
+    try {
+        store::openCurrentYear(s);
+    } catch (const dbf::Error &e) {
+        // The tables were closed for the copy, so there is no open year to fall back on: the
+        // year that was open before is opened again.
+        if (before == 0)
+            throw;
+        s.ui->error(u"Chyba"_s, e.message());
+        if (before == store::ProgramFolder::kSampleYear)
+            store::openSampleYear(s);
+        else
+            store::openYear(s, before);
+    }
     return done;
 }
 

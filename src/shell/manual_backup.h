@@ -6,7 +6,8 @@ namespace omra { struct Session; }
 
 namespace omra::shell {
 
-// Returns false when the backup failed (its error was shown); the current year is open anyway.
+// Returns false when the backup failed (its error was shown); the current year is open anyway,
+// or, when it cannot be opened, the year that was open before.
 bool backUpData(Session &s);
 
 } // namespace omra::shell

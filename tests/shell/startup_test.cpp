@@ -1,5 +1,6 @@
 // Start-up and end without a window: the first start, the daily backup, the sample year, the
 // index files, the print mode, and the lock of the data against a second running program.
+#include "shell/manual_backup.h"
 #include "shell/program_lock.h"
 #include "shell/startup.h"
 #include "store/store_fixture.h"
@@ -222,4 +223,32 @@ TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
               (QStringList{u"Prebieha zálohovanie dát do adresára  ZALOHA\\"_s + today + u"-1"_s,
                            u"Databázy boli skopírované do adresára  ZALOHA\\"_s + today + u"-1"_s}));
     EXPECT_TRUE(fx.exists(u"zaloha/"_s + today + u"-1/omra"_s + year + u".dbf"_s));
+}
+
+TEST(ManualBackup, OpensTheCurrentYearAfterwardsOrKeepsTheYearThatWasOpen)
+{
+    StoreFixture fx;
+    fx.makeShared();
+    fx.makeYear(2024);
+    fx.makeYear(2026);
+    store::openYear(fx.session, 2024);
+    ASSERT_TRUE(shell::backUpData(fx.session));
+    EXPECT_EQ(fx.session.state.nrocn, 2026) << "the current year, although 2024 was open";
+    EXPECT_TRUE(fx.exists(u"zaloha/20260322-1/omra2024.dbf"_s));
+
+    // The current year's journal can no longer be read: the backup is made, the error shown,
+    // and the year that was open stays open.
+    store::openYear(fx.session, 2024);
+    {
+        QFile j(fx.path(u"DBF/omra2026.dbf"_s));
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        j.write("ne tabuľka");
+    }
+    fx.ui.clear();
+    ASSERT_TRUE(shell::backUpData(fx.session));
+    EXPECT_TRUE(fx.exists(u"zaloha/20260322-2/udaje.dbf"_s));
+    ASSERT_TRUE(fx.session.year);
+    EXPECT_EQ(fx.session.year->year(), 2024);
+    EXPECT_EQ(fx.session.state.nrocn, 2024);
+    EXPECT_TRUE(fx.ui.texts().join(u'|').contains(u"omra2026"_s)) << fx.ui.texts().join(u'|').toStdString();
 }
