@@ -4,6 +4,8 @@
 // record the child had reported as committed, and be either the old or the new table.
 #include "platform/dbf/table.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,7 +117,7 @@ TEST(Crash, CommittedRecordsSurviveAKill)
         t->commit(r);
     }
     std::set<int> committed;
-    int next = 0, counter = -101;
+    int next = 0, counter = -101, torn = 0;
     for (int round = 0; round < 100; ++round) {
         SCOPED_TRACE(round);
         const int start = next;
@@ -138,8 +140,20 @@ TEST(Crash, CommittedRecordsSurviveAKill)
             else
                 lastUpdate = r.value;
         }
+        // Killed while an update of record 0 in place was under way: tear the record as a power
+        // cut in the middle of its write could; the journal must bring it back whole.
+        if (QFileInfo(Table::journalPathFor(path)).size() > 0) {
+            ++torn;
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QByteArray head = f.read(12);
+            f.seek((uint8_t(head[8]) | uint8_t(head[9]) << 8) + 1);
+            f.write(QByteArray(20, '#'));
+        }
         auto t = Table::open(path);
         ASSERT_TRUE(t->problems().isEmpty()) << t->problems().join(u"; "_s).toStdString();
+        ASSERT_EQ(t->text(0, u"popis"_s), u"záznam -1"_s);
+        ASSERT_EQ(t->integer(0, u"n"_s), -1);
         const std::multiset<int> live = liveNumbers(*t);
         for (int n : committed)
             ASSERT_EQ(live.count(n), 1u) << "committed record " << n << " is missing";
@@ -156,6 +170,7 @@ TEST(Crash, CommittedRecordsSurviveAKill)
         next = *live.rbegin() + 1;
     }
     EXPECT_GT(committed.size(), 40u);
+    std::printf("%d of the kills came during an update in place\n", torn);
 }
 
 // Pack, reorder and alter rewrite the whole table; a kill in the middle leaves the old table

@@ -314,6 +314,10 @@ void TableImpl::closeFiles()
         ::close(memoFd);
         memoFd = -1;
     }
+    if (journalFd >= 0) {
+        ::close(journalFd);
+        journalFd = -1;
+    }
 }
 
 void TableImpl::fail(const QString &what) const
@@ -386,6 +390,7 @@ void TableImpl::load(bool wantExclusive, int openFd)
     fd = f;
     fileKey = key;
     exclusive = wantExclusive;
+    const std::vector<std::pair<qint64, QByteArray>> journal = replayJournal(key.second, st.st_size, !readOnly);
 
     // The header first, then the records straight into their buffer (one copy of each byte).
     const QByteArray whole = readAt(fd, 0, std::min<qint64>(st.st_size, 65536 + 32));
@@ -430,6 +435,12 @@ void TableImpl::load(bool wantExclusive, int openFd)
         problems << u"súbor sa nedá prečítať celý"_s;
         storedCount = int(data.size() / recordLength);
         data.truncate(qint64(storedCount) * recordLength);
+    }
+    if (readOnly) {
+        // An update that did not finish, completed in what we read (the file stays as it is).
+        for (const auto &[offset, bytes] : journal)
+            if (offset >= headerLength && offset - headerLength + bytes.size() <= data.size())
+                data.replace(offset - headerLength, bytes.size(), bytes);
     }
     pending.clear();
     pendingMemo.clear();
@@ -749,12 +760,135 @@ void TableImpl::commitOne(int rec)
         ++storedCount;
         --appended;
     } else {
-        writeAt(fd, at, bytes.constData(), bytes.size(), path);
+        writeInPlace({{at, bytes}});
         syncOrThrow(fd, path);
+        journalDone();
         data.replace(qint64(rec) * recordLength, recordLength, bytes);
     }
     pending.erase(it);
     sync();
+}
+
+namespace {
+
+constexpr char kJournalMagic[] = "OMRAJRN1";
+
+uint64_t fnv1a(const char *p, qint64 n)
+{
+    uint64_t h = 1469598103934665603ULL;
+    for (qint64 i = 0; i < n; ++i)
+        h = (h ^ uint8_t(p[i])) * 1099511628211ULL;
+    return h;
+}
+void putLe64(QByteArray &out, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i)
+        out.append(char(v >> (8 * i)));
+}
+uint64_t le64(const char *p)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= uint64_t(uint8_t(p[i])) << (8 * i);
+    return v;
+}
+
+} // namespace
+
+void TableImpl::writeInPlace(const std::vector<std::pair<qint64, QByteArray>> &entries)
+{
+    if (entries.empty())
+        return;
+    // The deletion mark (the first byte) stays out: it is written alone, at once, elsewhere.
+    QByteArray j(kJournalMagic, 8);
+    putLe64(j, fileKey.second);
+    putLe64(j, entries.size());
+    for (const auto &[offset, bytes] : entries) {
+        putLe64(j, uint64_t(offset + 1));
+        putLe64(j, uint64_t(bytes.size() - 1));
+        j.append(bytes.constData() + 1, bytes.size() - 1);
+    }
+    putLe64(j, fnv1a(j.constData(), j.size()));
+    const QString jp = Table::journalPathFor(path);
+    if (journalFd < 0) {
+        const bool existed = QFileInfo::exists(jp);
+        journalFd = ::open(QFile::encodeName(jp).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (journalFd < 0)
+            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(jp, sysError()));
+        if (!existed)
+            syncDirectory(QFileInfo(path).path());
+    }
+    writeAt(journalFd, 0, j.constData(), j.size(), jp);
+    if (::ftruncate(journalFd, j.size()) != 0)
+        throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(jp, sysError()));
+    syncOrThrow(journalFd, jp);
+    for (const auto &[offset, bytes] : entries)
+        writeAt(fd, offset + 1, bytes.constData() + 1, bytes.size() - 1, path);
+}
+
+void TableImpl::journalDone()
+{
+    // Not flushed: a journal that outlives this comes back with the bytes the table now has.
+    if (journalFd >= 0 && ::ftruncate(journalFd, 0) != 0) {
+        ::close(journalFd);
+        journalFd = -1;
+    }
+}
+
+void TableImpl::forgetJournal()
+{
+    const QString jp = Table::journalPathFor(path);
+    if (journalFd >= 0) {
+        ::close(journalFd);
+        journalFd = -1;
+    }
+    ::unlink(QFile::encodeName(jp).constData());
+}
+
+std::vector<std::pair<qint64, QByteArray>> TableImpl::replayJournal(uint64_t inode, qint64 fileSize, bool apply)
+{
+    std::vector<std::pair<qint64, QByteArray>> out;
+    const QString jp = Table::journalPathFor(path);
+    QFile jf(jp);
+    if (!jf.exists() || jf.size() == 0 || !jf.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray j = jf.read(std::min<qint64>(jf.size(), qint64(64) << 20));
+    jf.close();
+    const char *p = j.constData();
+    bool whole = j.size() >= 32 && std::memcmp(p, kJournalMagic, 8) == 0 && le64(p + 8) == inode
+                 && le64(p + j.size() - 8) == fnv1a(p, j.size() - 8);
+    if (whole) {
+        const uint64_t n = le64(p + 16);
+        qint64 at = 24;
+        for (uint64_t i = 0; i < n && whole; ++i) {
+            if (at + 16 > j.size() - 8) {
+                whole = false;
+                break;
+            }
+            const qint64 offset = qint64(le64(p + at)), length = qint64(le64(p + at + 8));
+            at += 16;
+            if (offset < 32 || length < 0 || length > j.size() - 8 - at || offset + length > fileSize) {
+                whole = false;
+                break;
+            }
+            out.emplace_back(offset, QByteArray(p + at, length));
+            at += length;
+        }
+    }
+    if (!whole) {
+        // Torn while it was written: the table was not touched yet.
+        out.clear();
+        if (apply)
+            ::truncate(QFile::encodeName(jp).constData(), 0);
+        return out;
+    }
+    if (apply) {
+        for (const auto &[offset, bytes] : out)
+            writeAt(fd, offset, bytes.constData(), bytes.size(), path);
+        syncOrThrow(fd, path);
+        ::truncate(QFile::encodeName(jp).constData(), 0);
+    }
+    return out;
 }
 
 QByteArray emptyMemoFile(MemoKind kind)
@@ -912,6 +1046,8 @@ QString installMarkerFor(const QString &table)
 void installTableFiles(const QString &tmpTable, const QString &tmpMemo, const QString &table, const QString &memo)
 {
     const QString dir = QFileInfo(table).path();
+    // A journal of the table being replaced must not be replayed into the new one.
+    ::unlink(QFile::encodeName(Table::journalPathFor(table)).constData());
     if (tmpMemo.isEmpty() || !QFileInfo::exists(memo) || !QFileInfo::exists(table)) {
         // Nothing refers to the memo file that is replaced: memo first, then the table.
         if (!tmpMemo.isEmpty())
@@ -984,6 +1120,7 @@ void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByt
         ::unlink(QFile::encodeName(tmp).constData());
         fail(u"nový súbor sa nedá uzamknúť"_s);
     }
+    forgetJournal();
     try {
         renameOrThrow(tmp, path);
     } catch (...) {
@@ -1035,6 +1172,12 @@ QString memoPathForVersion(const QString &tablePath, uint8_t version)
             return candidate;
     }
     return QString();
+}
+
+QString Table::journalPathFor(const QString &tablePath)
+{
+    const QFileInfo fi(resolveCase(tablePath));
+    return fi.path() + u"/."_s + fi.fileName() + u".journal"_s;
 }
 
 QString Table::memoPathFor(const QString &tablePath)
@@ -1609,20 +1752,24 @@ void Table::commitAll()
         syncOrThrow(d->memoFd, d->memoPath);
     // Changed records in place, then the new ones after the stored ones, then the count.
     QByteArray tail;
+    std::vector<std::pair<qint64, QByteArray>> inPlace;
     for (auto &[rec, bytes] : d->pending) {
-        if (rec < d->storedCount) {
-            d->writeAt(d->fd, d->headerLength + qint64(rec) * d->recordLength, bytes.constData(), bytes.size(), d->path);
-            d->data.replace(qint64(rec) * d->recordLength, d->recordLength, bytes);
-        } else {
+        if (rec < d->storedCount)
+            inPlace.emplace_back(d->headerLength + qint64(rec) * d->recordLength, bytes);
+        else
             tail.append(bytes);
-        }
     }
+    d->writeInPlace(inPlace);
+    for (auto &[rec, bytes] : d->pending)
+        if (rec < d->storedCount)
+            d->data.replace(qint64(rec) * d->recordLength, d->recordLength, bytes);
     const int added = d->appended;
     if (!tail.isEmpty()) {
         tail.append('\x1A');
         d->writeAt(d->fd, d->headerLength + qint64(d->storedCount) * d->recordLength, tail.constData(), tail.size(), d->path);
     }
     syncOrThrow(d->fd, d->path);
+    d->journalDone();
     if (added > 0) {
         char head[7];
         const QDate today = QDate::currentDate();

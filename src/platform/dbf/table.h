@@ -188,6 +188,9 @@ public:
     static void copyFile(const QString &source, const QString &dest);
     // The memo file name that belongs to a table file (".fpt" or ".dbt" beside it), empty if none.
     static QString memoPathFor(const QString &tablePath);
+    // The hidden file beside a table where an update of records in place keeps their new bytes
+    // until the table itself is on disk; empty except while such an update is under way.
+    static QString journalPathFor(const QString &tablePath);
 
     ~Table();
     Table(const Table &) = delete;

@@ -100,6 +100,15 @@ public:
     bool memoSpan(uint32_t block, qint64 &start, qint64 &length, bool &complete) const;
 
     void writeAt(int fdToWrite, qint64 offset, const char *bytes, qint64 length, const QString &what);
+    // In-place record updates go through a small journal beside the table: their new bytes are
+    // flushed there first, so an update torn by a power cut is completed at the next open.
+    int journalFd = -1;
+    void writeInPlace(const std::vector<std::pair<qint64, QByteArray>> &entries);   // file offset -> bytes
+    void journalDone();           // after the table is flushed
+    void forgetJournal();         // before the file is replaced by a new one
+    // Reads a journal left by an interrupted update; writes it into the file when `apply`, and
+    // returns its entries (empty when there is none or it is not whole).
+    std::vector<std::pair<qint64, QByteArray>> replayJournal(uint64_t inode, qint64 fileSize, bool apply);
     void commitOne(int rec);
     // Writes a whole new table file (and memo when needed) and replaces this one atomically.
     void rewrite(const QList<FieldDef> &newFields, const std::vector<QByteArray> &records, uint8_t newVersion,
