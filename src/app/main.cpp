@@ -78,6 +78,8 @@ static int runDesktop(int argc, char **argv)
     Session session(folder, ui);
     shell::gui::ImmediateExit immediateExit([&lock] { lock.release(); });
     app.installEventFilter(&immediateExit);
+    shell::gui::DialogIcon dialogIcon(shell::gui::DialogIcon::fromFolder(session.folder));
+    app.installEventFilter(&dialogIcon);
 
     shell::gui::RunServices services;
     shell::gui::MainWindow window(session);

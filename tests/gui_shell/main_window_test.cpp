@@ -175,3 +175,23 @@ TEST(MainWindow, CtrlDelEndsAtOnceFromAnyWindow)
     EXPECT_GE(ended, 1);
     qApp->removeEventFilter(&filter);
 }
+
+TEST(MainWindow, DialogsCarryTheDialogIconAndTheWindowItsOwn)
+{
+    GuiFixture fx;
+    const QIcon dialogIcon = shell::gui::DialogIcon::fromFolder(fx.session.folder);
+    ASSERT_FALSE(dialogIcon.isNull()) << "obr/note06.ico is laid out with the program";
+    shell::gui::DialogIcon filter(dialogIcon);
+    qApp->installEventFilter(&filter);
+    fx.window.show();
+    QMessageBox box(QMessageBox::Information, u"Informácia"_s, u"Text"_s, QMessageBox::Ok, &fx.window);
+    box.ensurePolished();
+    EXPECT_EQ(box.windowIcon().cacheKey(), dialogIcon.cacheKey());
+    EXPECT_NE(fx.window.windowIcon().cacheKey(), dialogIcon.cacheKey());
+    QDialog own(&fx.window);
+    const QIcon ownIcon(QPixmap(8, 8));
+    own.setWindowIcon(ownIcon);
+    own.ensurePolished();
+    EXPECT_EQ(own.windowIcon().cacheKey(), ownIcon.cacheKey()) << "an icon set by the dialog stays";
+    qApp->removeEventFilter(&filter);
+}

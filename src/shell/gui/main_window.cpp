@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
@@ -137,6 +138,23 @@ bool ImmediateExit::eventFilter(QObject *watched, QEvent *event)
             m_exitNow();
             return true;
         }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QIcon DialogIcon::fromFolder(const store::ProgramFolder &folder)
+{
+    const QString icon = folder.path(u"obr/note06.ico"_s);
+    return QFileInfo::exists(icon) ? QIcon(icon) : QIcon();
+}
+
+bool DialogIcon::eventFilter(QObject *watched, QEvent *event)
+{
+    // Polish comes before a window is first shown.
+    if (event->type() == QEvent::Polish && !m_icon.isNull()) {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (dialog && dialog->isWindow() && !dialog->testAttribute(Qt::WA_SetWindowIcon))
+            dialog->setWindowIcon(m_icon);
     }
     return QObject::eventFilter(watched, event);
 }

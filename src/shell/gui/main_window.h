@@ -6,6 +6,7 @@
 
 #include "shell/startup.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -74,6 +75,22 @@ protected:
 private:
     std::function<void()> m_beforeExit;
     std::function<void()> m_exitNow;
+};
+
+// Gives every dialog of the program (message boxes included) the dialog icon, unless the dialog
+// sets an icon of its own; without it a dialog would show the main window's icon.
+class DialogIcon : public QObject
+{
+public:
+    explicit DialogIcon(QIcon icon, QObject *parent = nullptr) : QObject(parent), m_icon(std::move(icon)) {}
+    // The icon obr/note06.ico of the program folder (a null icon when it is missing).
+    static QIcon fromFolder(const store::ProgramFolder &folder);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QIcon m_icon;
 };
 
 } // namespace omra::shell::gui
