@@ -4,6 +4,7 @@
 // record the child had reported as committed, and be either the old or the new table.
 #include "platform/dbf/table.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -234,6 +235,8 @@ TEST(Crash, RewritesLeaveTheOldOrTheNewTable)
             it = *it >= 100000 ? live.erase(it) : std::next(it);
         ASSERT_EQ(live, expected) << reports.size() << " rewrites reported";
     }
+    // The temporary files of the killed children are cleared away by the next open.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString(), "nast2026.dbf nast2026.fpt");
 }
 
 // A table copied with its memo file over another one: either copy is whole afterwards.
@@ -269,4 +272,5 @@ TEST(Crash, CopyOverATableWithMemoIsWhole)
         ASSERT_TRUE(live.size() == 150 || live.size() == 250) << live.size();
         ASSERT_EQ(*live.begin(), live.size() == 150 ? 0 : 1000);
     }
+    EXPECT_EQ(QDir(dir.path()).entryList({u"*kopia*"_s}, QDir::Files | QDir::Hidden).join(u' ').toStdString(), "kopia.dbf kopia.fpt");
 }

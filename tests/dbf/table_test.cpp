@@ -434,3 +434,39 @@ TEST(Index, NumbersSortAsNumbersAndFiltersApply)
     const Index banks(*t, [](const Table &tt, int r) { return tt.text(r, 1); }, [](const Table &tt, int r) { return tt.text(r, 1) == u"B"_s; });
     EXPECT_EQ(banks.size(), 2);
 }
+
+// The version bytes of the family read alike: the header length (with or without the later
+// FoxPro backlink) tells where the records start.
+TEST(Table, VersionBytesOfTheFamilyRead)
+{
+    struct Case { uint8_t version; uint8_t createdAs; };
+    const Case cases[] = {{0x02, 0x03}, {0x03, 0x03}, {0xFB, 0x03}, {0x83, 0x03}, {0x8B, 0x03},
+                          {0x30, 0x30}, {0x31, 0x30}, {0x32, 0x30}, {0xF5, 0x03}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.version));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"t.dbf"_s);
+        CreateOptions opt;
+        opt.versionWithoutMemo = c.createdAs;
+        Table::create(path, {FieldDef::text(u"naz"_s, 3), FieldDef::number(u"poc_zost"_s, 12, 2), FieldDef::date(u"d"_s)}, opt);
+        {
+            auto t = Table::open(path);
+            const int r = t->appendBlank();
+            t->setText(r, u"naz"_s, u"P1"_s);
+            t->setMoney(r, u"poc_zost"_s, Money::fromCents(-4711));
+            t->setDate(r, u"d"_s, QDate(2026, 12, 31));
+            t->commit(r);
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.write(reinterpret_cast<const char *>(&c.version), 1);
+        f.close();
+        auto t = Table::open(path);
+        EXPECT_TRUE(t->problems().isEmpty()) << t->problems().join(u"; "_s).toStdString();
+        EXPECT_EQ(t->version(), c.version);
+        ASSERT_EQ(t->recordCount(), 1);
+        EXPECT_EQ(t->text(0, u"naz"_s), u"P1"_s);
+        EXPECT_EQ(t->money(0, u"poc_zost"_s).cents(), -4711);
+        EXPECT_EQ(t->date(0, u"d"_s), QDate(2026, 12, 31));
+    }
+}

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -390,6 +392,8 @@ void TableImpl::load(bool wantExclusive, int openFd)
     fd = f;
     fileKey = key;
     exclusive = wantExclusive;
+    if (wantExclusive && !readOnly)
+        removeLeftovers(path);
     const std::vector<std::pair<qint64, QByteArray>> journal = replayJournal(key.second, st.st_size, !readOnly);
 
     // The header first, then the records straight into their buffer (one copy of each byte).
@@ -1069,6 +1073,35 @@ void installTableFiles(const QString &tmpTable, const QString &tmpMemo, const QS
     syncDirectory(dir);
     ::unlink(QFile::encodeName(marker).constData());
     syncDirectory(dir);
+}
+
+// Temporary files that a rewrite or a copy of this table left behind when its process died
+// (the process id is part of each name; files of a process that still runs are kept).
+void removeLeftovers(const QString &table)
+{
+    const QFileInfo fi(table);
+    const QString base = fi.completeBaseName();
+    static const QRegularExpression own(u"^\\.(.+)\\.(?:new|tmp)(\\d+)$"_s);
+    static const QRegularExpression copy(u"^\\.new(\\d+)_(.+)$"_s);
+    const QStringList entries = QDir(fi.path()).entryList({u".*"_s}, QDir::Files | QDir::Hidden);
+    for (const QString &e : entries) {
+        QString of = e, pid;
+        if (const auto m = own.match(of); m.hasMatch()) {
+            of = m.captured(1);
+            pid = m.captured(2);
+        }
+        if (const auto c = copy.match(of); c.hasMatch()) {   // a copy's table, or a temporary file of it
+            of = c.captured(2);
+            pid = c.captured(1);
+        }
+        if (pid.isEmpty())
+            continue;
+        if (QFileInfo(of).completeBaseName().compare(base, Qt::CaseInsensitive) != 0)
+            continue;
+        const pid_t p = pid_t(pid.toLongLong());
+        if (p > 0 && p != ::getpid() && ::kill(p, 0) != 0 && errno == ESRCH)
+            QFile::remove(fi.path() + u'/' + e);
+    }
 }
 
 void finishInterruptedInstall(const QString &table)

@@ -38,6 +38,8 @@ QString memoPathForVersion(const QString &tablePath, uint8_t version);
 // the old pair or the new one (an interrupted swap is completed at the next open).
 void installTableFiles(const QString &tmpTable, const QString &tmpMemo, const QString &table, const QString &memo);
 void finishInterruptedInstall(const QString &table);
+// Removes the temporary files of rewrites and copies of this table whose process has died.
+void removeLeftovers(const QString &table);
 
 class TableImpl
 {
