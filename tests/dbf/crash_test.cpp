@@ -150,6 +150,11 @@ TEST(Crash, CommittedRecordsSurviveAKill)
             const QByteArray head = f.read(12);
             f.seek((uint8_t(head[8]) | uint8_t(head[9]) << 8) + 1);
             f.write(QByteArray(20, '#'));
+            f.close();
+            // A read-only look completes the update in what it reads and leaves the file alone.
+            auto look = Table::open(path, Table::Mode::ReadOnly);
+            ASSERT_EQ(look->text(0, u"popis"_s), u"záznam -1"_s);
+            ASSERT_GT(QFileInfo(Table::journalPathFor(path)).size(), 0);
         }
         auto t = Table::open(path);
         ASSERT_TRUE(t->problems().isEmpty()) << t->problems().join(u"; "_s).toStdString();

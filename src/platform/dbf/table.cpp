@@ -2093,10 +2093,10 @@ Index Index::onField(const Table &table, const QString &name)
 {
     const int fi = table.requireField(name);
     const FieldDef f = table.field(fi);
-    if (f.type == FieldType::Char) {
+    if (f.type == FieldType::Char || f.type == FieldType::Memo || f.type == FieldType::Logical || f.type == FieldType::Varchar) {
         return Index(table, [fi](const Table &t, int r) { return t.text(r, fi); });
     }
-    if (f.type == FieldType::Date) {
+    if (f.type == FieldType::Date || f.type == FieldType::DateTime) {
         return Index(table, [fi](const Table &t, int r) {
             const QDate d = t.date(r, fi);
             return d.isValid() ? d.toString(u"yyyyMMdd"_s) : QString();

@@ -314,8 +314,8 @@ public:
     Index() = default;
     // Builds the index over live records (optionally only those `filter` accepts).
     Index(const Table &table, KeyFn key, std::function<bool(const Table &, int)> filter = {});
-    // Key on one field: text as stored (trailing blanks ignored), numbers by numberKey(),
-    // dates as yyyymmdd.
+    // Key on one field: texts (and logicals as T/F) as read, trailing blanks ignored; numbers
+    // by numberKey(); dates as yyyymmdd.
     static Index onField(const Table &table, const QString &field);
     // The key of a number in an index on a numeric field: its text order is the numeric order,
     // negative numbers included (a fixed scale of 4 decimals).
