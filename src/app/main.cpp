@@ -1,9 +1,11 @@
 // The program's entry point: without arguments the desktop program, with a command a batch run
 // on the program folder it is started in.
 #include "app/commands.h"
+#include "app/printouts.h"
 #include "app/wiring.h"
 #include "shell/gui/menu_actions.h"
 #include "platform/dbf/table.h"
+#include "platform/report/printouts.h"
 #include "platform/ui/gui/qt_ui.h"
 #include "platform/ui/gui/slovak_qt_texts.h"
 #include "shell/gui/main_window.h"
@@ -73,6 +75,9 @@ static int runDesktop(int argc, char **argv)
         QMessageBox::critical(nullptr, u"OMRA"_s, lock.failureMessage());
         return 3;
     }
+
+    // Every printout known before the first menu entry or the layout editor needs one.
+    app::installPrintouts(report::printouts());
 
     ui::QtUi ui;
     Session session(folder, ui);

@@ -1,6 +1,9 @@
 // Print mode texts and the customizable printouts.
 #include "print/print_mode.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::print {
@@ -36,7 +39,16 @@ const std::vector<CustomizableForm> &customizableForms()
 
 report::CopyResult prepareFormForEditing(const QString &programDir, const CustomizableForm &form)
 {
-    return report::prepareCustomCopy(programDir, form.copyName);
+    report::CopyResult r = report::prepareCustomCopy(programDir, form.copyName);
+    const QString factory = report::factoryCopyPath(programDir, form.copyName);
+    if (!r.error.isEmpty() && !QFileInfo(factory).isFile()) {
+        // Named as the treasurer knows it, by its button.
+        r.error = u"Formulár „%1“ nemožno upraviť: chýba jeho pôvodná predloha %2, z ktorej sa "
+                  u"robí vlastná kópia %3."_s
+                      .arg(form.label, QDir(programDir).relativeFilePath(factory),
+                           u"tlac/"_s + form.copyName + u".xml"_s);
+    }
+    return r;
 }
 
 } // namespace omra::print

@@ -20,6 +20,40 @@ const QStringList &voucherValueNames()
     return names;
 }
 
+const QHash<QString, QString> &voucherDescriptions()
+{
+    static const QHash<QString, QString> d = {
+        {u"caky"_s, u"Príjmový / Výdavkový"_s},
+        {u"ncislo"_s, u"číslo dokladu, napr. P1-15"_s},
+        {u"crok"_s, u"rok, napr. /2025"_s},
+        {u"ddatum"_s, u"dátum"_s},
+        {u"codkial"_s, u"poradové číslo v denníku"_s},
+        {u"ckto"_s, u"Prijaté od: / Vyplatené (komu):"_s},
+        {u"cnazov1"_s, u"popis operácie"_s},
+        {u"cnazov2"_s, u"od koho / komu"_s},
+        {u"nsuma"_s, u"suma"_s},
+        {u"cslovom"_s, u"suma slovom"_s},
+        {u"cmena"_s, u"mena pokladne"_s},
+        {u"nodd"_s, u"číslo dokladu od"_s},
+        {u"ndoo"_s, u"číslo dokladu do"_s},
+        {u"ucet_tlac"_s, u"pokladňa"_s},
+        {u"dual"_s, u"duálne zobrazenie"_s},
+        {u"ntlacviac"_s, u"tlač potvrdená"_s},
+        {u"prn"_s, u"režim tlače 1 až 4"_s},
+        {u"nazov1"_s, u"názov 1. riadok"_s},
+        {u"nazov2"_s, u"názov 2. riadok"_s},
+        {u"nazov3"_s, u"názov 3. riadok"_s},
+        {u"farnost"_s, u"farnosť"_s},
+        {u"dekanat"_s, u"dekanát"_s},
+        {u"dieceza"_s, u"diecéza"_s},
+        {u"adresa1"_s, u"adresa 1. riadok"_s},
+        {u"adresa2"_s, u"adresa 2. riadok"_s},
+        {u"ico"_s, u"IČO"_s},
+        {u"dic"_s, u"DIČ"_s},
+    };
+    return d;
+}
+
 QStringList voucherFieldNames()
 {
     QStringList names;
@@ -97,8 +131,32 @@ report::PrintJob batchJob(const report::PrintRequest &req, std::optional<int> fo
     return out;
 }
 
+// The layout editor's preview on the open year: every voucher of the current line's cash
+// register (the first cash register when the line is on a bank account).
+report::PrintJob sessionJob(Session &session, std::optional<int> forcedTlac2)
+{
+    report::PrintJob out;
+    if (!session.year) {
+        out.error = u"Nie je otvorený žiadny rok."_s;
+        return out;
+    }
+    store::OpenYear &y = *session.year;
+    VoucherPrintJob job;
+    job.range = voucherDefaults(y.omra(), y.current());
+    const QStringList registers = cashRegisters(y.ucpok());
+    if (!registers.contains(job.range.ucetTlac))
+        job.range.ucetTlac = registers.value(0);
+    job.range.nodd = 0;
+    job.range.ndoo = 9999;
+    job.vouchers = buildVouchers(y.omra(), y.ucpok(), y.year(), job.range, nullptr);
+    job.layout = *voucherLayoutName(forcedTlac2.value_or(1));
+    return jobFrom(job, y.udaje(), session.state.prn);
+}
+
 report::PrintJob build(const report::PrintRequest &req, std::optional<int> forcedTlac2)
 {
+    if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session)
+        return sessionJob(**session, forcedTlac2);
     if (const auto *ctx = std::any_cast<VoucherPrintContext>(&req.context)) {
         if (ctx->job && ctx->udaje) {
             report::PrintJob out = jobFrom(*ctx->job, *ctx->udaje, ctx->prn);
@@ -116,10 +174,12 @@ void addVoucherPrintouts(report::PrintoutRegistry &registry)
 {
     registry.add({u"doklad"_s, u"Pokladničný doklad (2 na A4)"_s, u"doklad"_s, false,
                   voucherFieldNames(), voucherValueNames(),
-                  [](const report::PrintRequest &r) { return build(r, std::nullopt); }});
+                  [](const report::PrintRequest &r) { return build(r, std::nullopt); },
+                  voucherDescriptions()});
     registry.add({u"doklad3"_s, u"Pokladničný doklad (3 na A4)"_s, u"doklad3"_s, false,
                   voucherFieldNames(), voucherValueNames(),
-                  [](const report::PrintRequest &r) { return build(r, 2); }});
+                  [](const report::PrintRequest &r) { return build(r, 2); },
+                  voucherDescriptions()});
 }
 
 void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterPort &printer)

@@ -96,11 +96,13 @@ TEST(DenominationList, ScreenRecalculatesResetsAndKeepsValuesAfterPrinting)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     EXPECT_TRUE(d.insertButton()->hasFocus());
 
-    d.insertButton()->click();
+    // Enter presses the focused "Vlož"; in a count it recalculates and moves on.
+    QTest::keyClick(d.insertButton(), Qt::Key_Return);
     EXPECT_TRUE(d.countField(0)->hasFocus());
     QTest::keyClicks(d.countField(0), u"3"_s);
-    QTest::keyClick(d.countField(0), Qt::Key_Tab);
+    QTest::keyClick(d.countField(0), Qt::Key_Return);
     EXPECT_EQ(d.amountField(0)->text(), u"1\u00A0500,00"_s);
+    EXPECT_TRUE(d.countField(1)->hasFocus());
     d.freeField(0)->setFocus();
     d.freeField(0)->setText(u"2,5"_s);
     QTest::keyClick(d.freeField(0), Qt::Key_Tab);

@@ -128,3 +128,27 @@ TEST(VoucherPrintout, BatchCommandWritesAPdf)
         EXPECT_EQ(QFile::exists(pdf), c.exit == 0) << c.args.join(u' ').toStdString();
     }
 }
+
+TEST(VoucherPrintout, EditorPreviewRunsOnTheOpenYear)
+{
+    omra::testing::ProgramFixture fx(2025);
+    addLines(fx.path(u"DBF/omra2025.dbf"_s));
+    ui::ScriptedUi ui;
+    Session s(fx.root(), ui);
+    s.year = store::OpenYear::open(s.folder, 2025);
+    report::PrintoutRegistry registry;
+    addVoucherPrintouts(registry);
+    Session *session = &s;
+
+    // On a bank line the preview takes the first cash register, every document number.
+    s.year->setCurrent(2);
+    report::PrintJob job = registry.find(u"doklad"_s)->build({fx.root(), {}, session});
+    ASSERT_TRUE(job.error.isEmpty()) << job.error.toStdString();
+    ASSERT_TRUE(job.records);
+    EXPECT_EQ(job.records->count(), 4);
+    EXPECT_EQ(job.values.value(u"ucet_tlac"_s).toString(), u"P"_s);
+
+    s.year.reset();
+    job = registry.find(u"doklad"_s)->build({fx.root(), {}, session});
+    EXPECT_FALSE(job.error.isEmpty());
+}

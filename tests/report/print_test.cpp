@@ -127,6 +127,13 @@ TEST(PrintLayouts, FailuresAreNamedAndNothingIsPrinted)
     EXPECT_TRUE(missing.path.isEmpty());
     EXPECT_TRUE(missing.error.contains(u"dennik1_"_s)) << missing.error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(prog + u"/tlac/dennik1_.xml"_s));
+    // From "Úprava formulárov" the message names the button the treasurer pressed.
+    const auto &forms = omra::print::customizableForms();
+    const auto left = std::find_if(forms.begin(), forms.end(), [](const auto &f) { return f.copyName == u"dennik1_"_s; });
+    ASSERT_NE(left, forms.end());
+    const CopyResult fromDialog = omra::print::prepareFormForEditing(prog, *left);
+    EXPECT_TRUE(fromDialog.error.contains(u"„Denník - ľavá strana“"_s)) << fromDialog.error.toStdString();
+    EXPECT_TRUE(fromDialog.error.contains(u"tlac0/dennik1_.xml"_s)) << fromDialog.error.toStdString();
 
     FakePrinter p;
     PrintOutcome o = runPrintout(printout(u"dennik1"_s, u"dennik1"_s), {prog, {}, {}}, PrintMode::Direct, p);

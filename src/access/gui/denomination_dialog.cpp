@@ -1,6 +1,7 @@
 #include "access/gui/denomination_dialog.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -120,6 +121,21 @@ bool DenominationDialog::event(QEvent *e)
     if (e->type() == QEvent::WindowActivate && !m_complaining)
         m_insert->setFocus();
     return r;
+}
+
+void DenominationDialog::keyPressEvent(QKeyEvent *e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget())) {
+            button->click();
+            return;
+        }
+        if (qobject_cast<QLineEdit *>(focusWidget())) {
+            focusNextChild();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void DenominationDialog::complain(const QString &text)

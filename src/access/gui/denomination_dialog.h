@@ -32,6 +32,9 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    // Enter presses the button that has the focus, and in a field moves on to the next one
+    // (the field is recalculated as it is left).
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void countLeft(int row);

@@ -52,6 +52,12 @@ report::PrintJob build(const report::PrintRequest &req, DenominationVariant vari
         return out;
     }
     DenominationList list(variant);
+    if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session) {
+        // The layout editor's preview: an empty sheet of the open year's parish.
+        out.values = denominationPrintValues(list, (*session)->year ? &(*session)->year->udaje() : nullptr,
+                                             (*session)->today());
+        return out;
+    }
     for (int row = 0; row < list.rows().size(); ++row) {
         const QString name = list.rows()[row].countName;
         if (!req.options.contains(name))
@@ -95,16 +101,38 @@ QStringList valueNames(DenominationVariant variant)
     return names;
 }
 
+QHash<QString, QString> descriptions(DenominationVariant variant)
+{
+    QHash<QString, QString> d;
+    for (const Denomination &den : denominations(variant)) {
+        d.insert(den.countName, u"počet kusov %1"_s.arg(den.label));
+        d.insert(den.amountName, u"suma za %1"_s.arg(den.label));
+    }
+    d.insert(u"pn1"_s, u"ďalšia suma 1"_s);
+    d.insert(u"pn2"_s, u"ďalšia suma 2"_s);
+    d.insert(u"pc"_s, u"spolu"_s);
+    d.insert(u"dnes"_s, u"dnešný dátum"_s);
+    d.insert(u"farnost"_s, u"farnosť"_s);
+    d.insert(u"nazov1"_s, u"názov 1. riadok"_s);
+    d.insert(u"adresa1"_s, u"adresa 1. riadok"_s);
+    d.insert(u"adresa2"_s, u"adresa 2. riadok"_s);
+    d.insert(u"ico"_s, u"IČO"_s);
+    d.insert(u"dic"_s, u"DIČ"_s);
+    return d;
+}
+
 } // namespace
 
 void addDenominationPrintouts(report::PrintoutRegistry &registry)
 {
     registry.add({u"penleur"_s, u"Peňažný lístok (EUR)"_s, u"penleur"_s, true, {},
                   valueNames(DenominationVariant::Euro),
-                  [](const report::PrintRequest &r) { return build(r, DenominationVariant::Euro); }});
+                  [](const report::PrintRequest &r) { return build(r, DenominationVariant::Euro); },
+                  descriptions(DenominationVariant::Euro)});
     registry.add({u"penlist"_s, u"Peňažný lístok (SKK)"_s, u"penlist"_s, true, {},
                   valueNames(DenominationVariant::Crown),
-                  [](const report::PrintRequest &r) { return build(r, DenominationVariant::Crown); }});
+                  [](const report::PrintRequest &r) { return build(r, DenominationVariant::Crown); },
+                  descriptions(DenominationVariant::Crown)});
 }
 
 void runDenominationSheet(Session &session, DenominationList &list, report::PrinterPort &printer,

@@ -6,6 +6,7 @@
 #include "platform/report/print_run.h"
 #include "platform/report/record_source.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -45,6 +46,8 @@ struct Printout
     QStringList fields;
     QStringList values;
     std::function<PrintJob(const PrintRequest &)> build;
+    // What a field or named value holds, in the treasurer's words ("druh dokladu").
+    QHash<QString, QString> descriptions = {};
 };
 
 class PrintoutRegistry

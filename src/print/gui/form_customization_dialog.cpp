@@ -13,8 +13,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace omra::print::gui {
 
-FormCustomizationDialog::FormCustomizationDialog(QString programDir, OpenEditor open, QWidget *parent)
-    : QDialog(parent), m_programDir(std::move(programDir)), m_open(std::move(open))
+FormCustomizationDialog::FormCustomizationDialog(QString programDir, OpenEditor open, QWidget *parent,
+                                                 Session *session)
+    : QDialog(parent), m_programDir(std::move(programDir)), m_open(std::move(open)), m_session(session)
 {
     setWindowTitle(u"Úprava formulárov"_s);
     setModal(true);
@@ -50,7 +51,13 @@ void FormCustomizationDialog::edit(int formIndex)
         return;
     }
     report::gui::LayoutEditor editor(this);
-    editor.setPrintout(report::printouts().findByLayout(form.copyName), m_programDir);
+    const report::Printout *printout = report::printouts().findByLayout(form.copyName);
+    editor.setPrintout(printout, m_programDir);
+    if (printout && printout->build && m_session) {
+        editor.setPreviewData([printout, dir = m_programDir, session = m_session] {
+            return printout->build({dir, {}, session});
+        });
+    }
     QString err;
     if (!editor.openFile(r.path, &err)) {
         QMessageBox::warning(this, u"Úprava formulárov"_s, u"Zostavu %1 nemožno otvoriť v editore:\n%2"_s.arg(form.copyName, err));

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <functional>
 
+namespace omra { struct Session; }
+
 namespace omra::print::gui {
 
 class FormCustomizationDialog : public QDialog
@@ -15,7 +17,9 @@ public:
     // editor opens modally.
     using OpenEditor = std::function<void(const QString &path, const QString &copyName)>;
 
-    FormCustomizationDialog(QString programDir, OpenEditor open = {}, QWidget *parent = nullptr);
+    // With a session, the editor's preview runs on the open year's data.
+    FormCustomizationDialog(QString programDir, OpenEditor open = {}, QWidget *parent = nullptr,
+                            Session *session = nullptr);
 
     // What a button press does (also for tests): the copy is prepared and opened, or a message
     // naming the layout is shown.
@@ -24,6 +28,7 @@ public:
 private:
     QString m_programDir;
     OpenEditor m_open;
+    Session *m_session = nullptr;
 };
 
 } // namespace omra::print::gui

@@ -125,7 +125,7 @@ void wireMainMenu(MainMenu &menu, Session &s, MainWindow &window, journal::gui::
         screen.refresh();
     });
     menu.setHandler(u"print.layouts"_s, [&s, &window] {
-        print::gui::FormCustomizationDialog dialog(s.folder.root(), {}, &window);
+        print::gui::FormCustomizationDialog dialog(s.folder.root(), {}, &window, &s);
         dialog.exec();
     });
     menu.setHandler(u"print.settings"_s, [&s, &window] {

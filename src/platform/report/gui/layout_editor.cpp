@@ -252,8 +252,12 @@ void LayoutEditor::setPrintout(const Printout *printout, const QString &programD
         m_names->addItem(it);
     };
     if (printout) {
-        for (const QString &f : printout->fields) add(f, u"pole"_s);
-        for (const QString &v : printout->values) add(v, u"hodnota"_s);
+        auto described = [printout](const QString &name, const QString &kind) {
+            const QString d = printout->descriptions.value(name);
+            return d.isEmpty() ? kind : d + u", "_s + kind;
+        };
+        for (const QString &f : printout->fields) add(f, described(f, u"pole"_s));
+        for (const QString &v : printout->values) add(v, described(v, u"hodnota"_s));
     }
     add(u"_page"_s, u"číslo strany"_s);
     add(u"_pages"_s, u"počet strán"_s);
@@ -618,9 +622,19 @@ void LayoutEditor::preview()
         job.error = QString::fromUtf8(e.what());
     }
     QStringList notes;
+    std::shared_ptr<RowsSource> blank;
     if (!job.error.isEmpty()) {
         notes << u"Údaje pre náhľad nie sú k dispozícii (%1); náhľad je bez údajov."_s.arg(job.error);
         job = PrintJob{};
+        // One empty record with the printout's fields and its named values empty, so that the
+        // preview shows the layout without an error for every field it uses.
+        if (m_printout) {
+            blank = std::make_shared<RowsSource>(m_printout->fields,
+                                                 std::vector<QVariantList>{QVariantList(m_printout->fields.size())});
+            job.records = blank;
+            for (const QString &name : m_printout->values)
+                job.values.insert(name, QVariant());
+        }
     }
     static const RowsSource oneEmpty({}, {QVariantList{}});
     const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
