@@ -32,15 +32,21 @@ EditingSummary EditingSummary::build(const store::OpenYear &year, bool withMode)
     const int fU = j.requireField(u"ucet"_s), fC = j.requireField(u"cid"_s);
     const int fPp = j.requireField(u"pokl_p"_s), fPv = j.requireField(u"pokl_v"_s);
     const int fUp = j.requireField(u"ucet_p"_s), fUv = j.requireField(u"ucet_v"_s);
+    MoneyPairTotals &pairs = s.m_pairs;
     for (int r = 0; r < j.recordCount(); ++r) {
         if (j.isDeleted(r))
             continue;
+        const Money pp = j.money(r, fPp), pv = j.money(r, fPv), up = j.money(r, fUp), uv = j.money(r, fUv);
+        pairs.cashReceipts += pp;
+        pairs.cashPayments += pv;
+        pairs.bankReceipts += up;
+        pairs.bankPayments += uv;
         auto it = s.m_byCode.constFind(j.text(r, fU));
         if (it == s.m_byCode.constEnd())
             continue;
         SummaryRow &row = s.m_rows[*it];
-        row.prijem += j.money(r, fPp) + j.money(r, fUp);
-        row.vydaj += j.money(r, fPv) + j.money(r, fUv);
+        row.prijem += pp + up;
+        row.vydaj += pv + uv;
         row.cislo = int(j.integer(r, fC));
     }
     for (SummaryRow &row : s.m_rows)

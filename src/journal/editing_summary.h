@@ -25,6 +25,13 @@ struct SummaryRow
     int cislo = 0;              // cid of the register's last line, 0 when none
 };
 
+// Cash and bank over every line of the journal, by the money pairs whatever the line's register.
+struct MoneyPairTotals
+{
+    Money cashReceipts, cashPayments;   // pokl_p, pokl_v
+    Money bankReceipts, bankPayments;   // ucet_p, ucet_v
+};
+
 class EditingSummary
 {
 public:
@@ -35,9 +42,11 @@ public:
 
     const QList<SummaryRow> &rows() const { return m_rows; }   // in register-code order
     const SummaryRow *row(const QString &naz) const;            // null for a register not listed
+    const MoneyPairTotals &pairTotals() const { return m_pairs; }
 
 private:
     QList<SummaryRow> m_rows;
+    MoneyPairTotals m_pairs;
     QHash<QString, int> m_byCode;
 };
 

@@ -178,6 +178,12 @@ void JournalEditor::doStartAdd(bool copy)
     if (j.recordCount() > 0)
         refillPickLists(y);
     m_summary = EditingSummary::build(y, true);
+    // The cash and bank sums of the journal as the new line starts, for the layouts.
+    const MoneyPairTotals &sums = m_summary->pairTotals();
+    st.sumprij = sums.cashReceipts + sums.bankReceipts;
+    st.sumvydaj = sums.cashPayments + sums.bankPayments;
+    st.sumrozdiel_p = sums.cashReceipts - sums.cashPayments;
+    st.sumrozdiel_u = sums.bankReceipts - sums.bankPayments;
 
     const int last = j.recordCount() - 1;
     const qint64 lastPor = last >= 0 ? j.integer(last, u"por_c"_s) : 0;
@@ -372,6 +378,7 @@ void JournalEditor::reactivated()
 
 void JournalEditor::enterNavigation(NavButton)
 {
+    ++m_navEntries;
     const int rec = current();
     if (rec >= 0 && !isBalanced(m_session.year->omra(), rec))
         m_ui->message({ui::Icon::Exclamation, titleWarning(),
@@ -410,9 +417,9 @@ bool JournalEditor::navigationEntered(NavButton focused)
 
 bool JournalEditor::navigationFocused(NavButton focused) { return !offerAnotherLine(focused); }
 
-void JournalEditor::navigationClicked(NavButton b)
+void JournalEditor::navigationClicked(NavButton b, bool enteredMeanwhile)
 {
-    if (!navigationEntered(b))
+    if (enteredMeanwhile ? m_kind != EditKind::None : !navigationEntered(b))
         return;
     if (b != NavButton::Exit) {
         move(b);

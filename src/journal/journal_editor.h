@@ -90,8 +90,13 @@ public:
     bool navigationEntered(NavButton focused);
     // The focus moved to another button inside the group: only the offer of another line.
     bool navigationFocused(NavButton focused);
-    // A button was pressed: entering the group first, then its action.
-    void navigationClicked(NavButton b);
+    // A button was pressed: entering the group first, then its action. `enteredMeanwhile`: the
+    // group was already entered since the press (leaving the field routed its amount), so the
+    // line is not checked twice; a new line the offer started then keeps the button from acting.
+    void navigationClicked(NavButton b, bool enteredMeanwhile = false);
+    // How many times the navigation group has been entered (the screen compares two counts to
+    // see whether an entry happened in between).
+    int navigationEntries() const { return m_navEntries; }
     void pageKey(PageKey k);
     // Another operation takes the page keys until the screen is activated again.
     void unbindPageKeys();
@@ -149,6 +154,7 @@ private:
     Money m_enteredAmount;               // the money field's value when it was entered
     QString m_enteredRegister;           // the register when its field was entered
     std::optional<EditingSummary> m_summary;
+    int m_navEntries = 0;
 };
 
 } // namespace omra::journal

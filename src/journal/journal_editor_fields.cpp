@@ -180,7 +180,15 @@ void JournalEditor::enterCode()
     if (code)
         setText(u"stlp"_s, *code);
     redisplay();
-    setFocus(m_kind == EditKind::Free ? u"p13"_s : u"popis"_s);
+    // A free correction types the columns next. An add goes on to its amount, where the chosen
+    // code is where the receipt or payment list starts; without a register to the register.
+    QString next = u"p13"_s;
+    if (m_kind != EditKind::Free) {
+        next = receiptField(moneyPairOf(j.text(rec, u"ucet"_s)));
+        if (next.isEmpty() || !isEnabled(next))
+            next = u"ucet"_s;
+    }
+    setFocus(next);
 }
 
 int JournalEditor::nextDocumentFor(const QString &ucet, const QDate &date) const

@@ -36,6 +36,9 @@ struct ProgramState
     Money pokl_kon_vlani;          // last year's closing balance of cash
     Money ucet_kon_vlani;          // last year's closing balance of bank
     int wzmena = 0;                // the code-table version of the open year
+    // Set as a new journal line starts, over the whole journal by the money pairs: receipts
+    // (pokl_p + ucet_p), payments (pokl_v + ucet_v), and receipts less payments of cash
+    // (sumrozdiel_p) and of bank (sumrozdiel_u).
     Money sumprij, sumvydaj, sumrozdiel_p, sumrozdiel_u;
     QString nadpis = QStringLiteral("Nadpis");
     QString frml;                  // the layout being customized

@@ -103,9 +103,16 @@ TEST_F(Screen, AnAddEndsWhenTheAmountIsLeft)
     EXPECT_TRUE(edit(u"pokl_p"_s)->isEnabled());
     EXPECT_FALSE(edit(u"ucet_p"_s)->isEnabled());
 
-    auto *popis = qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s));
-    popis->setFocus(Qt::TabFocusReason);
+    // Tab goes from the document on to the text: the code, whose list would open, comes later
+    QTest::keyClick(edit(u"datum"_s), Qt::Key_Tab);
     settle();
+    QTest::keyClick(screen->fieldWidget(u"ucet"_s), Qt::Key_Tab);
+    settle();
+    QTest::keyClick(edit(u"cid"_s), Qt::Key_Tab);
+    settle();
+    auto *popis = qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s));
+    ASSERT_TRUE(popis->hasFocus());
+    EXPECT_TRUE(boxes().isEmpty());
     QTest::keyClicks(popis->lineEdit(), u"Zbierka"_s);
     edit(u"pokl_p"_s)->setFocus(Qt::TabFocusReason);
     settle();
@@ -129,7 +136,7 @@ TEST_F(Screen, AnAddEndsWhenTheAmountIsLeft)
 
 TEST_F(Screen, TabIntoTheButtonsAsksTheSaveQuestion)
 {
-    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}}, {}, u"Starý text"_s);
+    fx.line(u"P"_s, 1, {}, {}, u"Starý text"_s);
     open();
     screen->startGuidedCorrection();
     settle();
@@ -139,11 +146,18 @@ TEST_F(Screen, TabIntoTheButtonsAsksTheSaveQuestion)
     QTest::keyClick(nazov2->lineEdit(), Qt::Key_F12);
     EXPECT_EQ(nazov2->currentText(), u"veriaci"_s);
     fx.ui.answer(Answer::No);
-    // Tab on from the last field of the line: every money field after it but the cash pair is
-    // disabled, so Tab passes the pair and lands on the first button
-    edit(u"pokl_v"_s)->setFocus(Qt::TabFocusReason);
+    // Tab on through the cash pair and the code (a line without amounts opens no list there):
+    // every field after the code is disabled, so Tab lands on the first button
+    QTest::keyClick(nazov2->lineEdit(), Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(edit(u"pokl_p"_s)->hasFocus());
+    QTest::keyClick(edit(u"pokl_p"_s), Qt::Key_Tab);
     settle();
     QTest::keyClick(edit(u"pokl_v"_s), Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(edit(u"stlp"_s)->hasFocus());
+    EXPECT_TRUE(boxes().isEmpty());
+    QTest::keyClick(edit(u"stlp"_s), Qt::Key_Tab);
     settle();
     EXPECT_TRUE(screen->navigationButton(NavButton::First)->hasFocus());
     EXPECT_EQ(boxes(), QStringList{u"Uložiť opravu ?"_s});
@@ -171,6 +185,45 @@ TEST_F(Screen, AClickChecksTheLineBeforeMoving)
     QTest::keyClick(screen->navigationButton(NavButton::Next), Qt::Key_Return);
     settle();
     EXPECT_EQ(fx.ui.texts(), QStringList{u"POSLEDNÝ ZÁZNAM"_s});
+}
+
+TEST_F(Screen, AClickThatEndsAnAddByItsAmountEntersTheButtonsOnce)
+{
+    // The press on a button leaves the amount, which routes it and ends the add; the click
+    // then must not check the line a second time, nor lose a text typed into the next line.
+    fx.line(u"P"_s, 1, {{u"pokl_v"_s, 300}, {u"v25"_s, 300}}, u"2500"_s);
+    open();
+    screen->startCopy();
+    settle();
+    edit(u"pokl_v"_s)->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(edit(u"pokl_v"_s), u"4"_s);   // the copied amount is selected: typed over
+    answerPick(CodeList::Payment, u"4300"_s);         // another code: the old column stays, unbalanced
+    fx.ui.answer(Answer::Yes);                        // save
+    fx.ui.answer(Answer::Yes);                        // another line
+    QTest::mouseClick(screen->navigationButton(NavButton::First), Qt::LeftButton);
+    settle();
+    const QString unbalanced = u"Nesprávne zaúčtované!\n\n(Je rozdiel medzi sumou v pokladni resp. účtoch\n"
+                               u"a sumou v jednotlivých položkách.)"_s;
+    EXPECT_EQ(boxes(), (QStringList{u"Výdaj"_s, unbalanced, u"Uložiť tento nový záznam ?"_s,
+                                    u"Chcete vkladať ďalší nový záznam?"_s}));
+    EXPECT_EQ(fx.journal().money(1, u"v43"_s), cents(400));
+    ASSERT_EQ(screen->editor().editKind(), EditKind::Add);
+    EXPECT_EQ(screen->currentLine(), 2);   // the new line, not moved by the click
+
+    fx.ui.clear();
+    auto *popis = qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s));
+    popis->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(popis->lineEdit(), u"Dar"_s);
+    fx.ui.answer(Answer::Yes);   // save
+    fx.ui.answer(Answer::No);    // no further line
+    QTest::mouseClick(screen->navigationButton(NavButton::First), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(boxes(), (QStringList{u"Uložiť tento nový záznam ?"_s, u"Chcete vkladať ďalší nový záznam?"_s}));
+    EXPECT_EQ(fx.journal().text(2, u"popis"_s), u"Dar"_s);
+    EXPECT_EQ(screen->currentLine(), 0);   // this click did move
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
 }
 
 TEST_F(Screen, PageUpEndsAnEditOnceTheScreenWasActivatedAgain)

@@ -110,7 +110,33 @@ TEST_F(Editor, AddOnEmptyJournalWithTodaysDate)
     EXPECT_EQ(ed->documentId(), u"B-3"_s);
     EXPECT_TRUE(ed->isEnabled(u"ucet_p"_s));
     EXPECT_FALSE(ed->isEnabled(u"pokl_p"_s));
+
+    // the list of all codes: the code is stored, nothing routed, and the amount is next
+    pick(CodeList::All, u"1500"_s);
+    ed->fieldEntered(u"stlp"_s);
+    EXPECT_EQ(t(u"stlp"_s), u"1500"_s);
+    EXPECT_EQ(focus.last(), u"ucet_p"_s);
+    expectNoOtherAmounts({});
+    // without a register there is no amount to type: back to the register
+    ed->fieldLeft(u"ucet"_s, QString());
+    pick(CodeList::All, u"2500"_s);
+    ed->fieldEntered(u"stlp"_s);
+    EXPECT_EQ(focus.last(), u"ucet"_s);
     EXPECT_TRUE(fx.ui.unexpected().isEmpty());
+}
+
+TEST_F(Editor, AddSetsTheCashAndBankSumsOfTheJournal)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 1000}, {u"pokl_v"_s, 200}});
+    fx.line(u"B"_s, 1, {{u"ucet_p"_s, 500}, {u"ucet_v"_s, 50}});
+    fx.line(QString(), 0, {{u"pokl_p"_s, 100}, {u"ucet_v"_s, 1000}});   // by the pairs, whatever the register
+    open();
+    ASSERT_TRUE(ed->startAdd(false));
+    const ProgramState &st = fx.session().state;
+    EXPECT_EQ(st.sumprij, cents(1600));
+    EXPECT_EQ(st.sumvydaj, cents(1250));
+    EXPECT_EQ(st.sumrozdiel_p, cents(900));
+    EXPECT_EQ(st.sumrozdiel_u, cents(-550));
 }
 
 TEST_F(EditorLastDate, AddOnEmptyJournalWithTheLastDateOffersNoDate)

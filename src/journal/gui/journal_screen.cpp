@@ -135,11 +135,16 @@ void JournalScreen::focusRequested(const QString &field)
     // The editor moved on: whatever the field being left holds was already handled by it.
     m_activeField.clear();
     if (field == kNavigationFocus) {
-        m_expectFocus = w;
+        // A button that has the focus already gets no focus event to swallow.
+        m_expectFocus = w->hasFocus() ? nullptr : w;
         m_navHasFocus = true;
     } else {
         m_navHasFocus = false;
     }
+    // After a list or a message box the window may not have its activation back yet (some
+    // window managers leave it to the pointer); ask for it, so the field hears its focus.
+    if (!isActiveWindow())
+        activateWindow();
     w->setFocus(Qt::OtherFocusReason);
 }
 
@@ -229,8 +234,11 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
             m_navHasFocus = true;
             if (reason == Qt::MouseFocusReason)
                 break;   // the click does the rest
-            enqueue([this, nav, wasInGroup] {
-                if (!m_nav[nav]->hasFocus())
+            const int seen = m_editor.navigationEntries();
+            enqueue([this, nav, wasInGroup, seen] {
+                // Gone on meanwhile, or already entered by the field being left (its amount
+                // was routed and the edit ended): nothing more to do.
+                if (!m_nav[nav]->hasFocus() || (!wasInGroup && m_editor.navigationEntries() != seen))
                     return;
                 if (wasInGroup)
                     m_editor.navigationFocused(NavButton(nav));
@@ -249,8 +257,12 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
             if (m_activeField == field)
                 m_editor.fieldEntered(field);
         });
-        if (auto *le = qobject_cast<QLineEdit *>(w); le && isAmountField(field))
+        // Amounts and numbers are typed over: their content is selected. The date keeps its
+        // mask and is typed over from its first digit.
+        if (auto *le = qobject_cast<QLineEdit *>(w); le && (isAmountField(field) || field == u"por_c"_s || field == u"cid"_s))
             QTimer::singleShot(0, le, &QLineEdit::selectAll);
+        else if (le && field == u"datum"_s)
+            QTimer::singleShot(0, le, [le] { le->setCursorPosition(0); });
         break;
     }
     case QEvent::FocusOut: {

@@ -167,7 +167,10 @@ void JournalScreen::buildLayout()
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(u">>l"_s) + 24);
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] {
-            enqueue([this, i] { m_editor.navigationClicked(NavButton(i)); });
+            // The press may have left a field whose amount ends the edit first (queued before
+            // this): the group is then entered once, not twice.
+            const int seen = m_editor.navigationEntries();
+            enqueue([this, i, seen] { m_editor.navigationClicked(NavButton(i), m_editor.navigationEntries() != seen); });
         });
         m_nav.append(b);
         header->addWidget(b);
@@ -308,10 +311,14 @@ void JournalScreen::buildLayout()
     cls->addWidget(columnsBox(u"Výdavky"_s, expenseFields(), 10), 2);
     root->addLayout(cls, 1);
 
-    // Tab order: the line's fields, the money, the columns, then the navigation buttons.
+    // Tab order: the line's fields, the money, then the code and the columns, then the
+    // navigation buttons. The code comes after the money because entering it opens a code
+    // list: an add is ended by its amount before Tab reaches the code, and a free correction
+    // goes from the code list on to column 13, the next field.
     QList<QWidget *> order;
-    for (const QString &f : QStringList{u"por_c"_s, u"datum"_s, u"ucet"_s, u"cid"_s, u"stlp"_s, u"popis"_s, u"nazov2"_s,
-                                        u"pokl_p"_s, u"pokl_v"_s, u"ucet_p"_s, u"ucet_v"_s, u"prieb_p"_s, u"prieb_v"_s}
+    for (const QString &f : QStringList{u"por_c"_s, u"datum"_s, u"ucet"_s, u"cid"_s, u"popis"_s, u"nazov2"_s,
+                                        u"pokl_p"_s, u"pokl_v"_s, u"ucet_p"_s, u"ucet_v"_s, u"prieb_p"_s, u"prieb_v"_s,
+                                        u"stlp"_s}
              + classificationFields())
         order.append(m_fields.value(f));
     for (QPushButton *b : m_nav)
