@@ -40,6 +40,11 @@ void installTableFiles(const QString &tmpTable, const QString &tmpMemo, const QS
 void finishInterruptedInstall(const QString &table);
 // Removes the temporary files of rewrites and copies of this table whose process has died.
 void removeLeftovers(const QString &table);
+// A temporary name beside `path` that this process owns ("." + name + "." + what + pid).
+QString tempNameFor(const QString &path, const QString &what);
+// Writes a new file completely and flushes it; returns its open descriptor or throws.
+int writeNewFile(const QString &path, const QByteArray &bytes);
+void renameOrThrow(const QString &from, const QString &to);
 
 class TableImpl
 {

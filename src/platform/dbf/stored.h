@@ -1,0 +1,131 @@
+// Values as a table file stores them: byte order of the header and memo blocks, numbers
+// in ASCII, and the small helpers of the engine's sources. Only the engine includes this.
+#pragma once
+
+#include "platform/dbf/table.h"
+
+#include <QString>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+namespace omra::dbf {
+
+using namespace Qt::Literals::StringLiterals;
+
+inline QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+inline uint32_t le32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
+}
+inline uint16_t le16(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return uint16_t(u[0] | u[1] << 8);
+}
+inline uint32_t be32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return uint32_t(u[0]) << 24 | uint32_t(u[1]) << 16 | uint32_t(u[2]) << 8 | uint32_t(u[3]);
+}
+inline void putLe32(char *p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = char(v >> (8 * i)); }
+inline void putLe16(char *p, uint16_t v) { p[0] = char(v); p[1] = char(v >> 8); }
+inline void putBe32(char *p, uint32_t v) { for (int i = 0; i < 4; ++i) p[i] = char(v >> (8 * (3 - i))); }
+
+inline QString typeText(const FieldDef &f)
+{
+    const QChar t = QChar::fromLatin1(char(f.type));
+    if (f.type == FieldType::Numeric || f.type == FieldType::Float)
+        return u"%1(%2,%3)"_s.arg(t).arg(f.length).arg(f.decimals);
+    return u"%1(%2)"_s.arg(t).arg(f.length);
+}
+
+// Parses the ASCII of an N or F field. Blank, '*' overflow and unreadable text give no value.
+inline bool parseNumber(const char *p, int n, Decimal &out)
+{
+    int i = 0;
+    while (i < n && (p[i] == ' ' || p[i] == '\0'))
+        ++i;
+    int end = n;
+    while (end > i && (p[end - 1] == ' ' || p[end - 1] == '\0'))
+        --end;
+    if (i >= end)
+        return false;
+    bool neg = false;
+    if (p[i] == '-' || p[i] == '+') {
+        neg = p[i] == '-';
+        ++i;
+    }
+    int64_t units = 0;
+    int scale = 0;
+    bool dot = false, digit = false;
+    for (; i < end; ++i) {
+        const char c = p[i];
+        if (c == '.' || c == ',') {
+            if (dot)
+                return false;
+            dot = true;
+        } else if (c >= '0' && c <= '9') {
+            if (units > (INT64_MAX - 9) / 10)
+                return false;
+            units = units * 10 + (c - '0');
+            digit = true;
+            if (dot)
+                ++scale;
+        } else if (c == ' ' && !digit) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    if (!digit)
+        return false;
+    out.units = neg ? -units : units;
+    out.scale = scale;
+    return true;
+}
+
+inline Decimal rescale(Decimal d, int scale, bool *exact = nullptr)
+{
+    if (exact)
+        *exact = true;
+    while (d.scale < scale) {
+        const bool negative = d.units < 0;
+        if (__builtin_mul_overflow(d.units, int64_t(10), &d.units)) {
+            // More digits than any field holds: the nearest representable value.
+            d.units = negative ? INT64_MIN : INT64_MAX;
+            if (exact)
+                *exact = false;
+        }
+        ++d.scale;
+    }
+    while (d.scale > scale) {
+        const int64_t q = d.units / 10, r = d.units % 10;
+        if (r != 0 && exact)
+            *exact = false;
+        // round half away from zero
+        d.units = q + (r >= 5 ? 1 : (r <= -5 ? -1 : 0));
+        --d.scale;
+    }
+    return d;
+}
+
+inline bool hasMemoFields(const QList<FieldDef> &fields)
+{
+    for (const FieldDef &f : fields)
+        if (f.type == FieldType::Memo)
+            return true;
+    return false;
+}
+
+// Flushes a file's data to disk or throws an Error naming it.
+inline void syncOrThrow(int fd, const QString &what)
+{
+    if (::fdatasync(fd) != 0)
+        throw Error(u"Súbor %1 sa nedá uložiť na disk: %2"_s.arg(what, sysError()));
+}
+
+} // namespace omra::dbf
