@@ -177,22 +177,47 @@ Money lineExpense(const dbf::Table &journal, int rec)
     return m;
 }
 
-RegisterTotals registerTotals(const dbf::Table &journal, const QString &ucet, int lastRec)
+namespace {
+// Walks the lines up to and including `lastRec` (-1: all) and adds each line whose register
+// `accept` takes to the totals `slot` gives for that register.
+template<typename Accept, typename Slot>
+void addRegisterLines(const dbf::Table &journal, int lastRec, Accept accept, Slot slot)
 {
     const Columns c(journal);
     const int fu = journal.requireField(u"ucet"_s);
     const int fc = journal.requireField(u"cid"_s);
     const int end = lastRec < 0 ? journal.recordCount() : std::min(lastRec + 1, journal.recordCount());
-    RegisterTotals t;
     for (int r = 0; r < end; ++r) {
-        if (journal.isDeleted(r) || !dbf::textEquals(journal.text(r, fu), ucet))
+        if (journal.isDeleted(r))
             continue;
+        const QString code = journal.text(r, fu);
+        if (!accept(code))
+            continue;
+        RegisterTotals &t = slot(code);
         t.receipts += get(journal, r, c.pokl_p) + get(journal, r, c.ucet_p);
         t.payments += get(journal, r, c.pokl_v) + get(journal, r, c.ucet_v);
         t.lastDocument = journal.integer(r, fc);
         t.hasLines = true;
     }
+}
+} // namespace
+
+RegisterTotals registerTotals(const dbf::Table &journal, const QString &ucet, int lastRec)
+{
+    RegisterTotals t;
+    addRegisterLines(
+        journal, lastRec, [&](const QString &code) { return dbf::textEquals(code, ucet); },
+        [&](const QString &) -> RegisterTotals & { return t; });
     return t;
+}
+
+QHash<QString, RegisterTotals> registerTotalsByCode(const dbf::Table &journal, int lastRec)
+{
+    QHash<QString, RegisterTotals> out;
+    addRegisterLines(
+        journal, lastRec, [](const QString &code) { return !code.isEmpty(); },
+        [&](const QString &code) -> RegisterTotals & { return out[code]; });
+    return out;
 }
 
 QString documentId(const QString &ucet, qint64 cid)

@@ -6,6 +6,7 @@
 #include "platform/core/money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,8 @@ struct RegisterTotals
     bool hasLines = false;
 };
 RegisterTotals registerTotals(const dbf::Table &journal, const QString &ucet, int lastRec = -1);
+// The same for every register code that has lines, in one pass (blank codes left out).
+QHash<QString, RegisterTotals> registerTotalsByCode(const dbf::Table &journal, int lastRec = -1);
 
 // Field names of a line, in the order of the screen.
 const QStringList &moneyFields();            // pokl_p pokl_v ucet_p ucet_v

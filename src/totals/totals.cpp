@@ -1,5 +1,6 @@
 #include "totals/totals.h"
 
+#include "journal/line_rules.h"
 #include "shell/session.h"
 
 #include <QHash>
@@ -8,27 +9,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::totals {
-
-QStringList moneyFields()
-{
-    return {u"pokl_p"_s, u"pokl_v"_s, u"ucet_p"_s, u"ucet_v"_s, u"prieb_p"_s, u"prieb_v"_s};
-}
-
-QStringList incomeFields()
-{
-    QStringList out;
-    for (int c = 13; c <= 24; ++c)
-        out << u"p"_s + QString::number(c);
-    return out;
-}
-
-QStringList expenseFields()
-{
-    QStringList out;
-    for (int c = 25; c <= 43; ++c)
-        out << u"v"_s + QString::number(c);
-    return out;
-}
 
 Money Totals::income() const
 {
@@ -68,15 +48,18 @@ Totals computeTotals(const dbf::Table &journal, const dbf::Table &registers, int
 {
     Totals t;
     addOpeningBalances(registers, t);
-    Money *money[] = {&t.pokl_p, &t.pokl_v, &t.ucet_p, &t.ucet_v, &t.prieb_p, &t.prieb_v};
     std::vector<std::pair<int, Money *>> cols;
-    const QStringList mf = moneyFields();
-    for (int i = 0; i < mf.size(); ++i)
-        cols.emplace_back(journal.requireField(mf[i]), money[i]);
-    const QStringList inc = incomeFields();
+    auto add = [&](const QStringList &fields, std::initializer_list<Money *> sums) {
+        auto sum = sums.begin();
+        for (const QString &f : fields)
+            cols.emplace_back(journal.requireField(f), *sum++);
+    };
+    add(journal::moneyFields(), {&t.pokl_p, &t.pokl_v, &t.ucet_p, &t.ucet_v});
+    add(journal::interimFields(), {&t.prieb_v, &t.prieb_p});
+    const QStringList &inc = journal::incomeFields();
     for (int i = 0; i < inc.size(); ++i)
         cols.emplace_back(journal.requireField(inc[i]), &t.p[size_t(i)]);
-    const QStringList exp = expenseFields();
+    const QStringList &exp = journal::expenseFields();
     for (int i = 0; i < exp.size(); ++i)
         cols.emplace_back(journal.requireField(exp[i]), &t.v[size_t(i)]);
     const int last = std::min(bound, journal.recordCount() - 1);
@@ -112,28 +95,14 @@ BalanceTable registerTotals(const dbf::Table &journal, const dbf::Table &registe
         xc.push_back(row);
     }
 
-    // One pass over the journal, summing per register code.
-    struct Sums { Money in, out; };
-    QHash<QString, Sums> sums;
-    const int ucet = journal.requireField(u"ucet"_s);
-    const int pp = journal.requireField(u"pokl_p"_s), pv = journal.requireField(u"pokl_v"_s),
-              up = journal.requireField(u"ucet_p"_s), uv = journal.requireField(u"ucet_v"_s);
-    const int last = std::min(bound, journal.recordCount() - 1);
-    for (int r = 0; r <= last; ++r) {
-        if (journal.isDeleted(r))
-            continue;
-        const QString code = journal.text(r, ucet);
-        if (code.isEmpty())
-            continue;
-        Sums &s = sums[code];
-        s.in += journal.money(r, pp) + journal.money(r, up);
-        s.out += journal.money(r, pv) + journal.money(r, uv);
-    }
+    // A bound before the first line counts no line at all.
+    const QHash<QString, journal::RegisterTotals> sums =
+        bound < 0 ? QHash<QString, journal::RegisterTotals>() : journal::registerTotalsByCode(journal, bound);
     for (BalanceRow &row : xc) {
         const auto it = sums.constFind(row.naz);
         if (it != sums.constEnd()) {
-            row.prijem = it->in;
-            row.vydaj = it->out;
+            row.prijem = it->receipts;
+            row.vydaj = it->payments;
         }
         row.kon_zost = row.poc_zost + row.prijem - row.vydaj;
     }

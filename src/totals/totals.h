@@ -7,7 +7,6 @@
 #include "platform/dbf/table.h"
 
 #include <QString>
-#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -16,11 +15,6 @@ struct Session;
 }
 
 namespace omra::totals {
-
-// The money columns of a journal line in the order the totals screen lists them.
-QStringList moneyFields();          // pokl_p pokl_v ucet_p ucet_v prieb_p prieb_v
-QStringList incomeFields();         // p13 ... p24
-QStringList expenseFields();        // v25 ... v43
 
 struct Totals
 {
