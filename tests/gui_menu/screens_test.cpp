@@ -36,6 +36,9 @@ TEST_F(ScreensTest, TotalsScreenShowsSumsAndMarkers)
     EXPECT_EQ(screen.valueText(u"p14"_s), u"1\u00a0234,56"_s);
     EXPECT_EQ(screen.valueText(u"receiptMarker"_s), u" "_s);
     EXPECT_EQ(screen.valueText(u"paymentMarker"_s), u"#"_s);
+    // The screen fits the program's 800 x 600 window, long captions and large sums included.
+    EXPECT_LE(screen.sizeHint().width(), 800);
+    EXPECT_LE(screen.sizeHint().height(), 600);
 }
 
 TEST_F(ScreensTest, BalancesScreenListsRegistersInColumns)
