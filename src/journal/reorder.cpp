@@ -236,24 +236,30 @@ void insertBlankLine(Session &s)
     s.ui->info(kInfoTitle, u"Bol vložený nový záznam.\nMôžete ho editovať pomocou funkcie Oprava"_s);
 }
 
-void sortByDate(Session &s)
+namespace {
+// The two sorts: the question, the backup and the rewrite, then the first line whether or not
+// the user agreed.
+void sortJournal(Session &s, const QString &title, const QString &question,
+                 std::vector<int> (*order)(const dbf::Table &), const QString &done)
 {
     if (!hasLines(s))
         return;
-    if (asked(*s.ui, u"Zoradenie záznamov"_s, u"Chcete zoradiť záznamy podľa dátumu?"_s) && backedUp(s)
-        && sortWith(s, orderByDate))
-        s.ui->status(u"Záznamy sú zoradené podľa dátumu"_s, 1.0);
+    if (asked(*s.ui, title, question) && backedUp(s) && sortWith(s, order))
+        s.ui->status(done, 1.0);
     goFirst(s);
+}
+} // namespace
+
+void sortByDate(Session &s)
+{
+    sortJournal(s, u"Zoradenie záznamov"_s, u"Chcete zoradiť záznamy podľa dátumu?"_s, orderByDate,
+                u"Záznamy sú zoradené podľa dátumu"_s);
 }
 
 void sortByLineNumber(Session &s)
 {
-    if (!hasLines(s))
-        return;
-    if (asked(*s.ui, u"Pozor!"_s, u"Chcete zoradiť záznamy podľa poradového čísla záznamu?"_s) && backedUp(s)
-        && sortWith(s, orderByLineNumber))
-        s.ui->status(u"Záznamy sú zoradené podľa poradového čísla záznamu"_s, 1.0);
-    goFirst(s);
+    sortJournal(s, u"Pozor!"_s, u"Chcete zoradiť záznamy podľa poradového čísla záznamu?"_s, orderByLineNumber,
+                u"Záznamy sú zoradené podľa poradového čísla záznamu"_s);
 }
 
 void renumberLines(Session &s)
@@ -313,9 +319,11 @@ void renumberEverything(Session &s)
     s.ui->status(u"Poradové čísla boli prečíslované podľa prvého záznamu; čísla dokladov podľa nastavenia účtov"_s, 1.0);
 }
 
-void sortByDateAndRenumber(Session &s)
+void sortByDateAndRenumber(Session &s, const std::function<void()> &between)
 {
     sortByDate(s);
+    if (between)
+        between();
     renumberEverything(s);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dbf/table.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace omra {
@@ -24,7 +25,9 @@ void sortByLineNumber(Session &s);
 void renumberLines(Session &s);
 void renumberRegisterDocuments(Session &s);
 void renumberEverything(Session &s);
-void sortByDateAndRenumber(Session &s);     // F9: the two above in turn, each with its question
+// F9: the two above in turn, each with its question; `between` runs after the sort (the screen
+// shows its result before the second question).
+void sortByDateAndRenumber(Session &s, const std::function<void()> &between = {});
 
 // The pieces, over any journal table.
 // Live records in ascending date (empty date first) / line number; equal keys keep their order.

@@ -88,7 +88,10 @@ void wireMainMenu(MainMenu &menu, Session &s, MainWindow &window, journal::gui::
     menu.setHandler(u"journal.renumber.lines"_s, onJournal(journal::renumberLines, s));
     menu.setHandler(u"journal.renumber.documents"_s, onJournal(journal::renumberRegisterDocuments, s));
     menu.setHandler(u"journal.renumber.all"_s, onJournal(journal::renumberEverything, s));
-    menu.setHandler(u"journal.sortRenumber"_s, onJournal(journal::sortByDateAndRenumber, s));
+    menu.setHandler(u"journal.sortRenumber"_s, [&screen, &s] {
+        journal::sortByDateAndRenumber(s, [&screen] { screen.refresh(); });
+        screen.refresh();
+    });
     menu.setHandler(u"journal.previous"_s, [&screen] { screen.moveTo(NavButton::Previous); });
     menu.setHandler(u"journal.next"_s, [&screen] { screen.moveTo(NavButton::Next); });
     menu.setHandler(u"journal.first"_s, [&screen] { screen.moveTo(NavButton::First); });
