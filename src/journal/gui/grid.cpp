@@ -138,12 +138,14 @@ JournalGrid::JournalGrid(dbf::Table &journal, Kind kind, int current, const QStr
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 4);
     if (kind == Kind::Overview)
         m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Widths in characters; the amounts as wide as their largest value.
     const int ch = m_view->fontMetrics().averageCharWidth();
-    const QHash<QString, int> widths{{u"cid"_s, 6}, {u"datum"_s, 12}, {u"popis"_s, 35}, {u"nazov2"_s, 25}};
+    const QHash<QString, int> widths{{u"por_c"_s, 6}, {u"ucet"_s, 5}, {u"cid"_s, 6}, {u"datum"_s, 12},
+                                     {u"stlp"_s, 6}, {u"popis"_s, 35}, {u"nazov2"_s, 25}};
+    const int amount = m_view->fontMetrics().horizontalAdvance(u"-99 999 999,99"_s) + 8;
     for (int c = 0; c < gridFields().size(); ++c) {
         const int w = widths.value(gridFields()[c], 0);
-        if (w > 0)
-            m_view->setColumnWidth(c, w * ch + 8);
+        m_view->setColumnWidth(c, w > 0 ? w * ch + 8 : amount);
     }
     QSettings settings(m_settingsFile, QSettings::IniFormat);
     const QByteArray state = settings.value(kind == Kind::Overview ? u"grids/overview"_s : u"grids/editable"_s).toByteArray();
@@ -155,7 +157,10 @@ JournalGrid::JournalGrid(dbf::Table &journal, Kind kind, int current, const QStr
     if (journal.recordCount() > 0) {
         m_current = std::clamp(current, 0, journal.recordCount() - 1);
         m_view->setCurrentIndex(m_model->index(m_current, 0));
-        m_view->scrollTo(m_model->index(m_current, 0), QAbstractItemView::PositionAtCenter);
+        // Centred once the grid is shown and has its size.
+        QMetaObject::invokeMethod(
+            this, [this] { m_view->scrollTo(m_view->currentIndex(), QAbstractItemView::PositionAtCenter); },
+            Qt::QueuedConnection);
     }
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &now, const QModelIndex &before) { lineChanged(now.row(), before.row()); });
@@ -163,7 +168,7 @@ JournalGrid::JournalGrid(dbf::Table &journal, Kind kind, int current, const QStr
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    resize(900, 500);
+    resize(790, 540);   // within the program's window
 }
 
 JournalGrid::~JournalGrid() = default;

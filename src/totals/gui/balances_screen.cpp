@@ -49,7 +49,7 @@ BalancesScreen::BalancesScreen(const BalanceTable &xc, const QString &title, QWi
     buttons->addStretch();
     buttons->addWidget(back);
     layout->addLayout(buttons);
-    resize(900, 300);
+    resize(790, 300);   // within the program's window; the account columns scroll
 }
 
 void showBalances(Session &s, QWidget *parent)
