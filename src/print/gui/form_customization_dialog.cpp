@@ -5,6 +5,7 @@
 #include "platform/report/printouts.h"
 #include "print/print_mode.h"
 
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,7 +61,7 @@ void FormCustomizationDialog::edit(int formIndex)
     }
     QString err;
     if (!editor.openFile(r.path, &err)) {
-        QMessageBox::warning(this, u"Úprava formulárov"_s, u"Zostavu %1 nemožno otvoriť v editore:\n%2"_s.arg(form.copyName, err));
+        QMessageBox::warning(this, u"Úprava formulárov"_s, u"Formulár „%1“ (%2) nemožno otvoriť v editore:\n%3"_s.arg(form.label, QDir(m_programDir).relativeFilePath(r.path), err));
         return;
     }
     editor.exec();

@@ -53,6 +53,9 @@ OddoDialog::OddoDialog(const VoucherRange &range, const QStringList &registers, 
 
     grid->addWidget(new QLabel(u"Pokladňa:"_s, this), 1, 0);
     m_register = new QComboBox(this);
+    // Wide enough for a three-letter code even while none is chosen (a bank line's default).
+    m_register->setMinimumContentsLength(4);
+    m_register->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     for (const QString &code : registers)
         m_register->addItem(code.toUpper());
     m_register->setCurrentIndex(m_register->findText(range.ucetTlac.toUpper()));

@@ -30,7 +30,11 @@ bool printOn(QPrinter &printer, const Document &doc, QString *error)
 {
     QPainter p;
     if (!p.begin(&printer)) {
-        if (error) *error = u"Tlačiareň %1 nemožno použiť."_s.arg(printer.printerName());
+        if (error) {
+            *error = printer.printerName().isEmpty()
+                         ? u"V systéme nie je nastavená žiadna tlačiareň. Zostavu možno uložiť ako PDF z náhľadu (Tlač → Nastavenie tlače → náhľad)."_s
+                         : u"Tlačiareň %1 nemožno použiť."_s.arg(printer.printerName());
+        }
         return false;
     }
     const int n = int(doc.pages.size());
