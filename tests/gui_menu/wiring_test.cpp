@@ -7,6 +7,7 @@
 #include "totals/journal_builder.h"
 
 #include <QAction>
+#include <QTableView>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,6 +99,25 @@ TEST_F(WiringTest, TheJournalScreenComesWithTheMenuAndEntriesReachTheirOperation
     ui.answer(ui::Answer::Yes);
     EXPECT_TRUE(menu()->trigger(u"journal.sort.number"_s));
     EXPECT_EQ(s.year->current(), 0);
+}
+
+TEST_F(WiringTest, TheLineChangedLastInTheEditableGridGetsTheSaveQuestion)
+{
+    auto *screen = qobject_cast<journal::gui::JournalScreen *>(window->screenWidget());
+    ASSERT_NE(screen, nullptr);
+    QTimer::singleShot(0, [&] {
+        auto *grid = qobject_cast<journal::gui::JournalGrid *>(QApplication::activeModalWidget());
+        ASSERT_NE(grid, nullptr);
+        QAbstractItemModel *m = grid->view()->model();
+        EXPECT_TRUE(m->setData(m->index(1, 5), u"opravený text"_s, Qt::EditRole));
+        grid->reject();
+    });
+    ui.answer(ui::Answer::Yes);
+    Q_EMIT screen->gridRequested();
+    EXPECT_TRUE(ui.texts().contains(u"Uložiť opravu ?"_s));
+    EXPECT_FALSE(s.year->omra().hasPendingEdits());
+    s.year->reopenOmra();
+    EXPECT_EQ(s.year->omra().text(1, u"popis"_s), u"opravený text"_s);
 }
 
 TEST_F(WiringTest, ShowingTheScreenAnewReplacesTheMenu)

@@ -18,6 +18,7 @@
 #include "totals/gui/balances_screen.h"
 #include "totals/gui/totals_screen.h"
 
+#include <QPushButton>
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -163,6 +164,17 @@ QWidget *createJournalScreen(Session &s, MainWindow &window, RunServices &servic
     QObject::connect(screen, &journal::gui::JournalScreen::gridRequested, screen, [&s, &window, screen] {
         journal::gui::showEditableGrid(s, &window);
         screen->refresh();
+        // The focus is back on the navigation buttons: the line changed last in the grid gets
+        // the save question now.
+        if (s.year && s.year->omra().hasPendingEdits()) {
+            journal::NavButton focused = journal::NavButton::First;
+            for (auto b : {journal::NavButton::First, journal::NavButton::Previous, journal::NavButton::Next,
+                           journal::NavButton::Last, journal::NavButton::Exit})
+                if (screen->navigationButton(b) && screen->navigationButton(b)->hasFocus())
+                    focused = b;
+            screen->editor().navigationEntered(focused);
+            screen->refresh();
+        }
     });
     // The menu goes with its screen.
     QObject::connect(screen, &QObject::destroyed, menu, [menu] { menu->retire(); });
