@@ -514,7 +514,7 @@ QByteArray Layout::toXml() const
         if (!v.expression.isEmpty()) w.writeAttribute(u"expression"_s, v.expression);
         w.writeAttribute(u"reset"_s, v.reset == Variable::Reset::Report ? u"report"_s
                                      : v.reset == Variable::Reset::Page ? u"page"_s : u"group"_s);
-        if (v.reset == Variable::Reset::Group) w.writeAttribute(u"reset-group"_s, v.resetGroup);
+        if (!v.resetGroup.isEmpty()) w.writeAttribute(u"reset-group"_s, v.resetGroup);
         w.writeEndElement();
     }
     if (title) writeBand(w, *title);
