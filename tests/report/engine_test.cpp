@@ -226,6 +226,7 @@ TEST(ReportEngine, ElementsBelowAStretchedTextMoveDown)
       <text name="vedla" x="30" y="0">suma</text>
       <field name="adresa" y="5" expression="adresa" width="20" wrap="true" stretch="true"/>
       <text name="dole" y="12">podpis</text>
+      <box name="ramik" y="17" width="20" height="3" stretch="true"/>
     </band></layout>)X");
     const QString longText = u"Dlhý text, ktorý sa do dvadsiatich milimetrov nezmestí"_s;
     RowsSource src({u"meno"_s, u"adresa"_s});
@@ -233,16 +234,19 @@ TEST(ReportEngine, ElementsBelowAStretchedTextMoveDown)
     src.append({u"krátky"_s, u"krátka"_s});
     const Document d = runLayout(l, src);
     const auto &items = d.pages[0].items;
-    ASSERT_EQ(items.size(), 8u);
+    ASSERT_EQ(items.size(), 10u);
     const double grow1 = items[0].rect.height() - 5, grow2 = items[2].rect.height() - 5;
     ASSERT_GT(grow1, 3);
     ASSERT_GT(grow2, 3);
     EXPECT_DOUBLE_EQ(items[1].rect.top(), items[0].rect.top());
     EXPECT_NEAR(items[2].rect.top(), items[0].rect.bottom(), 1e-9);
     EXPECT_NEAR(items[3].rect.top(), items[0].rect.top() + 12 + grow1 + grow2, 1e-9);
-    // The band grew by as much, so the next record starts under the moved text.
-    EXPECT_NEAR(items[4].rect.top(), items[0].rect.top() + 20 + grow1 + grow2, 1e-9);
-    EXPECT_NEAR(items[7].rect.top(), items[4].rect.top() + 12, 1e-9);
+    // A stretching box below moves down and keeps its height: the band grew by the same amount.
+    EXPECT_NEAR(items[4].rect.top(), items[0].rect.top() + 17 + grow1 + grow2, 1e-9);
+    EXPECT_NEAR(items[4].rect.height(), 3, 1e-9);
+    // The next record starts under the moved elements.
+    EXPECT_NEAR(items[5].rect.top(), items[0].rect.top() + 20 + grow1 + grow2, 1e-9);
+    EXPECT_NEAR(items[8].rect.top(), items[5].rect.top() + 12, 1e-9);
 }
 
 TEST(ReportEngine, DbfTableWithRelationsAndSelection)

@@ -381,10 +381,10 @@ private:
             }
             }
         }
+        // What lies below a grown text moves down by its growth, and by the growth of grown
+        // texts above that one; the band grows by what its bottom moves.
+        std::vector<double> shift(band.elements.size(), 0);
         if (anyGrowth) {
-            // What lies below a grown text moves down by its growth, and by the growth of grown
-            // texts above that one; the band grows by what its bottom moves.
-            std::vector<double> shift(band.elements.size(), 0);
             auto shiftAt = [&](double y, size_t self) {
                 double d = 0;
                 for (size_t k = 0; k < band.elements.size(); ++k) {
@@ -408,8 +408,11 @@ private:
         }
         const double grow = out.height - band.height;
         if (grow > 0)
-            for (const Pending &p : stretchy)
-                out.items[p.item].rect.setHeight(out.items[p.item].rect.height() + grow);
+            for (const Pending &p : stretchy) {
+                // A line or box that moved down grows only by what is left below it.
+                const size_t k = size_t(p.e - band.elements.data());
+                out.items[p.item].rect.setHeight(out.items[p.item].rect.height() + grow - shift[k]);
+            }
         return out;
     }
 
