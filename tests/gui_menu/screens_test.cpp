@@ -60,6 +60,13 @@ TEST_F(ScreensTest, EditableGridCommitsALineWhenLeftAndKeepsTheLastPending)
         addRecord(j, {{u"por_c", i}});
     JournalGrid grid(j, JournalGrid::Kind::Editable, 0, ys.fx.path(u"omrauser.ini"), ys.ui);
     QAbstractItemModel *m = grid.view()->model();
+    const QStringList &cols = journal::gui::gridFields();
+    ASSERT_EQ(cols.size(), 44);
+    EXPECT_EQ(cols.mid(0, 13), (QStringList{u"por_c"_s, u"ucet"_s, u"cid"_s, u"datum"_s, u"stlp"_s, u"popis"_s,
+                                            u"nazov2"_s, u"pokl_p"_s, u"pokl_v"_s, u"ucet_p"_s, u"ucet_v"_s,
+                                            u"prieb_p"_s, u"prieb_v"_s}));
+    EXPECT_EQ(cols[13], u"p13"_s);
+    EXPECT_EQ(cols.last(), u"v43"_s);
     EXPECT_TRUE(m->setData(m->index(0, 5), u"nový text"_s, Qt::EditRole));
     ys.ui.answer(ui::Answer::Ok);
     EXPECT_FALSE(m->setData(m->index(0, 7), u"12,345"_s, Qt::EditRole));   // three decimals: refused

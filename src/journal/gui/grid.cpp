@@ -1,5 +1,6 @@
 #include "journal/gui/grid.h"
 
+#include "journal/line_rules.h"
 #include "platform/core/dates.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/ui_port.h"
@@ -16,15 +17,11 @@ namespace omra::journal::gui {
 
 const QStringList &gridFields()
 {
-    static const QStringList fields = [] {
-        QStringList f{u"por_c"_s, u"ucet"_s, u"cid"_s, u"datum"_s, u"stlp"_s, u"popis"_s, u"nazov2"_s,
-                      u"pokl_p"_s, u"pokl_v"_s, u"ucet_p"_s, u"ucet_v"_s, u"prieb_p"_s, u"prieb_v"_s};
-        for (int c = 13; c <= 24; ++c)
-            f << u"p"_s + QString::number(c);
-        for (int c = 25; c <= 43; ++c)
-            f << u"v"_s + QString::number(c);
-        return f;
-    }();
+    // The interim columns receipt side first, unlike the journal screen.
+    static const QStringList fields = QStringList{u"por_c"_s, u"ucet"_s, u"cid"_s, u"datum"_s, u"stlp"_s,
+                                                  u"popis"_s, u"nazov2"_s}
+                                      + moneyFields() + QStringList{u"prieb_p"_s, u"prieb_v"_s}
+                                      + classificationFields();
     return fields;
 }
 
