@@ -48,7 +48,7 @@ bool backedUp(Session &s)
 {
     try {
         s.year->omra().commitAll();
-        store::backupJournal(s.folder, s.year->omra().path(), *s.ui, QDate::currentDate());
+        store::backupJournal(s.folder, s.year->omra().path(), *s.ui, s.today());
         return true;
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);

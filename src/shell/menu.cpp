@@ -281,7 +281,7 @@ MenuContext menuContext(const Session &s, std::function<bool(const QString &)> i
     MenuContext c;
     c.state = &s.state;
     c.journalEmpty = !s.year || s.year->omra().recordCount() == 0;
-    c.calendarYear = QDate::currentDate().year();
+    c.calendarYear = s.today().year();
     c.isWired = std::move(isWired);
     return c;
 }
