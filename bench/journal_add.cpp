@@ -1,10 +1,13 @@
 // How long the treasurer waits for a new line on a long journal: starting an add refills both
-// pick lists and builds the editing summary over every line; opening the screen's editor
-// shows the last line only, whatever the length of the journal.
+// pick lists and builds the editing summary over every line; opening the journal screen (its
+// editor alone, and the whole widget) shows the last line only, whatever the length of the
+// journal.
+#include "journal/gui/journal_screen.h"
 #include "journal/journal_editor.h"
 
 #include "../tests/journal/journal_fixture.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,11 +15,17 @@ using namespace omra;
 
 namespace {
 
+// The journals made, kept for the whole run and dropped before the application ends.
+std::map<int, std::unique_ptr<omra::testing::JournalFixture>> &fixtures()
+{
+    static std::map<int, std::unique_ptr<omra::testing::JournalFixture>> made;
+    return made;
+}
+
 // A journal of `lines` lines over four registers, with a few thousand distinct texts.
 omra::testing::JournalFixture &longJournal(int lines)
 {
-    static std::map<int, std::unique_ptr<omra::testing::JournalFixture>> made;
-    auto &fx = made[lines];
+    auto &fx = fixtures()[lines];
     if (fx)
         return *fx;
     fx = std::make_unique<omra::testing::JournalFixture>();
@@ -69,6 +78,28 @@ void BM_OpenEditor(benchmark::State &state)
 }
 BENCHMARK(BM_OpenEditor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+void BM_OpenScreen(benchmark::State &state)
+{
+    auto &fx = longJournal(int(state.range(0)));
+    for (auto _ : state) {
+        journal::gui::JournalScreen screen(fx.session());
+        screen.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(screen.currentLine());
+    }
+}
+BENCHMARK(BM_OpenScreen)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fixtures().clear();
+    return 0;
+}

@@ -185,6 +185,7 @@ void JournalScreen::buildLayout()
     lg->setVerticalSpacing(3);
 
     auto *row0 = new QHBoxLayout;
+    row0->setSpacing(5);   // a caption never touches its field
     row0->addWidget(numberLabel(u"01"_s, this));
     row0->addWidget(new QLabel(u"Poradové číslo"_s, this));
     QLineEdit *por = lineEdit(u"por_c"_s, 4);
@@ -212,6 +213,7 @@ void JournalScreen::buildLayout()
     lg->addLayout(row0, 0, 0, 1, 3);
 
     auto *row1 = new QHBoxLayout;
+    row1->setSpacing(5);
     row1->addWidget(numberLabel(u"03"_s, this));
     row1->addWidget(new QLabel(caption(u"u03"_s), this));
     QLineEdit *cid = lineEdit(u"cid"_s, 4);
