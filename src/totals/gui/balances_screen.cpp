@@ -23,6 +23,7 @@ BalancesScreen::BalancesScreen(const BalanceTable &xc, const QString &title, QWi
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     for (int r = 0; r < int(xc.size()); ++r) {
         const BalanceRow &row = xc[size_t(r)];
         const QStringList cells{row.naz, row.nazov, row.poc_zost.toString(), row.prijem.toString(),
