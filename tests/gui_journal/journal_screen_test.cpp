@@ -226,6 +226,27 @@ TEST_F(Screen, AClickThatEndsAnAddByItsAmountEntersTheButtonsOnce)
     EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
 }
 
+TEST_F(Screen, PageDownInAnAmountEndsTheAddOnce)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}});
+    open();
+    screen->startAdd();
+    settle();
+    edit(u"pokl_p"_s)->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(edit(u"pokl_p"_s), u"12"_s);
+    answerPick(CodeList::Receipt, u"1500"_s);
+    fx.ui.answer(Answer::Yes);   // save
+    fx.ui.answer(Answer::Yes);   // another line
+    QTest::keyClick(edit(u"pokl_p"_s), Qt::Key_PageDown);
+    settle();
+    EXPECT_EQ(boxes(), (QStringList{u"Príjem"_s, u"Uložiť tento nový záznam ?"_s, u"Chcete vkladať ďalší nový záznam?"_s}));
+    EXPECT_EQ(fx.journal().money(1, u"p15"_s), cents(1200));
+    EXPECT_EQ(screen->editor().editKind(), EditKind::Add);   // the next line waits to be typed
+    EXPECT_TRUE(edit(u"datum"_s)->hasFocus());
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
+}
+
 TEST_F(Screen, PageUpEndsAnEditOnceTheScreenWasActivatedAgain)
 {
     fx.line(u"P"_s, 1);

@@ -187,7 +187,8 @@ QString JournalScreen::widgetText(const QString &field) const
     return {};
 }
 
-void JournalScreen::leaveField(const QString &field)
+// By value: the field is often named by m_activeField, which this clears.
+void JournalScreen::leaveField(QString field)
 {
     m_activeField.clear();
     const QString text = widgetText(field);
@@ -293,9 +294,16 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
                 break;   // unbound while the flag is set: the field keeps its own meaning
             const PageKey pk = key == Qt::Key_PageUp ? PageKey::PageUp : key == Qt::Key_PageDown ? PageKey::PageDown
                              : key == Qt::Key_Home ? PageKey::Home : PageKey::End;
-            if (!m_activeField.isEmpty() && pk == PageKey::PageDown)
+            // PgDn leaves the field first; when its amount already ended the edit, the key has
+            // done its work and must not act again on the state that follows.
+            const bool leaving = !m_activeField.isEmpty() && pk == PageKey::PageDown;
+            if (leaving)
                 leaveField(m_activeField);
-            enqueue([this, pk] { m_editor.pageKey(pk); });
+            const int seen = m_editor.navigationEntries();
+            enqueue([this, pk, leaving, seen] {
+                if (!leaving || m_editor.navigationEntries() == seen)
+                    m_editor.pageKey(pk);
+            });
             return true;
         }
         if (nav >= 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {

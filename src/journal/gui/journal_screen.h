@@ -75,7 +75,7 @@ private:
     void enqueue(std::function<void()> f);
     void flush();
     QString widgetText(const QString &field) const;
-    void leaveField(const QString &field);
+    void leaveField(QString field);
     void fillPickLists();
     void fillRegisters();
     QString caption(const QString &field) const;
