@@ -5,7 +5,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
+#include "platform/dbf/table.h"
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -117,3 +121,18 @@ TEST_F(MenuBarTest, EditPadWorksOnTheFocusedField)
 }
 
 } // namespace
+
+// A damaged table met by a menu operation used to end the program after its message.
+TEST_F(MenuBarTest, AFailingOperationIsShownAndTheProgramGoesOn)
+{
+    menu->setHandler(u"journal.sortRenumber"_s, [] { throw dbf::Error(u"Tabuľka omra2026.dbf je poškodená"_s); });
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    EXPECT_TRUE(menu->trigger(u"journal.sortRenumber"_s));
+    EXPECT_EQ(shown, u"Tabuľka omra2026.dbf je poškodená"_s);
+}

@@ -1,4 +1,5 @@
 #include "shell/gui/menu_bar.h"
+#include "platform/dbf/table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
 #include <QShortcut>
 #include <QSet>
 
@@ -140,7 +143,15 @@ bool MainMenu::trigger(const QString &id)
         return false;
     const Handler h = m_handlers.value(id);
     QPointer<MainMenu> self(this);
-    h();
+    // A failure that an operation did not handle itself (a damaged table, a full disk) is shown,
+    // and the program keeps running.
+    try {
+        h();
+    } catch (const dbf::Error &e) {
+        QMessageBox::critical(qobject_cast<QWidget *>(parent()), u"Chyba"_s, e.message());
+    } catch (const std::exception &e) {
+        QMessageBox::critical(qobject_cast<QWidget *>(parent()), u"Chyba"_s, u"Operácia sa nepodarila: %1"_s.arg(QString::fromLocal8Bit(e.what())));
+    }
     if (self)
         refresh();
     return true;
