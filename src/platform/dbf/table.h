@@ -175,9 +175,10 @@ public:
     enum class Mode { Exclusive, ReadOnly };
 
     // Opens a table (and its memo file). Exclusive mode locks the file against every other open
-    // (this or another process) and fails with a clear message when it is taken. A damaged file
-    // is opened as far as it is sound; problems() then lists what was wrong, and the table is
-    // read-only.
+    // (this or another process) and fails with a clear message when it is taken; a read-only
+    // open by the process that holds the table is allowed (it sees the committed records). A
+    // damaged file is opened as far as it is sound; problems() then lists what was wrong, and
+    // the table is read-only. An update in place that a crash interrupted is completed first.
     static std::unique_ptr<Table> open(const QString &path, Mode mode = Mode::Exclusive);
 
     // Creates a new empty table; an existing file of that name is replaced atomically.
