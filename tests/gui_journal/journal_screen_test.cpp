@@ -85,6 +85,8 @@ TEST_F(Screen, ShowsTheLastLineInViewMode)
     EXPECT_EQ(screen->navigationButton(NavButton::Exit)->statusTip(), u"Ukončí program"_s);
     EXPECT_TRUE(screen->navigationButton(NavButton::First)->hasFocus());
 
+    screen->setFocus();   // as the main window does when it shows the screen
+    EXPECT_TRUE(screen->navigationButton(NavButton::First)->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
     settle();
     EXPECT_EQ(screen->currentLine(), 0);

@@ -68,6 +68,9 @@ JournalScreen::JournalScreen(Session &session, desk::DeskCalculator *calculator,
     grid->setContext(Qt::WidgetWithChildrenShortcut);
 
     m_editor.open();
+    // The screen's own focus is the first navigation button's: the main window focuses the
+    // screen it shows, and the page keys must then reach the buttons.
+    setFocusProxy(m_nav[0]);
     m_expectFocus = m_nav[0];
     m_navHasFocus = true;
     m_nav[0]->setFocus(Qt::OtherFocusReason);
