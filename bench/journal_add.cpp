@@ -90,6 +90,26 @@ void BM_OpenScreen(benchmark::State &state)
 }
 BENCHMARK(BM_OpenScreen)->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The same add as the treasurer starts it on the screen: the drop-downs take the pick lists too.
+void BM_ScreenStartAdd(benchmark::State &state)
+{
+    auto &fx = longJournal(int(state.range(0)));
+    journal::gui::JournalScreen screen(fx.session());
+    screen.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        screen.startAdd();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        fx.journal().revertAll();
+        fx.session().state = ProgramState();
+        screen.editor().open();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ScreenStartAdd)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
