@@ -3,7 +3,7 @@
 // opens every table and builds the indexes and the column lookup.
 #include "store/year_opening.h"
 
-#include "../tests/store/store_fixture.h"
+#include "../tests/support/program_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,13 +12,13 @@ using namespace omra;
 namespace {
 
 // Last year and this year with `lines` journal lines each.
-omra::testing::StoreFixture &twoYears(int lines)
+omra::testing::SessionFixture &twoYears(int lines)
 {
-    static std::map<int, std::unique_ptr<omra::testing::StoreFixture>> made;
+    static std::map<int, std::unique_ptr<omra::testing::SessionFixture>> made;
     auto &fx = made[lines];
     if (fx)
         return *fx;
-    fx = std::make_unique<omra::testing::StoreFixture>();
+    fx = std::make_unique<omra::testing::SessionFixture>();
     fx->makeShared();
     for (int year : {2025, 2026}) {
         fx->makeYear(year);

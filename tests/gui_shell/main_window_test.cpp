@@ -4,7 +4,7 @@
 #include "shell/gui/main_window.h"
 #include "shell/manual_backup.h"
 #include "shell/startup.h"
-#include "store/store_fixture.h"
+#include "support/program_fixture.h"
 #include "store/year_opening.h"
 
 #include <QApplication>
@@ -55,7 +55,7 @@ private:
     QPointer<QWidget> m_last;
 };
 
-struct GuiFixture : StoreFixture
+struct GuiFixture : SessionFixture
 {
     GuiFixture() : window(session)
     {

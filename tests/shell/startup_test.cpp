@@ -3,7 +3,7 @@
 #include "shell/manual_backup.h"
 #include "shell/program_lock.h"
 #include "shell/startup.h"
-#include "store/store_fixture.h"
+#include "support/program_fixture.h"
 #include "store/year_opening.h"
 
 #include <QProcess>
@@ -15,9 +15,9 @@ using namespace omra::testing;
 
 namespace {
 
-bool isDir(const StoreFixture &fx, const QString &rel) { return QFileInfo(fx.path(rel)).isDir(); }
+bool isDir(const SessionFixture &fx, const QString &rel) { return QFileInfo(fx.path(rel)).isDir(); }
 
-void setUdaje(StoreFixture &fx, const QString &field, int value)
+void setUdaje(SessionFixture &fx, const QString &field, int value)
 {
     auto u = Table::open(fx.path(u"DBF/udaje.dbf"_s));
     ASSERT_TRUE(u->hasField(field)) << field.toStdString();
@@ -45,7 +45,7 @@ BinaryRun runBinary(const QString &folder, const QStringList &args)
 
 TEST(Startup, FirstStartInAnEmptyFolderSetsUpTheDataAndCreatesTheYear)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     ASSERT_FALSE(fx.exists(u"DBF"_s));
     ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
     for (const QString &d : {u"DBF"_s, u"zaloha"_s, u"tlac"_s, u"zostavy"_s})
@@ -84,7 +84,7 @@ TEST(Startup, AFolderWithoutTheProgramsFilesIsLeftAlone)
 
 TEST(Startup, SecondStartOfTheDayMakesNoBackupAndResetsTheSampleYear)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
     store::openSampleYear(fx.session);
     const int sampleLines = fx.session.year->omra().recordCount();
@@ -109,7 +109,7 @@ TEST(Startup, SecondStartOfTheDayMakesNoBackupAndResetsTheSampleYear)
 
 TEST(Startup, IndexFilesGoAtStartAndAtTheEndButtonButNotAtKoniec)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2026);
     auto touch = [&](const QString &rel) {
@@ -137,7 +137,7 @@ TEST(Startup, PrintModeAndCostHeadingFollowTheIdentificationRecord)
     struct Case { int pouziv, tlacPrn; int prn; QString heading; };
     const QString parish = u"Náklady na farské priestory"_s, community = u"Náklady na komunitné priestory"_s;
     for (const Case &c : {Case{1, 4, 4, parish}, Case{0, 0, 1, parish}, Case{2, 3, 3, community}, Case{2, 7, 1, community}}) {
-        StoreFixture fx;
+        SessionFixture fx;
         fx.makeShared();
         fx.makeYear(2026);
         setUdaje(fx, u"pouziv"_s, c.pouziv);
@@ -150,7 +150,7 @@ TEST(Startup, PrintModeAndCostHeadingFollowTheIdentificationRecord)
 
 TEST(Startup, ARequestedYearIsCheckedAsATypedYear)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2024);
     shell::StartOptions o;
@@ -165,7 +165,7 @@ TEST(Startup, ARequestedYearIsCheckedAsATypedYear)
 
 TEST(ProgramLock, OneProgramPerFolderAndAStaleLockIsTakenOver)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     {
         QFile stale(fx.root() + u'/' + shell::ProgramLock::fileName());
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
@@ -197,7 +197,7 @@ TEST(ProgramLock, OneProgramPerFolderAndAStaleLockIsTakenOver)
 
 TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
     const QString year = QString::number(QDate::currentDate().year());
     BinaryRun r = runBinary(fx.root(), {u"open"_s});
@@ -227,7 +227,7 @@ TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
 
 TEST(ManualBackup, OpensTheCurrentYearAfterwardsOrKeepsTheYearThatWasOpen)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2024);
     fx.makeYear(2026);

@@ -1,6 +1,6 @@
 // The four kinds of backup: their folders, the "taken" rule and the reuse of a folder that is not.
 #include "store/backup.h"
-#include "store/store_fixture.h"
+#include "support/program_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-struct BackupFixture : StoreFixture
+struct BackupFixture : SessionFixture
 {
     BackupFixture()
     {

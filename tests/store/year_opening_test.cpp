@@ -1,6 +1,6 @@
 // Opening a year: the choice of the year at start, the checks and upgrades of the common
 // opening, the two year dialogs and the sample year.
-#include "store/store_fixture.h"
+#include "support/program_fixture.h"
 #include "store/year_catalogue.h"
 #include "store/year_opening.h"
 
@@ -12,6 +12,41 @@ using namespace omra::testing;
 namespace {
 
 Money eur(int64_t units) { return Money::fromCents(units * 100); }
+
+// A journal in the layout before the field stlp_ was added (46 fields).
+QList<FieldDef> journalFields()
+{
+    QList<FieldDef> f = {FieldDef::number(u"por_c"_s, 4), FieldDef::text(u"ucet"_s, 3), FieldDef::number(u"cid"_s, 4),
+                         FieldDef::date(u"datum"_s), FieldDef::text(u"stlp"_s, 4), FieldDef::text(u"popis"_s, 50),
+                         FieldDef::text(u"nazov2"_s, 50)};
+    for (const char16_t *m : {u"pokl_p", u"pokl_v", u"ucet_p", u"ucet_v", u"prieb_v", u"prieb_p"})
+        f.append(FieldDef::number(QString::fromUtf16(m), 11, 2));
+    for (int c = 13; c <= 24; ++c)
+        f.append(FieldDef::number(u"p"_s + QString::number(c), 11, 2));
+    for (int c = 25; c <= 43; ++c)
+        f.append(FieldDef::number(u"v"_s + QString::number(c), 11, 2));
+    f.append(FieldDef::text(u"rezerva1"_s, 1));
+    f.append(FieldDef::text(u"rezerva2"_s, 1));
+    return f;
+}
+
+QList<FieldDef> codeFields()
+{
+    return {FieldDef::text(u"kod"_s, 4),   FieldDef::text(u"stl"_s, 2),   FieldDef::text(u"typ"_s, 1),
+            FieldDef::text(u"nazov"_s, 60), FieldDef::number(u"min"_s, 3), FieldDef::logical(u"zdan"_s),
+            FieldDef::text(u"ord"_s, 2),   FieldDef::logical(u"del"_s),   FieldDef::text(u"kod_"_s, 4)};
+}
+
+void appendCode(Table &t, const QString &kod, const QString &nazov, int min)
+{
+    const int r = t.appendBlank();
+    t.setText(r, u"kod"_s, kod);
+    t.setText(r, u"stl"_s, kod.trimmed().isEmpty() ? u"00"_s : kod.left(2));
+    t.setText(r, u"typ"_s, kod.trimmed().isEmpty() ? u"-"_s : (kod.left(2).toInt() <= 24 ? u"P"_s : u"V"_s));
+    t.setText(r, u"nazov"_s, nazov);
+    t.setInteger(r, u"min"_s, min);
+    t.commit(r);
+}
 
 QStringList boxes(const ui::ScriptedUi &u)
 {
@@ -39,7 +74,7 @@ TEST(OpenCurrentYear, FallsBackToTheLatestOfThreeYearsOrCreatesTheYear)
         {{}, 2026, {missing, u"Bude vytvorená databáza bežného roka"_s, u"Bola vytvorená databáza roka 2026"_s}},
     };
     for (const Case &c : cases) {
-        StoreFixture fx;
+        SessionFixture fx;
         fx.makeShared();
         for (int y : c.present)
             fx.makeYear(y);
@@ -71,7 +106,7 @@ TEST(CommonOpening, ComparesOpeningBalancesWithLastYearsClosingPerKind)
         {"bank differs", {{u"P1"_s, eur(150)}, {u"B"_s, eur(200)}}, true},
     };
     for (const Case &c : cases) {
-        StoreFixture fx;
+        SessionFixture fx;
         fx.makeShared();
         fx.makeYear(2025, {{u"P1"_s, eur(100)}, {u"B"_s, eur(200)}, {u"X"_s, eur(1000)}});
         fx.addLine(2025, u"P1"_s, eur(50), Money());
@@ -95,7 +130,7 @@ TEST(CommonOpening, ComparesOpeningBalancesWithLastYearsClosingPerKind)
 
 TEST(CommonOpening, NoCheckWithoutLastYearsTables)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2026, {{u"P"_s, eur(10)}});
     fx.makeYear(2025, {{u"P"_s, eur(99)}});
@@ -115,7 +150,7 @@ TEST(CommonOpening, StatementRecordsTakeTheCurrencyOfTheirYear)
             out[int(v.integer(r, u"rok"_s))] = v.text(r, u"mena"_s);
         return out;
     };
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     for (int y : {2005, 2009, 2010})
         fx.makeYear(y);
@@ -153,7 +188,7 @@ TEST(CommonOpening, StatementRecordsTakeTheCurrencyOfTheirYear)
 
 TEST(CommonOpening, CreatesMissingStatementAndCodeTables)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2026);
     QFile::remove(fx.path(u"DBF/nast2026.dbf"_s));
@@ -167,7 +202,7 @@ TEST(CommonOpening, CreatesMissingStatementAndCodeTables)
 
 TEST(CommonOpening, RebuildsACodeTableWithoutAStatementRowOn1300)
 {
-    auto templateCodes = [](const StoreFixture &fx) {
+    auto templateCodes = [](const SessionFixture &fx) {
         QMap<QString, QString> codes;
         auto t = Table::open(fx.path(u"dbf0/nast.db0"_s), Table::Mode::ReadOnly);
         for (int r = 0; r < t->recordCount(); ++r)
@@ -177,7 +212,7 @@ TEST(CommonOpening, RebuildsACodeTableWithoutAStatementRowOn1300)
     struct Case { const char *what; bool with1300; int min1300; bool rebuilt; };
     for (const Case &c : {Case{"no 1300", false, 0, true}, Case{"1300 without a row", true, 0, true},
                           Case{"1300 with a row", true, 7, false}}) {
-        StoreFixture fx;
+        SessionFixture fx;
         fx.makeShared();
         fx.makeYear(2026);
         const QMap<QString, QString> base = templateCodes(fx);
@@ -215,7 +250,7 @@ TEST(CommonOpening, RebuildsACodeTableWithoutAStatementRowOn1300)
 
 TEST(CommonOpening, GivesAnOldJournalItsFortySeventhField)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2026);
     {
@@ -241,7 +276,7 @@ TEST(CommonOpening, GivesAnOldJournalItsFortySeventhField)
 TEST(CommonOpening, BringsAnOldRegisterTableToTheNewLayout)
 {
     for (int ucN : {1, 0}) {
-        StoreFixture fx;
+        SessionFixture fx;
         fx.makeShared();
         fx.makeYear(2026);
         bool udajeHasUcN = false;
@@ -286,7 +321,7 @@ TEST(CommonOpening, BringsAnOldRegisterTableToTheNewLayout)
 TEST(CommonOpening, KeepsARegisterNameThatWouldNotFitTheNarrowerField)
 {
     // A name longer than the new width keeps its field width rather than lose its end.
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2026);
     const QString path = fx.root() + u"/DBF/ucpok2026.dbf"_s;
@@ -306,7 +341,7 @@ TEST(CommonOpening, KeepsARegisterNameThatWouldNotFitTheNarrowerField)
 
 TEST(YearDialogs, ListOffersTheCatalogueAscendingAndCancelKeepsTheYear)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     for (int y : {2026, 2019, 2024})
         fx.makeYear(y);
@@ -346,7 +381,7 @@ TEST(YearDialogs, TypedYearIsCheckedBeforeAnythingChanges)
         {std::nullopt, 2026, {}},
     };
     for (const Case &c : cases) {
-        StoreFixture fx;
+        SessionFixture fx;
         fx.makeShared();
         fx.makeYear(2026);
         fx.makeYear(2024);
@@ -367,7 +402,7 @@ TEST(YearDialogs, TypedYearIsCheckedBeforeAnythingChanges)
 
 TEST(SampleYear, ReplacesOnlyTheYearsTables)
 {
-    StoreFixture fx;
+    SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2026);
     for (const char16_t *n : {u"omra1111", u"ucpok1111", u"nast1111"})
