@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -95,11 +96,43 @@ Answer QtUi::message(const Message &m)
     return buttons[def].answer;
 }
 
+namespace {
+
+// Takes a transient status text away at the next key, if it is still the one shown.
+class TransientStatusCloser : public QObject
+{
+public:
+    TransientStatusCloser(QStatusBar *bar, const QString &text) : QObject(bar), m_bar(bar), m_text(text)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            if (m_bar && m_bar->currentMessage() == m_text)
+                m_bar->clearMessage();
+            deleteLater();
+            qApp->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QStatusBar> m_bar;
+    QString m_text;
+};
+
+} // namespace
+
 void QtUi::status(const QString &text, double seconds)
 {
     if (!m_statusBar)
         return;
     m_statusBar->showMessage(text, int(seconds * 1000));
+    delete m_statusCloser.data();
+    m_statusCloser = new TransientStatusCloser(m_statusBar, text);
     // Painted at once, without running other events: the text shows also in the middle of an
     // operation that holds no event loop (the tables may be closed meanwhile).
     m_statusBar->repaint();

@@ -29,6 +29,7 @@ public:
 private:
     QPointer<QWidget> m_parent;
     QPointer<QStatusBar> m_statusBar;
+    QPointer<QObject> m_statusCloser;   // takes the transient text away at the next key
 };
 
 } // namespace omra::ui
