@@ -89,6 +89,20 @@ void copyTable(const QString &tablePath, const QString &dir)
 
 const QString kIdentification = u"udaje.dbf"_s;
 
+// Makes the backup folder `dir`, fills it by `copy` and returns it; the status line names the
+// folder in `before` (when given) and in `after`.
+QString fillBackup(const QString &dir, ui::UiPort &ui, const QString &before, const QString &after,
+                   const std::function<void()> &copy)
+{
+    makeFolder(dir);
+    const QString shown = backupDisplayName(QFileInfo(dir).fileName());
+    if (!before.isEmpty())
+        ui.status(before + shown);
+    copy();
+    ui.status(after + shown);
+    return dir;
+}
+
 } // namespace
 
 QString backupDisplayName(const QString &folderName) { return u"ZALOHA\\"_s + folderName; }
@@ -103,36 +117,27 @@ QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &to
     const QString dir = backupFolder(folder, dailyBackupName(today));
     if (QFileInfo(dir).isDir() && folderHolds(dir, kIdentification))
         return {};
-    makeFolder(dir);
-    const QString shown = backupDisplayName(QFileInfo(dir).fileName());
-    ui.status(u"Prebieha automatické zálohovanie dát do adresára  "_s + shown);
-    copyDataDirectory(folder, dir);
-    ui.status(u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s + shown);
-    return dir;
+    return fillBackup(dir, ui, u"Prebieha automatické zálohovanie dát do adresára  "_s,
+                      u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s,
+                      [&] { copyDataDirectory(folder, dir); });
 }
 
 QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today)
 {
     const QString dir = firstFree(folder, [&](int n) { return manualBackupName(today, n); }, kIdentification);
-    makeFolder(dir);
-    const QString shown = backupDisplayName(QFileInfo(dir).fileName());
-    ui.status(u"Prebieha zálohovanie dát do adresára  "_s + shown);
-    copyDataDirectory(folder, dir);
-    ui.status(u"Databázy boli skopírované do adresára  "_s + shown);
-    return dir;
+    return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s, u"Databázy boli skopírované do adresára  "_s,
+                      [&] { copyDataDirectory(folder, dir); });
 }
 
 QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui, const QDate &today)
 {
     const QString name = QFileInfo(journalPath).fileName();
     const QString dir = firstFree(folder, [&](int n) { return journalBackupName(today, n); }, name);
-    makeFolder(dir);
-    const QString shown = backupDisplayName(QFileInfo(dir).fileName());
-    ui.status(u"Prebieha zálohovanie dát do adresára  "_s + shown);
-    copyTable(journalPath, dir);
-    syncDirectory(dir);
-    ui.status(u"Neupravená databáza bola skopírovaná do adresára  "_s + shown);
-    return dir;
+    return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s, u"Neupravená databáza bola skopírovaná do adresára  "_s,
+                      [&] {
+                          copyTable(journalPath, dir);
+                          syncDirectory(dir);
+                      });
 }
 
 QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &journalPath, const QString &codesPath,
@@ -140,13 +145,12 @@ QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &jour
 {
     const QString name = QFileInfo(journalPath).fileName();
     const QString dir = firstFree(folder, [&](int n) { return upgradeBackupName(today, n); }, name);
-    makeFolder(dir);
-    // The code table first: the journal's file is what marks the folder as taken.
-    copyTable(codesPath, dir);
-    copyTable(journalPath, dir);
-    syncDirectory(dir);
-    ui.status(u"Neupravené databázy boli skopírované do adresára  "_s + backupDisplayName(QFileInfo(dir).fileName()));
-    return dir;
+    return fillBackup(dir, ui, {}, u"Neupravené databázy boli skopírované do adresára  "_s, [&] {
+        // The code table first: the journal's file is what marks the folder as taken.
+        copyTable(codesPath, dir);
+        copyTable(journalPath, dir);
+        syncDirectory(dir);
+    });
 }
 
 } // namespace omra::store
