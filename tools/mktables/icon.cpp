@@ -21,11 +21,6 @@ struct Command
     QStringList words;
 };
 
-[[noreturn]] void fail(const QString &path, int line, const QString &what)
-{
-    throw SourceError(u"%1:%2: %3"_s.arg(path).arg(line).arg(what));
-}
-
 class Reader
 {
 public:
@@ -37,7 +32,7 @@ public:
         bool ok = false;
         const qreal v = word(i).toDouble(&ok);
         if (!ok)
-            fail(m_path, m_cmd.line, u"„%1“ nie je číslo"_s.arg(word(i)));
+            failAt(m_path, m_cmd.line, u"„%1“ nie je číslo"_s.arg(word(i)));
         return v;
     }
     // An invalid QColor stands for "none".
@@ -48,16 +43,16 @@ public:
             return QColor();
         static const QRegularExpression re(u"^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"_s);
         if (!re.match(w).hasMatch())
-            fail(m_path, m_cmd.line, u"„%1“ nie je farba #rrggbb, #aarrggbb ani none"_s.arg(w));
+            failAt(m_path, m_cmd.line, u"„%1“ nie je farba #rrggbb, #aarrggbb ani none"_s.arg(w));
         return QColor::fromString(w);
     }
     QString word(int i) const
     {
         if (i >= count())
-            fail(m_path, m_cmd.line, u"príkazu %1 chýbajú hodnoty"_s.arg(m_cmd.words.value(0)));
+            failAt(m_path, m_cmd.line, u"príkazu %1 chýbajú hodnoty"_s.arg(m_cmd.words.value(0)));
         return m_cmd.words[i];
     }
-    [[noreturn]] void error(const QString &what) const { fail(m_path, m_cmd.line, what); }
+    [[noreturn]] void error(const QString &what) const { failAt(m_path, m_cmd.line, what); }
 
 private:
     const QString &m_path;
@@ -139,7 +134,7 @@ QList<QImage> drawIcon(const QString &path)
             for (int k = 1; k < words.size(); ++k) {
                 const int s = words[k].toInt();
                 if (s < 1 || s > 256)
-                    fail(path, i + 1, u"veľkosť %1 nie je 1 až 256"_s.arg(words[k]));
+                    failAt(path, i + 1, u"veľkosť %1 nie je 1 až 256"_s.arg(words[k]));
                 sizes.append(s);
             }
         } else {

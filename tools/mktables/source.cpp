@@ -19,11 +19,6 @@ struct Line
     QString text;
 };
 
-[[noreturn]] void fail(const QString &path, int line, const QString &what)
-{
-    throw SourceError(u"%1:%2: %3"_s.arg(path).arg(line).arg(what));
-}
-
 // Joins continued lines and drops comments and blank lines.
 QList<Line> logicalLines(const QString &path)
 {
@@ -104,10 +99,10 @@ dbf::FieldDef parseField(const QString &path, int line, const QString &cell)
     const QString t = cell.trimmed();
     const auto m = re.match(t);
     if (!m.hasMatch())
-        fail(path, line, u"„%1“ nie je pole v tvare meno C(10), N(12,2), D, L alebo M"_s.arg(t));
+        failAt(path, line, u"„%1“ nie je pole v tvare meno C(10), N(12,2), D, L alebo M"_s.arg(t));
     const QString name = m.captured(1).toLower();
     if (name.size() > 10)
-        fail(path, line, u"meno poľa %1 je dlhšie ako 10 znakov"_s.arg(name));
+        failAt(path, line, u"meno poľa %1 je dlhšie ako 10 znakov"_s.arg(name));
     const QChar type = m.captured(2)[0];
     const bool hasLength = !m.captured(3).isEmpty();
     const int length = m.captured(3).toInt();
@@ -115,12 +110,12 @@ dbf::FieldDef parseField(const QString &path, int line, const QString &cell)
     switch (type.toLatin1()) {
     case 'C':
         if (!hasLength || length < 1 || length > 254 || !m.captured(4).isEmpty())
-            fail(path, line, u"textové pole %1 potrebuje dĺžku 1 až 254: C(n)"_s.arg(name));
+            failAt(path, line, u"textové pole %1 potrebuje dĺžku 1 až 254: C(n)"_s.arg(name));
         return dbf::FieldDef::text(name, length);
     case 'N':
     case 'F':
         if (!hasLength || length < 1 || length > 20 || decimals < 0 || (decimals > 0 && decimals > length - 2))
-            fail(path, line, u"číselné pole %1 potrebuje dĺžku 1 až 20 a menej desatinných miest: N(w,d)"_s.arg(name));
+            failAt(path, line, u"číselné pole %1 potrebuje dĺžku 1 až 20 a menej desatinných miest: N(w,d)"_s.arg(name));
         {
             dbf::FieldDef f = dbf::FieldDef::number(name, length, decimals);
             if (type == u'F')
@@ -131,10 +126,10 @@ dbf::FieldDef parseField(const QString &path, int line, const QString &cell)
     case 'L':
     case 'M':
         if (hasLength)
-            fail(path, line, u"pole %1 typu %2 nemá dĺžku"_s.arg(name, type));
+            failAt(path, line, u"pole %1 typu %2 nemá dĺžku"_s.arg(name, type));
         return type == u'D' ? dbf::FieldDef::date(name) : type == u'L' ? dbf::FieldDef::logical(name) : dbf::FieldDef::memo(name);
     }
-    fail(path, line, u"neznámy typ poľa %1"_s.arg(name));
+    failAt(path, line, u"neznámy typ poľa %1"_s.arg(name));
 }
 
 int fieldNamed(const QList<dbf::FieldDef> &fields, const QString &name)
@@ -146,6 +141,11 @@ int fieldNamed(const QList<dbf::FieldDef> &fields, const QString &name)
 }
 
 } // namespace
+
+void failAt(const QString &path, int line, const QString &what)
+{
+    throw SourceError(u"%1:%2: %3"_s.arg(path).arg(line).arg(what));
+}
 
 SourceTable readSource(const QString &path)
 {
@@ -159,7 +159,7 @@ SourceTable readSource(const QString &path)
     for (const Line &l : logicalLines(path)) {
         if (l.text.startsWith(u"@fields"_s)) {
             if (haveFields)
-                fail(path, l.number, u"zoznam polí už je daný"_s);
+                failAt(path, l.number, u"zoznam polí už je daný"_s);
             const QString other = QFileInfo(path).dir().filePath(l.text.mid(7).trimmed());
             const SourceTable base = readSource(other);
             t.fields = base.fields;
@@ -168,24 +168,24 @@ SourceTable readSource(const QString &path)
         }
         if (l.text.startsWith(u"@columns"_s)) {
             if (!haveFields)
-                fail(path, l.number, u"@columns musí nasledovať po zozname polí"_s);
+                failAt(path, l.number, u"@columns musí nasledovať po zozname polí"_s);
             columns.clear();
             for (const QString &c : splitCells(l.text.mid(8))) {
                 const int fi = fieldNamed(t.fields, c.trimmed());
                 if (fi < 0)
-                    fail(path, l.number, u"pole %1 v tabuľke nie je"_s.arg(c.trimmed()));
+                    failAt(path, l.number, u"pole %1 v tabuľke nie je"_s.arg(c.trimmed()));
                 columns.append(fi);
             }
             continue;
         }
         if (l.text.startsWith(u'@'))
-            fail(path, l.number, u"neznámy príkaz %1"_s.arg(l.text.section(u' ', 0, 0)));
+            failAt(path, l.number, u"neznámy príkaz %1"_s.arg(l.text.section(u' ', 0, 0)));
         if (!haveFields) {
             QSet<QString> seen;
             for (const QString &c : splitCells(l.text)) {
                 const dbf::FieldDef f = parseField(path, l.number, c);
                 if (seen.contains(f.name))
-                    fail(path, l.number, u"pole %1 je uvedené dvakrát"_s.arg(f.name));
+                    failAt(path, l.number, u"pole %1 je uvedené dvakrát"_s.arg(f.name));
                 seen.insert(f.name);
                 t.fields.append(f);
             }
@@ -212,12 +212,12 @@ SourceTable readSource(const QString &path)
                 if (next >= columns.size()) {
                     if (value.isEmpty())
                         continue;
-                    fail(path, l.number, u"viac hodnôt ako stĺpcov (%1)"_s.arg(columns.size()));
+                    failAt(path, l.number, u"viac hodnôt ako stĺpcov (%1)"_s.arg(columns.size()));
                 }
                 fi = columns[next++];
             }
             if (given.contains(fi))
-                fail(path, l.number, u"pole %1 má dve hodnoty"_s.arg(t.fields[fi].name));
+                failAt(path, l.number, u"pole %1 má dve hodnoty"_s.arg(t.fields[fi].name));
             given.insert(fi);
             row.cells.append({fi, value});
         }
@@ -239,15 +239,15 @@ void putValue(dbf::Table &table, int rec, const dbf::FieldDef &f, const QString 
         static const QRegularExpression re(uR"(^(-?)(\d+)(?:\.(\d+))?$)"_s);
         const auto m = re.match(value);
         if (!m.hasMatch())
-            fail(path, line, u"„%1“ nie je číslo (s desatinnou bodkou) pre pole %2"_s.arg(value, f.name));
+            failAt(path, line, u"„%1“ nie je číslo (s desatinnou bodkou) pre pole %2"_s.arg(value, f.name));
         const QString frac = m.captured(3);
         if (frac.size() > f.decimals)
-            fail(path, line, u"„%1“ má viac desatinných miest, ako má pole %2"_s.arg(value, f.name));
+            failAt(path, line, u"„%1“ má viac desatinných miest, ako má pole %2"_s.arg(value, f.name));
         const QString digits = m.captured(2) + frac + QString(f.decimals - frac.size(), u'0');
         bool ok = false;
         const qint64 units = digits.toLongLong(&ok);
         if (!ok || digits.size() > 18)
-            fail(path, line, u"„%1“ je príliš veľké číslo"_s.arg(value));
+            failAt(path, line, u"„%1“ je príliš veľké číslo"_s.arg(value));
         table.setDecimal(rec, f.name, dbf::Decimal{m.captured(1).isEmpty() ? units : -units, f.decimals});
         return;
     }
@@ -257,7 +257,7 @@ void putValue(dbf::Table &table, int rec, const dbf::FieldDef &f, const QString 
             table.setLogical(rec, f.name, v == u"T"_s);
             return;
         }
-        fail(path, line, u"„%1“ nie je T ani F pre pole %2"_s.arg(value, f.name));
+        failAt(path, line, u"„%1“ nie je T ani F pre pole %2"_s.arg(value, f.name));
     }
     case dbf::FieldType::Date: {
         if (value.isEmpty()) {
@@ -266,7 +266,7 @@ void putValue(dbf::Table &table, int rec, const dbf::FieldDef &f, const QString 
         }
         const QDate d = QDate::fromString(value, u"dd.MM.yyyy"_s);
         if (!d.isValid())
-            fail(path, line, u"„%1“ nie je dátum v tvare dd.mm.rrrr pre pole %2"_s.arg(value, f.name));
+            failAt(path, line, u"„%1“ nie je dátum v tvare dd.mm.rrrr pre pole %2"_s.arg(value, f.name));
         table.setDate(rec, f.name, d);
         return;
     }
@@ -305,7 +305,7 @@ void writeTable(const SourceTable &source, const QString &output)
             }
             table->commitAll();
         } catch (const dbf::Error &e) {
-            fail(source.path, line, e.message());
+            failAt(source.path, line, e.message());
         }
     }
     QDir().mkpath(QFileInfo(output).absolutePath());

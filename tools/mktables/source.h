@@ -35,6 +35,9 @@ private:
     QString m_message;
 };
 
+// Throws the mistake `what` found at `line` of the source `path`.
+[[noreturn]] void failAt(const QString &path, int line, const QString &what);
+
 struct SourceCell
 {
     int field = 0;     // index into SourceTable::fields
