@@ -279,5 +279,7 @@ struct Layout
 QString bandTypeLabel(BandType t);
 // The XML spelling of a band kind ("pageHeader").
 QString bandTypeName(BandType t);
+// The band kind of an XML spelling; none for an unknown one.
+std::optional<BandType> bandTypeFromName(const QString &name);
 
 } // namespace omra::report
