@@ -1,4 +1,5 @@
-// The layout editor window.
+// The layout editor window: its buttons, canvas and property panel, the list of names, the
+// preview, the XML view and saving.
 #include "platform/report/gui/layout_editor.h"
 
 #include "platform/report/engine.h"
@@ -23,31 +24,11 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QUndoCommand>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::report::gui {
-
-// One undo step: the whole layout before and after (layouts are small).
-class LayoutSnapshot : public QUndoCommand
-{
-public:
-    LayoutSnapshot(LayoutEditor *ed, const QString &text, Layout before, QList<ElementRef> selBefore, Layout after,
-                   QList<ElementRef> selAfter)
-        : QUndoCommand(text), m_ed(ed), m_before(std::move(before)), m_after(std::move(after)),
-          m_selBefore(std::move(selBefore)), m_selAfter(std::move(selAfter))
-    {
-    }
-    void undo() override { m_ed->applySnapshot(m_before, m_selBefore); }
-    void redo() override { m_ed->applySnapshot(m_after, m_selAfter); }
-
-private:
-    LayoutEditor *m_ed;
-    Layout m_before, m_after;
-    QList<ElementRef> m_selBefore, m_selAfter;
-};
 
 static QDoubleSpinBox *mmBox(double lo = -2000, double hi = 2000)
 {
@@ -290,20 +271,6 @@ void LayoutEditor::setLayout(const Layout &layout)
     refresh();
 }
 
-void LayoutEditor::applySnapshot(const Layout &l, const QList<ElementRef> &sel)
-{
-    m_layout = l;
-    m_selection = sel;
-    refresh();
-}
-
-void LayoutEditor::change(const QString &what, const Layout &after, const QList<ElementRef> &sel)
-{
-    if (after == m_layout && sel == m_selection)
-        return;
-    m_undo.push(new LayoutSnapshot(this, what, m_layout, m_selection, after, sel));
-}
-
 void LayoutEditor::refresh()
 {
     // Drop a selection that no longer exists.
@@ -315,154 +282,6 @@ void LayoutEditor::refresh()
     m_selection = sel;
     m_canvas->show(m_layout, m_selection);
     fillPanel();
-}
-
-Band *LayoutEditor::band(int index)
-{
-    auto bands = m_layout.bands();
-    return index >= 0 && index < int(bands.size()) ? bands[size_t(index)] : nullptr;
-}
-
-Element *LayoutEditor::element(ElementRef r)
-{
-    Band *b = band(r.band);
-    if (!b || r.element < 0 || r.element >= int(b->elements.size())) return nullptr;
-    return &b->elements[size_t(r.element)];
-}
-
-void LayoutEditor::select(const QList<ElementRef> &refs)
-{
-    m_selection = refs;
-    refresh();
-}
-
-void LayoutEditor::moveSelected(double dx, double dy)
-{
-    Layout after = m_layout;
-    auto bands = after.bands();
-    for (const ElementRef &r : m_selection)
-        if (r.element >= 0) {
-            Element &e = bands[size_t(r.band)]->elements[size_t(r.element)];
-            e.x = std::round((e.x + dx) * 100) / 100;
-            e.y = std::round((e.y + dy) * 100) / 100;
-        }
-    change(u"Posunúť"_s, after, m_selection);
-}
-
-void LayoutEditor::resizeSelected(double dw, double dh)
-{
-    Layout after = m_layout;
-    auto bands = after.bands();
-    for (const ElementRef &r : m_selection)
-        if (r.element >= 0) {
-            Element &e = bands[size_t(r.band)]->elements[size_t(r.element)];
-            const double minimum = e.kind == ElementKind::Line ? -2000 : 0.5;
-            e.width = std::max(minimum, std::round((e.width + dw) * 100) / 100);
-            e.height = std::max(e.kind == ElementKind::Line ? -2000 : 0.5, std::round((e.height + dh) * 100) / 100);
-        } else if (Band *b = bands[size_t(r.band)]) {
-            b->height = std::max(0.0, std::round((b->height + dh) * 100) / 100);
-        }
-    change(u"Zmeniť veľkosť"_s, after, m_selection);
-}
-
-void LayoutEditor::addElement(ElementKind kind)
-{
-    Layout after = m_layout;
-    auto bands = after.bands();
-    if (bands.empty()) {
-        after.detail = Band{BandType::Detail, 5, {}, false, false, {}};
-        bands = after.bands();
-    }
-    int bi = m_selection.isEmpty() ? -1 : m_selection.first().band;
-    if (bi < 0) {
-        for (int i = 0; i < int(bands.size()); ++i)
-            if (bands[size_t(i)]->type == BandType::Detail) bi = i;
-        if (bi < 0) bi = 0;
-    }
-    Band &b = *bands[size_t(bi)];
-    Element e;
-    e.kind = kind;
-    e.x = 0;
-    e.y = 0;
-    e.width = kind == ElementKind::Line ? 30 : 30;
-    e.height = kind == ElementKind::Line ? 0 : std::min(5.0, std::max(1.0, b.height));
-    if (kind == ElementKind::Text) e.text = u"Text"_s;
-    if (kind == ElementKind::Field) e.expression = u"''"_s;
-    if (kind == ElementKind::Image) { e.file = u"obr/"_s; e.height = 15; }
-    b.elements.push_back(e);
-    change(u"Pridať prvok"_s, after, {ElementRef{bi, int(b.elements.size()) - 1}});
-}
-
-void LayoutEditor::deleteSelected()
-{
-    Layout after = m_layout;
-    auto bands = after.bands();
-    QList<ElementRef> sel = m_selection;
-    // From the last, so that the positions of the others stay valid.
-    std::sort(sel.begin(), sel.end(), [](const ElementRef &a, const ElementRef &b) {
-        return a.band != b.band ? a.band > b.band : a.element > b.element;
-    });
-    for (const ElementRef &r : sel)
-        if (r.element >= 0)
-            bands[size_t(r.band)]->elements.erase(bands[size_t(r.band)]->elements.begin() + r.element);
-    change(u"Odstrániť"_s, after, {});
-}
-
-void LayoutEditor::editSelected(const QString &what, const std::function<void(Element &)> &edit)
-{
-    if (m_selection.size() != 1 || m_selection.first().element < 0) return;
-    Layout after = m_layout;
-    const ElementRef r = m_selection.first();
-    edit(after.bands()[size_t(r.band)]->elements[size_t(r.element)]);
-    change(what, after, m_selection);
-}
-
-void LayoutEditor::editSelectedBand(const QString &what, const std::function<void(Band &)> &edit)
-{
-    if (m_selection.size() != 1) return;
-    Layout after = m_layout;
-    edit(*after.bands()[size_t(m_selection.first().band)]);
-    change(what, after, m_selection);
-}
-
-void LayoutEditor::geometryFromCanvas(const QList<QPair<ElementRef, QRectF>> &changes)
-{
-    Layout after = m_layout;
-    auto bands = after.bands();
-    auto round = [](double v) { return std::round(v * 10) / 10; };   // to 0.1 mm
-    for (const auto &[ref, r] : changes) {
-        if (ref.band < 0 || ref.band >= int(bands.size()) || ref.element < 0) continue;
-        auto &els = bands[size_t(ref.band)]->elements;
-        if (ref.element >= int(els.size())) continue;
-        Element &e = els[size_t(ref.element)];
-        const Element before = e;
-        e.x = round(r.x());
-        e.y = round(r.y());
-        // A line keeps its direction; the canvas only knows its extent.
-        const double w = round(r.width()), h = round(r.height());
-        e.width = e.kind == ElementKind::Line && before.width < 0 ? -w : w;
-        e.height = e.kind == ElementKind::Line && before.height < 0 ? -h : h;
-        if (std::abs(e.x - before.x) < 0.05) e.x = before.x;
-        if (std::abs(e.y - before.y) < 0.05) e.y = before.y;
-        if (std::abs(e.width - before.width) < 0.05) e.width = before.width;
-        if (std::abs(e.height - before.height) < 0.05) e.height = before.height;
-    }
-    const QList<ElementRef> sel = m_canvas->selection();
-    if (after == m_layout) {
-        m_selection = sel;
-        return;
-    }
-    change(u"Posunúť"_s, after, sel);
-}
-
-void LayoutEditor::insertName(const QString &name)
-{
-    QString n = name;
-    if (n.contains(u'(')) n = n.left(n.indexOf(u'(')) + u"()"_s;
-    editSelected(u"Vložiť meno"_s, [&](Element &e) {
-        if (e.kind != ElementKind::Field) return;
-        e.expression = e.expression == u"''"_s || e.expression.isEmpty() ? n : e.expression + u" + "_s + n;
-    });
 }
 
 void LayoutEditor::fillPanel()
