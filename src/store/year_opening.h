@@ -34,6 +34,9 @@ void openSampleYear(Session &s);
 // be opened or changed; then no year is open.
 void openYear(Session &s, int year);
 
+// The statement table DBF/vykaz.dbf, made from its template when it is missing.
+void ensureStatementTable(const ProgramFolder &folder);
+
 // Last year's closing balances of cash and of bank, from its journal and cash-and-account table.
 struct LastYearClosing
 {
