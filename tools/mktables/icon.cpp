@@ -2,7 +2,6 @@
 #include "source.h"
 
 #include <QColor>
-#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -119,10 +118,7 @@ void draw(QPainter &p, const QString &path, const Command &c)
 
 QList<QImage> drawIcon(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw SourceError(u"%1: súbor sa nedá prečítať: %2"_s.arg(path, f.errorString()));
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList lines = readSourceLines(path);
     QList<int> sizes;
     QList<Command> commands;
     for (int i = 0; i < lines.size(); ++i) {

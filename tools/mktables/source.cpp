@@ -22,17 +22,12 @@ struct Line
 // Joins continued lines and drops comments and blank lines.
 QList<Line> logicalLines(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw SourceError(u"%1: súbor sa nedá prečítať: %2"_s.arg(path, f.errorString()));
-    const QStringList physical = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList physical = readSourceLines(path);
     QList<Line> out;
     Line pending;
     bool continuing = false;
     for (int i = 0; i < physical.size(); ++i) {
-        QString t = physical[i];
-        if (t.endsWith(u'\r'))
-            t.chop(1);
+        const QString &t = physical[i];
         const QString trimmed = t.trimmed();
         if (trimmed.startsWith(u'#'))
             continue;
@@ -145,6 +140,18 @@ int fieldNamed(const QList<dbf::FieldDef> &fields, const QString &name)
 void failAt(const QString &path, int line, const QString &what)
 {
     throw SourceError(u"%1:%2: %3"_s.arg(path).arg(line).arg(what));
+}
+
+QStringList readSourceLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw SourceError(u"%1: súbor sa nedá prečítať: %2"_s.arg(path, f.errorString()));
+    QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (QString &l : lines)
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    return lines;
 }
 
 SourceTable readSource(const QString &path)

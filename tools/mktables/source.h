@@ -38,6 +38,9 @@ private:
 // Throws the mistake `what` found at `line` of the source `path`.
 [[noreturn]] void failAt(const QString &path, int line, const QString &what);
 
+// The lines of the UTF-8 text file `path`, without their line ends.
+QStringList readSourceLines(const QString &path);
+
 struct SourceCell
 {
     int field = 0;     // index into SourceTable::fields
