@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,6 +30,27 @@ private:
     Layout m_before, m_after;
     QList<ElementRef> m_selBefore, m_selAfter;
 };
+
+namespace {
+
+// A length in mm rounded to hundredths, as the editor's steps leave it.
+double toHundredths(double mm) { return std::round(mm * 100) / 100; }
+
+// Calls `onElement` for every selected element of `l` and `onBand` (when given) for every
+// selected band.
+void forEachSelected(Layout &l, const QList<ElementRef> &selection, const std::function<void(Element &)> &onElement,
+                     const std::function<void(Band &)> &onBand = {})
+{
+    auto bands = l.bands();
+    for (const ElementRef &r : selection) {
+        if (r.element >= 0)
+            onElement(bands[size_t(r.band)]->elements[size_t(r.element)]);
+        else if (onBand && bands[size_t(r.band)])
+            onBand(*bands[size_t(r.band)]);
+    }
+}
+
+} // namespace
 
 void LayoutEditor::applySnapshot(const Layout &l, const QList<ElementRef> &sel)
 {
@@ -66,29 +88,25 @@ void LayoutEditor::select(const QList<ElementRef> &refs)
 void LayoutEditor::moveSelected(double dx, double dy)
 {
     Layout after = m_layout;
-    auto bands = after.bands();
-    for (const ElementRef &r : m_selection)
-        if (r.element >= 0) {
-            Element &e = bands[size_t(r.band)]->elements[size_t(r.element)];
-            e.x = std::round((e.x + dx) * 100) / 100;
-            e.y = std::round((e.y + dy) * 100) / 100;
-        }
+    forEachSelected(after, m_selection, [&](Element &e) {
+        e.x = toHundredths(e.x + dx);
+        e.y = toHundredths(e.y + dy);
+    });
     change(u"Posunúť"_s, after, m_selection);
 }
 
 void LayoutEditor::resizeSelected(double dw, double dh)
 {
     Layout after = m_layout;
-    auto bands = after.bands();
-    for (const ElementRef &r : m_selection)
-        if (r.element >= 0) {
-            Element &e = bands[size_t(r.band)]->elements[size_t(r.element)];
+    forEachSelected(
+        after, m_selection,
+        [&](Element &e) {
+            // A line may run backwards; other elements keep a size to grab.
             const double minimum = e.kind == ElementKind::Line ? -2000 : 0.5;
-            e.width = std::max(minimum, std::round((e.width + dw) * 100) / 100);
-            e.height = std::max(e.kind == ElementKind::Line ? -2000 : 0.5, std::round((e.height + dh) * 100) / 100);
-        } else if (Band *b = bands[size_t(r.band)]) {
-            b->height = std::max(0.0, std::round((b->height + dh) * 100) / 100);
-        }
+            e.width = std::max(minimum, toHundredths(e.width + dw));
+            e.height = std::max(minimum, toHundredths(e.height + dh));
+        },
+        [&](Band &b) { b.height = std::max(0.0, toHundredths(b.height + dh)); });
     change(u"Zmeniť veľkosť"_s, after, m_selection);
 }
 
