@@ -73,6 +73,9 @@ TEST(LayoutXml, BadFilesGiveSlovakMessageWithFileAndLine)
         {"<layout margin-left=\"150\" margin-right=\"150\"/>", u"okraje sú väčšie"},
         {"<layout><group name=\"g\" expression=\"x\"><band type=\"detail\" height=\"1\"/></group></layout>", u"len groupHeader a groupFooter"},
         {"<layout><variable name=\"1x\" expression=\"a\"/></layout>", u"nie je platný identifikátor"},
+        {"<layout orientation=\"sideways\"/>", u"orientácia musí byť portrait alebo landscape, je \"sideways\""},
+        {"<layout><band type=\"detail\" height=\"5\"><field expression=\"a\" format=\"euro\"/></band></layout>",
+         u"formát musí byť text, amount, date alebo integer, je \"euro\""},
     };
     for (const Case &c : cases) {
         try {

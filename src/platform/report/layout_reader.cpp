@@ -51,10 +51,8 @@ public:
         if (has(u"page-width"_s)) { l.pageWidth = mm(u"page-width"_s, 10, 2000); l.pageName.clear(); }
         if (has(u"page-height"_s)) { l.pageHeight = mm(u"page-height"_s, 10, 2000); l.pageName.clear(); }
         if (has(u"orientation"_s)) {
-            const QString o = str(u"orientation"_s);
-            if (o == u"portrait"_s) l.orientation = Orientation::Portrait;
-            else if (o == u"landscape"_s) l.orientation = Orientation::Landscape;
-            else fail(u"orientácia musí byť portrait alebo landscape, je \"%1\""_s.arg(o));
+            l.orientation = oneOf<Orientation>(str(u"orientation"_s), u"orientácia"_s,
+                                  {{u"portrait", Orientation::Portrait}, {u"landscape", Orientation::Landscape}});
         }
         l.marginLeft = mmOr(u"margin-left"_s, l.marginLeft);
         l.marginRight = mmOr(u"margin-right"_s, l.marginRight);
@@ -165,6 +163,19 @@ private:
     }
     double mm(const QString &a, double lo = -2000, double hi = 2000) { return num(a, lo, hi); }
     double mmOr(const QString &a, double def) { return has(a) ? mm(a, 0, 1000) : def; }
+    // The value named by `word` among `choices`; any other word fails naming `what` and the words
+    // it may be ("orientácia musí byť portrait alebo landscape, je ...").
+    template <typename E>
+    E oneOf(const QString &word, const QString &what, std::initializer_list<std::pair<const char16_t *, E>> choices)
+    {
+        QStringList words;
+        for (const auto &[w, value] : choices) {
+            if (word == QString::fromUtf16(w)) return value;
+            words << QString::fromUtf16(w);
+        }
+        const QString allowed = words.size() > 1 ? words.mid(0, words.size() - 1).join(u", "_s) + u" alebo "_s + words.last() : words.value(0);
+        fail(u"%1 musí byť %2, je \"%3\""_s.arg(what, allowed, word));
+    }
     bool boolean(const QString &a)
     {
         const QString v = str(a);
@@ -180,18 +191,13 @@ private:
         v.name = need(u"name"_s, u"variable"_s);
         static const QRegularExpression ident(u"^[A-Za-z_$][A-Za-z0-9_$]*$"_s);
         if (!ident.match(v.name).hasMatch()) fail(u"meno premennej \"%1\" nie je platný identifikátor"_s.arg(v.name));
-        const QString k = has(u"kind"_s) ? str(u"kind"_s) : u"sum"_s;
-        if (k == u"sum"_s) v.kind = Variable::Kind::Sum;
-        else if (k == u"count"_s) v.kind = Variable::Kind::Count;
-        else fail(u"druh premennej musí byť sum alebo count, je \"%1\""_s.arg(k));
+        v.kind = oneOf<Variable::Kind>(has(u"kind"_s) ? str(u"kind"_s) : u"sum"_s, u"druh premennej"_s,
+                       {{u"sum", Variable::Kind::Sum}, {u"count", Variable::Kind::Count}});
         v.expression = str(u"expression"_s);
         if (v.kind == Variable::Kind::Sum && v.expression.trimmed().isEmpty())
             fail(u"premenná \"%1\" potrebuje výraz, ktorý sčíta"_s.arg(v.name));
-        const QString r = has(u"reset"_s) ? str(u"reset"_s) : u"report"_s;
-        if (r == u"report"_s) v.reset = Variable::Reset::Report;
-        else if (r == u"page"_s) v.reset = Variable::Reset::Page;
-        else if (r == u"group"_s) v.reset = Variable::Reset::Group;
-        else fail(u"nulovanie premennej musí byť report, page alebo group, je \"%1\""_s.arg(r));
+        v.reset = oneOf<Variable::Reset>(has(u"reset"_s) ? str(u"reset"_s) : u"report"_s, u"nulovanie premennej"_s,
+                        {{u"report", Variable::Reset::Report}, {u"page", Variable::Reset::Page}, {u"group", Variable::Reset::Group}});
         v.resetGroup = str(u"reset-group"_s);
         if (v.reset == Variable::Reset::Group && v.resetGroup.isEmpty())
             fail(u"premenná \"%1\" sa nuluje skupinou, ale chýba atribút \"reset-group\""_s.arg(v.name));
@@ -275,20 +281,12 @@ private:
         if (has(u"font-size"_s)) e.fontSize = num(u"font-size"_s, 1, 200);
         if (has(u"bold"_s)) e.bold = boolean(u"bold"_s);
         if (has(u"italic"_s)) e.italic = boolean(u"italic"_s);
-        if (has(u"align"_s)) {
-            const QString a = str(u"align"_s);
-            if (a == u"left"_s) e.align = HAlign::Left;
-            else if (a == u"center"_s) e.align = HAlign::Center;
-            else if (a == u"right"_s) e.align = HAlign::Right;
-            else fail(u"zarovnanie musí byť left, center alebo right, je \"%1\""_s.arg(a));
-        }
-        if (has(u"valign"_s)) {
-            const QString a = str(u"valign"_s);
-            if (a == u"top"_s) e.valign = VAlign::Top;
-            else if (a == u"middle"_s) e.valign = VAlign::Middle;
-            else if (a == u"bottom"_s) e.valign = VAlign::Bottom;
-            else fail(u"zvislé zarovnanie musí byť top, middle alebo bottom, je \"%1\""_s.arg(a));
-        }
+        if (has(u"align"_s))
+            e.align = oneOf<HAlign>(str(u"align"_s), u"zarovnanie"_s,
+                            {{u"left", HAlign::Left}, {u"center", HAlign::Center}, {u"right", HAlign::Right}});
+        if (has(u"valign"_s))
+            e.valign = oneOf<VAlign>(str(u"valign"_s), u"zvislé zarovnanie"_s,
+                             {{u"top", VAlign::Top}, {u"middle", VAlign::Middle}, {u"bottom", VAlign::Bottom}});
         if (has(u"border"_s)) {
             const QStringList parts = str(u"border"_s).split(u' ', Qt::SkipEmptyParts);
             for (const auto &p : parts) {
@@ -309,12 +307,9 @@ private:
         if (e.kind == ElementKind::Field) {
             e.expression = need(u"expression"_s, n);
             if (e.expression.trimmed().isEmpty()) fail(u"prvok <field> má prázdny výraz"_s);
-            const QString f = has(u"format"_s) ? str(u"format"_s) : u"text"_s;
-            if (f == u"text"_s) e.format = ValueFormat::Text;
-            else if (f == u"amount"_s) e.format = ValueFormat::Amount;
-            else if (f == u"date"_s) e.format = ValueFormat::Date;
-            else if (f == u"integer"_s) e.format = ValueFormat::Integer;
-            else fail(u"formát musí byť text, amount, date alebo integer, je \"%1\""_s.arg(f));
+            e.format = oneOf<ValueFormat>(has(u"format"_s) ? str(u"format"_s) : u"text"_s, u"formát"_s,
+                             {{u"text", ValueFormat::Text}, {u"amount", ValueFormat::Amount},
+                              {u"date", ValueFormat::Date}, {u"integer", ValueFormat::Integer}});
             if (has(u"blank-zero"_s)) e.blankZero = boolean(u"blank-zero"_s);
         }
         if (e.kind == ElementKind::Image) e.file = need(u"file"_s, n);
