@@ -59,15 +59,25 @@ void addLines(const QString &journal)
     }
 }
 
+// The year 2025 with the lines above, open in a session.
+struct OpenYearWithLines
+{
+    OpenYearWithLines()
+    {
+        addLines(fx.path(u"DBF/omra2025.dbf"_s));
+        s.year = store::OpenYear::open(s.folder, 2025);
+    }
+    omra::testing::ProgramFixture fx{2025};
+    ui::ScriptedUi ui;
+    Session s{fx.root(), ui};
+};
+
 } // namespace
 
 TEST(VoucherPrintout, MenuActionPrintsInTheModeAndPrefersTheUsersCopy)
 {
-    omra::testing::ProgramFixture fx(2025);
-    addLines(fx.path(u"DBF/omra2025.dbf"_s));
-    ui::ScriptedUi ui;
-    Session s(fx.root(), ui);
-    s.year = store::OpenYear::open(s.folder, 2025);
+    OpenYearWithLines y;
+    auto &[fx, ui, s] = y;
     s.year->setCurrent(0);
     s.state.prn = 2;
 
@@ -131,11 +141,8 @@ TEST(VoucherPrintout, BatchCommandWritesAPdf)
 
 TEST(VoucherPrintout, EditorPreviewRunsOnTheOpenYear)
 {
-    omra::testing::ProgramFixture fx(2025);
-    addLines(fx.path(u"DBF/omra2025.dbf"_s));
-    ui::ScriptedUi ui;
-    Session s(fx.root(), ui);
-    s.year = store::OpenYear::open(s.folder, 2025);
+    OpenYearWithLines y;
+    auto &[fx, ui, s] = y;
     report::PrintoutRegistry registry;
     addVoucherPrintouts(registry);
     Session *session = &s;
