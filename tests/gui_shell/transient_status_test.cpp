@@ -28,3 +28,26 @@ TEST(TransientStatus, GoesAtTheNextKey)
     QTest::keyClick(field, Qt::Key_Left);
     EXPECT_EQ(window.statusBar()->currentMessage(), u"Ukončí program"_s);
 }
+
+// Leaving a field with a bad value shows why, and the next field's help line, set right after,
+// must not wipe that text before it was seen; the help line follows once it goes.
+TEST(TransientStatus, StaysOverTheNextFieldsHelpLine)
+{
+    QMainWindow window;
+    auto *field = new QLineEdit(&window);
+    window.setCentralWidget(field);
+    window.show();
+    omra::ui::QtUi ui;
+    ui.setWindow(&window, window.statusBar());
+    for (const QString &help : {QString(), u"Alt+šípka dole - ponuka"_s}) {
+        ui.status(u"Nesprávny dátum: 31.02.2026"_s, 3600);
+        ui.statusBar(help);
+        EXPECT_EQ(window.statusBar()->currentMessage(), u"Nesprávny dátum: 31.02.2026"_s) << help.toStdString();
+        QTest::keyClick(field, Qt::Key_Right);
+        EXPECT_EQ(window.statusBar()->currentMessage(), help);
+    }
+
+    // Without a transient text the help line shows at once.
+    ui.statusBar(u"Prejde na prvý záznam"_s);
+    EXPECT_EQ(window.statusBar()->currentMessage(), u"Prejde na prvý záznam"_s);
+}

@@ -130,6 +130,17 @@ void QtUi::status(const QString &text, double seconds)
 {
     if (!m_statusBar)
         return;
+    if (m_watchedBar != m_statusBar) {
+        m_watchedBar = m_statusBar;
+        QObject::connect(m_statusBar, &QStatusBar::messageChanged, m_watch.get(), [this](const QString &shown) {
+            if (shown == m_transientText)
+                return;
+            m_transientText.clear();
+            if (shown.isEmpty() && !m_helpText.isEmpty() && m_watchedBar)
+                m_watchedBar->showMessage(m_helpText);
+        });
+    }
+    m_transientText = text;
     m_statusBar->showMessage(text, int(seconds * 1000));
     delete m_statusCloser.data();
     m_statusCloser = new TransientStatusCloser(m_statusBar, text);
@@ -141,6 +152,9 @@ void QtUi::status(const QString &text, double seconds)
 void QtUi::statusBar(const QString &text)
 {
     if (!m_statusBar)
+        return;
+    m_helpText = text;
+    if (!m_transientText.isEmpty() && m_statusBar->currentMessage() == m_transientText)
         return;
     if (text.isEmpty())
         m_statusBar->clearMessage();

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QWidget>
 
+#include <memory>
+
 namespace omra::ui {
 
 class QtUi : public UiPort
@@ -30,6 +32,11 @@ private:
     QPointer<QWidget> m_parent;
     QPointer<QStatusBar> m_statusBar;
     QPointer<QObject> m_statusCloser;   // takes the transient text away at the next key
+    // The help line waits while a transient text is up and shows once that goes.
+    QString m_transientText;
+    QString m_helpText;
+    QPointer<QStatusBar> m_watchedBar;
+    std::unique_ptr<QObject> m_watch = std::make_unique<QObject>();
 };
 
 } // namespace omra::ui
