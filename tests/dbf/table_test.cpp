@@ -470,3 +470,72 @@ TEST(Table, VersionBytesOfTheFamilyRead)
         EXPECT_EQ(t->date(0, u"d"_s), QDate(2026, 12, 31));
     }
 }
+
+// Amounts as other programs store them: every shape reads the same through the quick readers
+// of a scan and through the general parser, and what neither shape rule accepts still reads.
+TEST(Table, StoredAmountsReadAlikeInEveryShape)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sumy.dbf"_s);
+    Table::create(path, {FieldDef::number(u"n10"_s, 10, 2), FieldDef::number(u"n11"_s, 11, 2),
+                         FieldDef::number(u"n12"_s, 12, 2), FieldDef::number(u"n16"_s, 16, 2)});
+    struct Case { int field; QByteArray stored; int64_t cents; };
+    const std::vector<Case> cases = {
+        {2, "        0.00", 0},
+        {2, "      123.45", 12345},
+        {2, "     -123.45", -12345},
+        {2, "-99999999.99", -9999999999LL},
+        {2, "999999999.99", 99999999999LL},     // nine digits before the point
+        {2, "       -0.05", -5},
+        {2, "        -.50", -50},
+        {2, "         .07", 7},
+        {2, "       12.5 ", 1250},
+        {2, "12.34       ", 1234},                // left-aligned
+        {2, "      +12.34", 1234},
+        {2, "      12,34 ", 1234},
+        {2, "      1 2.34", 0},                   // unreadable: no value
+        {2, "  **********", 0},                   // overflow mark
+        {2, QByteArray(12, '\0'), 0},
+        {2, "        1234", 123400},
+        {1, "12345678.90", 1234567890},
+        {1, "-1234567.89", -123456789},
+        {1, "    1 34.00", 0},
+        {3, "     12345678.90", 1234567890},
+        {3, " -12345678.90   ", -1234567890},
+        {3, "1234567890123.45", 123456789012345LL},
+        {3, "   1   45678.90 ", 0},
+        {0, "   1234.56", 123456},
+        {0, "  -1234.5 ", -123450},
+    };
+    {
+        auto t = Table::open(path);
+        for (size_t i = 0; i < cases.size(); ++i)
+            t->appendBlank();
+        t->commitAll();
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray head = f.read(12);
+        const int headerLength = uint8_t(head[8]) | uint8_t(head[9]) << 8;
+        const int recordLength = uint8_t(head[10]) | uint8_t(head[11]) << 8;
+        const int offsets[] = {1, 11, 22, 34};
+        for (size_t i = 0; i < cases.size(); ++i) {
+            ASSERT_TRUE(f.seek(headerLength + qint64(i) * recordLength + offsets[cases[i].field]));
+            f.write(cases[i].stored);
+        }
+    }
+    auto t = Table::open(path, Table::Mode::ReadOnly);
+    ASSERT_TRUE(t->problems().isEmpty());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int r = int(i), fi = cases[i].field;
+        SCOPED_TRACE(cases[i].stored.toStdString());
+        EXPECT_EQ(t->money(r, fi).cents(), cases[i].cents);
+        const Decimal general = t->decimal(r, fi);
+        EXPECT_EQ(general.scale, 2);
+        EXPECT_EQ(general.units, cases[i].cents);
+        for (int other = 0; other < 4; ++other)
+            if (other != fi)
+                EXPECT_EQ(t->money(r, other).cents(), 0);
+    }
+}

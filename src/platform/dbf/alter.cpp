@@ -70,8 +70,8 @@ void Table::alter(const QList<FieldChange> &changes)
     records.reserve(size_t(d->storedCount));
     for (int r = 0; r < d->storedCount; ++r) {
         QByteArray out(laid.isEmpty() ? 1 : laid.last().offset + laid.last().length, ' ');
-        out[0] = d->data[qint64(r) * d->recordLength];
-        const char *old = d->data.constData() + qint64(r) * d->recordLength;
+        const char *old = d->data.at(qint64(r) * d->recordLength);
+        out[0] = old[0];
         for (int t = 0; t < laid.size(); ++t) {
             const FieldDef &nf = laid[t];
             const int s = sourceOf[t];

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,10 +142,73 @@ static QByteArray readAt(int fd, qint64 offset, qint64 size)
 
 static QByteArray readWhole(int fd, qint64 size) { return readAt(fd, 0, size); }
 
+// ---------------------------------------------------------------------------------------------
+// RecordStore
+
+void RecordStore::clear()
+{
+    if (m_map)
+        ::munmap(m_map, m_mapLength);
+    m_map = nullptr;
+    m_mapLength = 0;
+    m_base = nullptr;
+    m_mappedBytes = 0;
+    m_tail.clear();
+}
+
+bool RecordStore::map(int fd, qint64 offset, qint64 length)
+{
+    clear();
+    if (length <= 0 || offset < 0)
+        return false;
+    const size_t total = size_t(offset + length);
+    void *p = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    if (p == MAP_FAILED)
+        return false;
+#ifdef MADV_POPULATE_READ
+    // Every page is looked at once now: a file that became shorter or cannot be read is
+    // found here (and read the ordinary way), and the scans that follow take no page faults.
+    if (::madvise(p, total, MADV_POPULATE_READ) != 0 && errno != EINVAL) {
+        ::munmap(p, total);
+        return false;
+    }
+#endif
+    m_map = p;
+    m_mapLength = total;
+    m_base = static_cast<char *>(p) + offset;
+    m_mappedBytes = length;
+    return true;
+}
+
+void RecordStore::write(qint64 pos, const char *bytes, qint64 length)
+{
+    if (pos < m_mappedBytes) {
+        const qint64 n = std::min(length, m_mappedBytes - pos);
+        std::memcpy(m_base + pos, bytes, size_t(n));
+        pos += n;
+        bytes += n;
+        length -= n;
+    }
+    if (length > 0)
+        std::memcpy(m_tail.data() + (pos - m_mappedBytes), bytes, size_t(length));
+}
+
+void RecordStore::truncate(qint64 size)
+{
+    if (size <= m_mappedBytes) {
+        m_tail.clear();
+        m_mappedBytes = size;
+    } else {
+        m_tail.truncate(size - m_mappedBytes);
+    }
+}
+
 void TableImpl::load(bool wantExclusive, int openFd)
 {
     unsync();
-    view.fields.clear();
+    view.fieldStore.clear();
+    view.fields = nullptr;
+    view.fieldCount = 0;
     closeFiles();
     finishInterruptedInstall(path);
     const QByteArray name = QFile::encodeName(path);
@@ -165,12 +229,16 @@ void TableImpl::load(bool wantExclusive, int openFd)
         throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(path, u"nie je to súbor"_s));
     }
     const std::pair<uint64_t, uint64_t> key{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    // A read-only look at a table this process holds keeps the records as they are now,
+    // whatever the holder commits later: those are read, not mapped.
+    bool snapshot = false;
     {
         OpenFiles &of = openFiles();
         std::lock_guard<std::mutex> g(of.lock);
         forgetIfForked(of);
         auto it = of.held.find(key);
         const bool heldHere = it != of.held.end();
+        snapshot = heldHere;
         if (heldHere && wantExclusive) {
             ::close(f);
             throw Error(u"Tabuľka %1 je už otvorená."_s.arg(path));
@@ -230,7 +298,8 @@ void TableImpl::load(bool wantExclusive, int openFd)
     header = whole.left(headerLength);
     if (header.size() < headerLength)
         header.append(QByteArray(headerLength - header.size(), '\0'));
-    data = readAt(fd, headerLength, qint64(storedCount) * recordLength);
+    if (snapshot || !data.map(fd, headerLength, qint64(storedCount) * recordLength))
+        data.assign(readAt(fd, headerLength, qint64(storedCount) * recordLength));
     if (data.size() < qint64(storedCount) * recordLength) {
         problems << u"súbor sa nedá prečítať celý"_s;
         storedCount = int(data.size() / recordLength);
@@ -240,7 +309,7 @@ void TableImpl::load(bool wantExclusive, int openFd)
         // An update that did not finish, completed in what we read (the file stays as it is).
         for (const auto &[offset, bytes] : journal)
             if (offset >= headerLength && offset - headerLength + bytes.size() <= data.size())
-                data.replace(offset - headerLength, bytes.size(), bytes);
+                data.write(offset - headerLength, bytes.constData(), bytes.size());
     }
     pending.clear();
     pendingMemo.clear();
@@ -291,7 +360,7 @@ void TableImpl::load(bool wantExclusive, int openFd)
                         if (fields[fi].type != FieldType::Memo)
                             continue;
                         for (int r = 0; r < storedCount; ++r) {
-                            const char *p = data.constData() + qint64(r) * recordLength + fields[fi].offset;
+                            const char *p = data.at(qint64(r) * recordLength) + fields[fi].offset;
                             bool ok = true;
                             const uint32_t blk = memoBlockOf(p, fields[fi], &ok);
                             if (!ok) {
@@ -360,7 +429,7 @@ const char *TableImpl::recordBytes(int rec) const
         if (it != pending.end())
             return it->second.constData();
     }
-    return data.constData() + qint64(rec) * recordLength;
+    return data.at(qint64(rec) * recordLength);
 }
 
 void TableImpl::requireWritable() const
@@ -377,7 +446,7 @@ QByteArray &TableImpl::editable(int rec)
     unsync();
     auto it = pending.find(rec);
     if (it == pending.end())
-        it = pending.emplace(rec, data.mid(qint64(rec) * recordLength, recordLength)).first;
+        it = pending.emplace(rec, QByteArray(data.at(qint64(rec) * recordLength), recordLength)).first;
     return it->second;
 }
 
@@ -557,7 +626,7 @@ void TableImpl::commitOne(int rec)
         writeInPlace({{at, bytes}});
         syncOrThrow(fd, path);
         journalDone();
-        data.replace(qint64(rec) * recordLength, recordLength, bytes);
+        data.write(qint64(rec) * recordLength, bytes.constData(), recordLength);
     }
     pending.erase(it);
     sync();
@@ -609,14 +678,17 @@ Table::Table(std::unique_ptr<TableImpl> impl) : d(std::move(impl)), m_view(&d->v
 
 void TableImpl::sync()
 {
-    view.records = data.constData();
+    view.records = data.contiguous();
     view.recordLength = recordLength;
-    view.count = pending.empty() ? storedCount : 0;
-    if (view.fields.size() != size_t(fields.size())) {
-        view.fields.clear();
-        for (const FieldDef &f : fields)
-            view.fields.push_back({f.offset, f.length,
-                                   (f.type == FieldType::Numeric || f.type == FieldType::Float) && nullFlagsField < 0});
+    view.count = pending.empty() ? int(std::min<qint64>(storedCount, data.contiguousSize() / recordLength)) : 0;
+    if (view.fieldStore.size() != size_t(fields.size())) {
+        view.fieldStore.clear();
+        for (const FieldDef &f : fields) {
+            const bool number = (f.type == FieldType::Numeric || f.type == FieldType::Float) && nullFlagsField < 0;
+            view.fieldStore.push_back({f.offset, f.length, number, number && f.decimals == 2 && f.length >= 11 && f.length <= 16});
+        }
+        view.fields = view.fieldStore.data();
+        view.fieldCount = int(view.fieldStore.size());
     }
 }
 Table::~Table() = default;
@@ -903,6 +975,19 @@ Decimal Table::decimal(int rec, int fi) const
     default:
         return Decimal{0, 0};
     }
+}
+
+Money Table::moneyStored(int rec, int fi) const
+{
+    const detail::ScanView &v = *m_view;
+    if (unsigned(rec) < unsigned(v.count) && unsigned(fi) < unsigned(v.fieldCount)) {
+        const detail::ScanField &f = v.fields[fi];
+        const char *p = v.records + qint64(rec) * v.recordLength + f.offset;
+        int64_t cents = 0;
+        if ((f.twoDecimals && fixedCents(p, f.length, cents)) || (f.number && parseCents(p, f.length, cents)))
+            return Money::fromCents(cents);
+    }
+    return moneySlow(rec, fi);
 }
 
 Money Table::moneySlow(int rec, int fi) const
@@ -1232,7 +1317,7 @@ void Table::commitAll()
     d->writeInPlace(inPlace);
     for (auto &[rec, bytes] : d->pending)
         if (rec < d->storedCount)
-            d->data.replace(qint64(rec) * d->recordLength, d->recordLength, bytes);
+            d->data.write(qint64(rec) * d->recordLength, bytes.constData(), d->recordLength);
     const int added = d->appended;
     if (!tail.isEmpty()) {
         tail.append('\x1A');
@@ -1305,7 +1390,7 @@ void Table::markDeleted(int rec, bool deleted)
         it->second[0] = mark;
     d->writeAt(d->fd, d->headerLength + qint64(rec) * d->recordLength, &mark, 1, d->path);
     syncOrThrow(d->fd, d->path);
-    d->data[qint64(rec) * d->recordLength] = mark;
+    d->data.write(qint64(rec) * d->recordLength, &mark, 1);
     d->sync();
 }
 
@@ -1315,8 +1400,8 @@ void Table::pack()
     std::vector<QByteArray> records;
     records.reserve(size_t(d->storedCount));
     for (int r = 0; r < d->storedCount; ++r)
-        if (d->data[qint64(r) * d->recordLength] != '*')
-            records.push_back(d->data.mid(qint64(r) * d->recordLength, d->recordLength));
+        if (*d->recordBytes(r) != '*')
+            records.push_back(QByteArray(d->recordBytes(r), d->recordLength));
     d->rewrite(d->fields, records, d->version, false);
 }
 
@@ -1337,10 +1422,10 @@ void Table::reorder(const std::vector<int> &order)
         d->checkRecord(r);
         if (seen[size_t(r)]++)
             d->fail(u"nové poradie uvádza záznam č. %1 dvakrát"_s.arg(r + 1));
-        records.push_back(d->data.mid(qint64(r) * d->recordLength, d->recordLength));
+        records.push_back(QByteArray(d->data.at(qint64(r) * d->recordLength), d->recordLength));
     }
     for (int r = 0; r < d->storedCount; ++r)
-        if (!seen[size_t(r)] && d->data[qint64(r) * d->recordLength] != '*')
+        if (!seen[size_t(r)] && *d->data.at(qint64(r) * d->recordLength) != '*')
             d->fail(u"nové poradie vynecháva záznam č. %1"_s.arg(r + 1));
     d->rewrite(d->fields, records, d->version, false);
 }

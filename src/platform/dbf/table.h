@@ -92,7 +92,13 @@ class TableImpl;
 
 namespace detail {
 
-struct ScanField { int offset = 0; int length = 0; bool number = false; };
+struct ScanField
+{
+    int offset = 0;
+    int length = 0;
+    bool number = false;      // N or F: read by parseCents
+    bool twoDecimals = false; // N(w,2) with 11 <= w <= 16: blanks told inline, fixedCents first
+};
 
 // What the inline readers need: the committed records as stored. `count` is 0 while an edit
 // is pending, which sends every read through the general path.
@@ -101,71 +107,10 @@ struct ScanView
     const char *records = nullptr;
     int recordLength = 0;
     int count = 0;
-    std::vector<ScanField> fields;
+    const ScanField *fields = nullptr;
+    int fieldCount = 0;
+    std::vector<ScanField> fieldStore;
 };
-
-// A number field's bytes as cents, for the common shapes only (blanks, an optional minus,
-// digits, at most two decimals, ending at the field's end); false sends it to the full parser.
-inline bool parseCents(const char *p, int n, int64_t &cents)
-{
-    constexpr uint64_t blanks = 0x2020202020202020ULL;
-    int i = 0;
-    for (uint64_t w; i + 8 <= n; i += 8) {
-        __builtin_memcpy(&w, p + i, 8);
-        if (w != blanks)
-            break;
-    }
-    while (i < n && p[i] == ' ')
-        ++i;
-    if (i == n) {
-        cents = 0;
-        return true;
-    }
-    bool neg = false;
-    if (p[i] == '-') {
-        neg = true;
-        ++i;
-    }
-    if (n - i > 18 || i == n)
-        return false;
-    int64_t v = 0;
-    int digits = 0;
-    while (i < n && unsigned(p[i] - '0') < 10) {
-        v = v * 10 + (p[i++] - '0');
-        ++digits;
-    }
-    int scale = 0;
-    if (i < n && p[i] == '.') {
-        ++i;
-        while (i < n && unsigned(p[i] - '0') < 10 && scale < 3) {
-            v = v * 10 + (p[i++] - '0');
-            ++scale;
-            ++digits;
-        }
-    }
-    if (i != n || digits == 0 || scale > 2)
-        return false;
-    for (; scale < 2; ++scale)
-        v *= 10;
-    cents = neg ? -v : v;
-    return true;
-}
-
-[[gnu::always_inline]] inline bool quickCents(const char *p, int n, int64_t &cents)
-{
-    constexpr uint64_t blanks = 0x2020202020202020ULL;
-    if (n >= 8 && n <= 16) {
-        // Most money fields of a journal line are blank: two overlapping words tell.
-        uint64_t head, tail;
-        __builtin_memcpy(&head, p, 8);
-        __builtin_memcpy(&tail, p + n - 8, 8);
-        if (head == blanks && tail == blanks) {
-            cents = 0;
-            return true;
-        }
-    }
-    return parseCents(p, n, cents);
-}
 
 } // namespace detail
 
@@ -283,6 +228,7 @@ public:
 
 private:
     explicit Table(std::unique_ptr<TableImpl> impl);
+    Money moneyStored(int rec, int field) const;
     Money moneySlow(int rec, int field) const;
     std::unique_ptr<TableImpl> d;
     const detail::ScanView *m_view = nullptr;   // owned by d
@@ -292,13 +238,20 @@ private:
 [[gnu::always_inline]] inline Money Table::money(int rec, int fi) const
 {
     const detail::ScanView &v = *m_view;
-    if (unsigned(rec) < unsigned(v.count) && size_t(unsigned(fi)) < v.fields.size()) {
-        const detail::ScanField &f = v.fields[size_t(fi)];
-        int64_t cents = 0;
-        if (f.number && detail::quickCents(v.records + qint64(rec) * v.recordLength + f.offset, f.length, cents))
-            return Money::fromCents(cents);
+    if (unsigned(rec) < unsigned(v.count) && unsigned(fi) < unsigned(v.fieldCount)) {
+        // Most money fields of a journal line are blank: two overlapping words tell.
+        const detail::ScanField &f = v.fields[fi];
+        if (f.twoDecimals) {
+            constexpr uint64_t blanks = 0x2020202020202020ULL;
+            const char *p = v.records + qint64(rec) * v.recordLength + f.offset;
+            uint64_t head, tail;
+            __builtin_memcpy(&head, p, 8);
+            __builtin_memcpy(&tail, p + f.length - 8, 8);
+            if (head == blanks && tail == blanks)
+                return Money();
+        }
     }
-    return moneySlow(rec, fi);
+    return moneyStored(rec, fi);
 }
 
 // Text comparison of the program: equal when equal after trailing blanks are removed.

@@ -46,6 +46,44 @@ QString tempNameFor(const QString &path, const QString &what);
 int writeNewFile(const QString &path, const QByteArray &bytes);
 void renameOrThrow(const QString &from, const QString &to);
 
+// The committed records of an open table: mapped from the file (private, so nothing written
+// here reaches the file) when the system allows it, else read into memory; records committed
+// after opening follow in memory of their own. Offsets count from the first record.
+class RecordStore
+{
+public:
+    RecordStore() = default;
+    ~RecordStore() { clear(); }
+    RecordStore(const RecordStore &) = delete;
+    RecordStore &operator=(const RecordStore &) = delete;
+
+    void clear();
+    // Maps `length` bytes of the file from `offset` (the header's length) on; false when the
+    // file cannot be mapped or its pages cannot be read, and the caller reads it instead.
+    bool map(int fd, qint64 offset, qint64 length);
+    void assign(QByteArray bytes) { clear(); m_tail = std::move(bytes); }
+
+    qint64 size() const { return m_mappedBytes + m_tail.size(); }
+    const char *at(qint64 pos) const
+    {
+        return pos < m_mappedBytes ? m_base + pos : m_tail.constData() + (pos - m_mappedBytes);
+    }
+    // Overwrites bytes already held (the private mapping takes a copy of the pages touched).
+    void write(qint64 pos, const char *bytes, qint64 length);
+    void append(const QByteArray &bytes) { m_tail.append(bytes); }
+    void truncate(qint64 size);
+    // The leading part held in one piece, for the inline readers.
+    const char *contiguous() const { return m_mappedBytes ? m_base : m_tail.constData(); }
+    qint64 contiguousSize() const { return m_mappedBytes ? m_mappedBytes : m_tail.size(); }
+
+private:
+    void *m_map = nullptr;
+    size_t m_mapLength = 0;
+    char *m_base = nullptr;
+    qint64 m_mappedBytes = 0;
+    QByteArray m_tail;
+};
+
 class TableImpl
 {
 public:
@@ -70,7 +108,7 @@ public:
     QList<FieldDef> fields;
     QHash<QString, int> byName;  // lower-case name -> index
 
-    QByteArray data;             // storedCount * recordLength bytes
+    RecordStore data;            // storedCount * recordLength bytes
     std::map<int, QByteArray> pending;                 // record -> its edited bytes
     std::map<std::pair<int, int>, QString> pendingMemo; // (record, field) -> new memo text
     std::vector<int> nullBit;    // per field: its bit in _NullFlags, or -1
