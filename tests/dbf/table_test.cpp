@@ -539,3 +539,32 @@ TEST(Table, StoredAmountsReadAlikeInEveryShape)
                 EXPECT_EQ(t->money(r, other).cents(), 0);
     }
 }
+
+// A program that ignores the lock and cuts an open table short: what was read stays, what is
+// gone reads as blank, and the program goes on.
+TEST(Table, ATableCutShortBehindItsBackReadsBlankWithoutCrashing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"omra2026.dbf"_s);
+    Table::create(path, journalLike());
+    {
+        auto t = Table::open(path);
+        for (int n = 0; n < 3000; ++n) {
+            const int r = t->appendBlank();
+            t->setText(r, u"popis"_s, u"riadok %1"_s.arg(n));
+            t->setMoney(r, u"pokl_p"_s, Money::fromCents(n + 1));
+        }
+        t->commitAll();
+    }
+    auto t = Table::open(path, Table::Mode::ReadOnly);
+    ASSERT_EQ(t->recordCount(), 3000);
+    EXPECT_EQ(t->money(0, u"pokl_p"_s).cents(), 1);
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 600), 0);
+    int64_t sum = 0;
+    for (int r = 0; r < t->recordCount(); ++r) {
+        sum += t->money(r, u"pokl_p"_s).cents();
+        EXPECT_FALSE(t->isDeleted(r));
+    }
+    EXPECT_LE(sum, 10);   // the first records at most; everything else reads as blank
+    EXPECT_EQ(t->text(2999, u"popis"_s), QString());
+}

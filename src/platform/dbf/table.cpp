@@ -9,6 +9,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <map>
 #include <mutex>
 #include <cerrno>
@@ -145,8 +147,81 @@ static QByteArray readWhole(int fd, qint64 size) { return readAt(fd, 0, size); }
 // ---------------------------------------------------------------------------------------------
 // RecordStore
 
+namespace {
+
+// The mapped tables, for the bus error handler: a page of a mapping that the file no longer
+// backs (cut short behind our back) is replaced by a zero page, and the read goes on.
+constexpr int kGuardSlots = 256;
+struct GuardSlot
+{
+    std::atomic<uintptr_t> start{0};
+    std::atomic<uintptr_t> end{0};
+};
+GuardSlot g_guards[kGuardSlots];
+struct sigaction g_previousBusHandler {};
+
+void onBusError(int sig, siginfo_t *info, void *context)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(info->si_addr);
+    for (GuardSlot &g : g_guards) {
+        const uintptr_t start = g.start.load(std::memory_order_acquire);
+        if (start && at >= start && at < g.end.load(std::memory_order_acquire)) {
+            const uintptr_t page = uintptr_t(::sysconf(_SC_PAGESIZE));
+            void *p = reinterpret_cast<void *>(at & ~(page - 1));
+            if (::mmap(p, page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
+                return;
+        }
+    }
+    // Not ours: as it would have been without this handler.
+    if (g_previousBusHandler.sa_flags & SA_SIGINFO) {
+        g_previousBusHandler.sa_sigaction(sig, info, context);
+        return;
+    }
+    if (g_previousBusHandler.sa_handler != SIG_DFL && g_previousBusHandler.sa_handler != SIG_IGN) {
+        g_previousBusHandler.sa_handler(sig);
+        return;
+    }
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+int guardMapping(void *p, size_t length)
+{
+    static std::once_flag installed;
+    static bool ok = false;
+    std::call_once(installed, [] {
+        struct sigaction sa {};
+        sa.sa_sigaction = onBusError;
+        sa.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&sa.sa_mask);
+        ok = ::sigaction(SIGBUS, &sa, &g_previousBusHandler) == 0;
+    });
+    if (!ok)
+        return -1;
+    for (int i = 0; i < kGuardSlots; ++i) {
+        uintptr_t expected = 0;
+        if (g_guards[i].start.compare_exchange_strong(expected, uintptr_t(1))) {
+            g_guards[i].end.store(uintptr_t(p) + length, std::memory_order_release);
+            g_guards[i].start.store(uintptr_t(p), std::memory_order_release);
+            return i;
+        }
+    }
+    return -1;
+}
+
+void unguardMapping(int slot)
+{
+    g_guards[slot].end.store(0, std::memory_order_release);
+    g_guards[slot].start.store(0, std::memory_order_release);
+}
+
+} // namespace
+
 void RecordStore::clear()
 {
+    if (m_guard >= 0)
+        unguardMapping(m_guard);
+    m_guard = -1;
     if (m_map)
         ::munmap(m_map, m_mapLength);
     m_map = nullptr;
@@ -173,6 +248,11 @@ bool RecordStore::map(int fd, qint64 offset, qint64 length)
         return false;
     }
 #endif
+    m_guard = guardMapping(p, total);
+    if (m_guard < 0) {
+        ::munmap(p, total);
+        return false;
+    }
     m_map = p;
     m_mapLength = total;
     m_base = static_cast<char *>(p) + offset;

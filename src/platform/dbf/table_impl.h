@@ -48,7 +48,9 @@ void renameOrThrow(const QString &from, const QString &to);
 
 // The committed records of an open table: mapped from the file (private, so nothing written
 // here reaches the file) when the system allows it, else read into memory; records committed
-// after opening follow in memory of their own. Offsets count from the first record.
+// after opening follow in memory of their own. Offsets count from the first record. Should
+// another program cut the file short in spite of the lock, the pages lost read as zero bytes
+// (blank values) instead of ending the program.
 class RecordStore
 {
 public:
@@ -79,6 +81,7 @@ public:
 private:
     void *m_map = nullptr;
     size_t m_mapLength = 0;
+    int m_guard = -1;            // its slot among the guarded mappings
     char *m_base = nullptr;
     qint64 m_mappedBytes = 0;
     QByteArray m_tail;
