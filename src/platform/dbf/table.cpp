@@ -286,9 +286,9 @@ void RecordStore::truncate(qint64 size)
 void TableImpl::load(bool wantExclusive, int openFd)
 {
     unsync();
-    view.fieldStore.clear();
-    view.fields = nullptr;
-    view.fieldCount = 0;
+    view->fieldStore.clear();
+    view->fields = nullptr;
+    view->fieldCount = 0;
     closeFiles();
     finishInterruptedInstall(path);
     const QByteArray name = QFile::encodeName(path);
@@ -754,21 +754,26 @@ void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByt
 // ---------------------------------------------------------------------------------------------
 // Table
 
-Table::Table(std::unique_ptr<TableImpl> impl) : d(std::move(impl)), m_view(&d->view) {}
+Table::Table(std::unique_ptr<TableImpl> impl) : d(std::move(impl))
+{
+    d->view = &m_view;
+    d->ownView = {};
+    d->sync();
+}
 
 void TableImpl::sync()
 {
-    view.records = data.contiguous();
-    view.recordLength = recordLength;
-    view.count = pending.empty() ? int(std::min<qint64>(storedCount, data.contiguousSize() / recordLength)) : 0;
-    if (view.fieldStore.size() != size_t(fields.size())) {
-        view.fieldStore.clear();
+    view->records = data.contiguous();
+    view->recordLength = recordLength;
+    view->count = pending.empty() ? int(std::min<qint64>(storedCount, data.contiguousSize() / recordLength)) : 0;
+    if (view->fieldStore.size() != size_t(fields.size())) {
+        view->fieldStore.clear();
         for (const FieldDef &f : fields) {
             const bool number = (f.type == FieldType::Numeric || f.type == FieldType::Float) && nullFlagsField < 0;
-            view.fieldStore.push_back({f.offset, f.length, number, number && f.decimals == 2 && f.length >= 11 && f.length <= 16});
+            view->fieldStore.push_back({f.offset, f.length, number, number && f.decimals == 2 && f.length >= 11 && f.length <= 16});
         }
-        view.fields = view.fieldStore.data();
-        view.fieldCount = int(view.fieldStore.size());
+        view->fields = view->fieldStore.data();
+        view->fieldCount = int(view->fieldStore.size());
     }
 }
 Table::~Table() = default;
@@ -1059,7 +1064,7 @@ Decimal Table::decimal(int rec, int fi) const
 
 Money Table::moneyStored(int rec, int fi) const
 {
-    const detail::ScanView &v = *m_view;
+    const detail::ScanView &v = m_view;
     if (unsigned(rec) < unsigned(v.count) && unsigned(fi) < unsigned(v.fieldCount)) {
         const detail::ScanField &f = v.fields[fi];
         const char *p = v.records + qint64(rec) * v.recordLength + f.offset;

@@ -231,13 +231,13 @@ private:
     Money moneyStored(int rec, int field) const;
     Money moneySlow(int rec, int field) const;
     std::unique_ptr<TableImpl> d;
-    const detail::ScanView *m_view = nullptr;   // owned by d
+    detail::ScanView m_view;   // kept by d
     friend class TableImpl;
 };
 
 [[gnu::always_inline]] inline Money Table::money(int rec, int fi) const
 {
-    const detail::ScanView &v = *m_view;
+    const detail::ScanView &v = m_view;
     if (unsigned(rec) < unsigned(v.count) && unsigned(fi) < unsigned(v.fieldCount)) {
         // Most money fields of a journal line are blank: two overlapping words tell.
         const detail::ScanField &f = v.fields[fi];

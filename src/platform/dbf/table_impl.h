@@ -123,9 +123,11 @@ public:
     uint32_t memoNextFree = 0;
     QByteArray memo;             // the memo file's bytes
 
-    detail::ScanView view;       // kept in step by sync()
+    // Kept in step by sync(); the Table's own copy once there is one, for one step less.
+    detail::ScanView ownView;
+    detail::ScanView *view = &ownView;
     void sync();
-    void unsync() { view.count = 0; }   // before a change: reads take the general path
+    void unsync() { view->count = 0; }   // before a change: reads take the general path
 
     ~TableImpl();
     // (Re)reads the file at `path`, or the file already open as `openFd` (locked by the caller).
