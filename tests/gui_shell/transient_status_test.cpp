@@ -9,14 +9,27 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TEST(TransientStatus, GoesAtTheNextKey)
+namespace {
+
+// A main window with one field and the Qt UI port showing its texts in the window's status bar.
+struct TransientStatus : ::testing::Test
 {
     QMainWindow window;
-    auto *field = new QLineEdit(&window);
-    window.setCentralWidget(field);
-    window.show();
+    QLineEdit *field = new QLineEdit(&window);
     omra::ui::QtUi ui;
-    ui.setWindow(&window, window.statusBar());
+
+    void SetUp() override
+    {
+        window.setCentralWidget(field);
+        window.show();
+        ui.setWindow(&window, window.statusBar());
+    }
+};
+
+} // namespace
+
+TEST_F(TransientStatus, GoesAtTheNextKey)
+{
     ui.status(u"Prvý záznam"_s, 3600);
     EXPECT_EQ(window.statusBar()->currentMessage(), u"Prvý záznam"_s);
     QTest::keyClick(field, Qt::Key_Right);
@@ -31,14 +44,8 @@ TEST(TransientStatus, GoesAtTheNextKey)
 
 // Leaving a field with a bad value shows why, and the next field's help line, set right after,
 // must not wipe that text before it was seen; the help line follows once it goes.
-TEST(TransientStatus, StaysOverTheNextFieldsHelpLine)
+TEST_F(TransientStatus, StaysOverTheNextFieldsHelpLine)
 {
-    QMainWindow window;
-    auto *field = new QLineEdit(&window);
-    window.setCentralWidget(field);
-    window.show();
-    omra::ui::QtUi ui;
-    ui.setWindow(&window, window.statusBar());
     for (const QString &help : {QString(), u"Alt+šípka dole - ponuka"_s}) {
         ui.status(u"Nesprávny dátum: 31.02.2026"_s, 3600);
         ui.statusBar(help);
