@@ -49,6 +49,7 @@ public:
     const dbf::Table &ucpok() const { return *m_ucpok; }
     const dbf::Table &nast() const { return *m_nast; }
     const dbf::Table &udaje() const { return *m_udaje; }
+    const dbf::Table &vykaz() const { return *m_vykaz; }
 
     // Replaces the year's tables by those of the sample year (shared tables stay open).
     void replaceYearTables(int year);

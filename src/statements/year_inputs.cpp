@@ -1,0 +1,152 @@
+#include "statements/year_inputs.h"
+
+#include "journal/line_rules.h"
+#include "platform/dbf/table.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::statements {
+
+namespace {
+
+QString trimmedRight(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1).isSpace())
+        --n;
+    return s.left(n);
+}
+
+} // namespace
+
+std::vector<JournalLine> readJournal(const dbf::Table &omra)
+{
+    const int stlp = omra.requireField(u"stlp"_s), popis = omra.requireField(u"popis"_s),
+              datum = omra.requireField(u"datum"_s);
+    const int pp = omra.requireField(u"pokl_p"_s), pv = omra.requireField(u"pokl_v"_s),
+              up = omra.requireField(u"ucet_p"_s), uv = omra.requireField(u"ucet_v"_s),
+              iv = omra.requireField(u"prieb_v"_s), ip = omra.requireField(u"prieb_p"_s);
+    std::array<int, 12> inc{};
+    std::array<int, 19> exp{};
+    for (size_t i = 0; i < inc.size(); ++i)
+        inc[i] = omra.requireField(journal::incomeFields()[qsizetype(i)]);
+    for (size_t i = 0; i < exp.size(); ++i)
+        exp[i] = omra.requireField(journal::expenseFields()[qsizetype(i)]);
+
+    std::vector<JournalLine> lines;
+    lines.reserve(size_t(omra.recordCount()));
+    for (int r = 0; r < omra.recordCount(); ++r) {
+        if (omra.isDeleted(r))
+            continue;
+        JournalLine &l = lines.emplace_back();
+        l.stlp = omra.text(r, stlp);
+        l.popis = trimmedRight(omra.text(r, popis));
+        l.datum = omra.date(r, datum);
+        l.pokl_p = omra.money(r, pp);
+        l.pokl_v = omra.money(r, pv);
+        l.ucet_p = omra.money(r, up);
+        l.ucet_v = omra.money(r, uv);
+        l.prieb_v = omra.money(r, iv);
+        l.prieb_p = omra.money(r, ip);
+        for (size_t i = 0; i < inc.size(); ++i)
+            l.p[i] = omra.money(r, inc[i]);
+        for (size_t i = 0; i < exp.size(); ++i)
+            l.v[i] = omra.money(r, exp[i]);
+    }
+    return lines;
+}
+
+std::vector<CodeRow> readCodes(const dbf::Table &nast)
+{
+    const int kod = nast.requireField(u"kod"_s), stl = nast.requireField(u"stl"_s),
+              typ = nast.requireField(u"typ"_s), nazov = nast.requireField(u"nazov"_s),
+              min = nast.requireField(u"min"_s);
+    const int zdan = nast.fieldIndex(u"zdan"_s), ord = nast.fieldIndex(u"ord"_s);
+    std::vector<CodeRow> rows;
+    rows.reserve(size_t(nast.recordCount()));
+    for (int r = 0; r < nast.recordCount(); ++r) {
+        if (nast.isDeleted(r))
+            continue;
+        CodeRow &c = rows.emplace_back();
+        c.kod = nast.text(r, kod);
+        c.stl = nast.text(r, stl);
+        c.typ = nast.text(r, typ);
+        c.nazov = trimmedRight(nast.text(r, nazov));
+        c.min = int(nast.integer(r, min));
+        c.zdan = zdan >= 0 && nast.logical(r, zdan);
+        if (ord >= 0)
+            c.ord = nast.text(r, ord);
+    }
+    return rows;
+}
+
+std::vector<RegisterRow> readRegisters(const dbf::Table &ucpok)
+{
+    const int naz = ucpok.requireField(u"naz"_s), poc = ucpok.requireField(u"poc_zost"_s);
+    std::vector<RegisterRow> rows;
+    for (int r = 0; r < ucpok.recordCount(); ++r)
+        if (!ucpok.isDeleted(r))
+            rows.push_back({ucpok.text(r, naz).trimmed(), ucpok.money(r, poc)});
+    return rows;
+}
+
+std::optional<StatementRecord> readStatementRecord(const dbf::Table &vykaz, int year)
+{
+    const int rok = vykaz.requireField(u"rok"_s);
+    int rec = -1;
+    for (int r = 0; r < vykaz.recordCount() && rec < 0; ++r)
+        if (!vykaz.isDeleted(r) && vykaz.integer(r, rok) == year)
+            rec = r;
+    if (rec < 0)
+        return std::nullopt;
+    auto money = [&](const QString &f) { return vykaz.hasField(f) ? vykaz.money(rec, f) : Money(); };
+    auto logical = [&](const QString &f) { return vykaz.hasField(f) && vykaz.logical(rec, f); };
+    auto text = [&](const QString &f) { return vykaz.hasField(f) ? trimmedRight(vykaz.text(rec, f)) : QString(); };
+    StatementRecord s;
+    s.rok = year;
+    s.mena = text(u"mena"_s);
+    s.dan = money(u"dan"_s);
+    s.mz_ = logical(u"mz_"_s);
+    for (int i = 0; i < 10; ++i) {
+        s.ma[size_t(i)] = money(u"m%1a"_s.arg(i + 1));
+        s.mb[size_t(i)] = money(u"m%1b"_s.arg(i + 1));
+    }
+    for (int i = 0; i < 4; ++i) {
+        s.za[size_t(i)] = money(u"z%1a"_s.arg(i + 1));
+        s.zb[size_t(i)] = money(u"z%1b"_s.arg(i + 1));
+        s.da[size_t(i)] = money(u"d%1a"_s.arg(i + 1));
+        s.db[size_t(i)] = money(u"d%1b"_s.arg(i + 1));
+        s.k[size_t(i)] = money(u"k%1"_s.arg(i + 1));
+        s.kx[size_t(i)] = text(u"k%1x"_s.arg(i + 1));
+    }
+    s.c1a = money(u"c1a"_s); s.c1b = money(u"c1b"_s);
+    s.c2a = money(u"c2a"_s); s.c2b = money(u"c2b"_s);
+    s.c6a = money(u"c6a"_s); s.c6b = money(u"c6b"_s);
+    s.d6a = money(u"d6a"_s); s.d6b = money(u"d6b"_s);
+    s.g1a = money(u"g1a"_s); s.g2a = money(u"g2a"_s); s.g3a = money(u"g3a"_s);
+    s.l1 = money(u"l1"_s);
+    s.l1_ = logical(u"l1_"_s);
+    return s;
+}
+
+int codeTableVersion(std::span<const CodeRow> codes)
+{
+    for (const CodeRow &c : codes)
+        if (c.isVersionRecord())
+            return c.min;
+    return 0;
+}
+
+static Money openingOf(std::span<const RegisterRow> registers, QChar letter)
+{
+    Money m;
+    for (const RegisterRow &r : registers)
+        if (r.naz.startsWith(letter))
+            m += r.poc_zost;
+    return m;
+}
+
+Money openingCash(std::span<const RegisterRow> registers) { return openingOf(registers, u'P'); }
+Money openingBank(std::span<const RegisterRow> registers) { return openingOf(registers, u'B'); }
+
+} // namespace omra::statements
