@@ -1,6 +1,7 @@
 #include "platform/dbf/table.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -540,9 +541,10 @@ TEST(Table, StoredAmountsReadAlikeInEveryShape)
     }
 }
 
-// A program that ignores the lock and cuts an open table short: what was read stays, what is
-// gone reads as blank, and the program goes on.
-TEST(Table, ATableCutShortBehindItsBackReadsBlankWithoutCrashing)
+// A program that ignores the lock and cuts an open table short: the reads of what is gone do
+// not end the program, but the table says it is damaged (silent blank amounts would give wrong
+// totals), refuses every change, and tells its listener once, naming the file.
+TEST(Table, ATableCutShortBehindItsBackIsDamagedAndReadOnly)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"omra2026.dbf"_s);
@@ -556,15 +558,33 @@ TEST(Table, ATableCutShortBehindItsBackReadsBlankWithoutCrashing)
         }
         t->commitAll();
     }
-    auto t = Table::open(path, Table::Mode::ReadOnly);
+    auto t = Table::open(path);
+    QStringList told;
+    t->setDamageListener([&](const QString &m) { told << m; });
     ASSERT_EQ(t->recordCount(), 3000);
     EXPECT_EQ(t->money(0, u"pokl_p"_s).cents(), 1);
+    EXPECT_TRUE(t->problems().isEmpty());
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 600), 0);
     int64_t sum = 0;
     for (int r = 0; r < t->recordCount(); ++r) {
         sum += t->money(r, u"pokl_p"_s).cents();
         EXPECT_FALSE(t->isDeleted(r));
     }
-    EXPECT_LE(sum, 10);   // the first records at most; everything else reads as blank
+    EXPECT_LE(sum, 10);   // the first records at most
     EXPECT_EQ(t->text(2999, u"popis"_s), QString());
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(u"omra2026.dbf"_s)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].contains(u"skrátil iný program"_s)) << told[0].toStdString();
+    EXPECT_TRUE(t->isReadOnly());
+    EXPECT_EQ(t->problems().size(), 1);
+    EXPECT_EQ(t->damageMessage(), told[0]);
+    try {
+        t->setText(0, u"popis"_s, u"zmena"_s);
+        ADD_FAILURE() << "a change was accepted";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.message().contains(u"omra2026.dbf"_s));
+        EXPECT_TRUE(e.message().contains(u"poškodená"_s));
+    }
+    EXPECT_THROW(t->appendBlank(), Error);
+    EXPECT_EQ(QFileInfo(path).size(), 600);   // nothing written over what is left
 }

@@ -7,6 +7,90 @@
 
 namespace omra::dbf {
 
+namespace {
+
+// The bytes of field `nf` of the new layout for record `r`, from field `s` of the old one (-1
+// for a new field): kept as they are when the field is unchanged, else converted by type.
+QByteArray convertedValue(const Table &t, const TableImpl &d, int r, int s, const FieldDef &nf)
+{
+    QByteArray value;
+    if (s < 0) {
+        value = QByteArray(nf.length, (nf.type == FieldType::Integer || (nf.type == FieldType::Memo && nf.length == 4)) ? '\0' : ' ');
+    } else {
+        const FieldDef &of = d.fields[s];
+        const char *old = d.data.at(qint64(r) * d.recordLength);
+        const QByteArray oldBytes(old + of.offset, of.length);
+        bool blank = true;
+        for (char ch : oldBytes)
+            blank = blank && (ch == ' ' || ch == '\0');
+        if (of.type == nf.type && of.length == nf.length && of.decimals == nf.decimals) {
+            value = oldBytes;
+        } else if (of.type == FieldType::Memo) {
+            const uint32_t blk = d.memoBlockOf(oldBytes.constData(), of);
+            value = d.memoPointerBytes(blk, nf.length);
+        } else if (blank && !(of.type == FieldType::Integer)) {
+            value = QByteArray(nf.length, nf.type == FieldType::Integer ? '\0' : ' ');
+        } else if (nf.type == FieldType::Char) {
+            QString t2 = of.type == FieldType::Char ? trimRight(d.codec.decode(oldBytes.constData(), of.length)) : t.text(r, s);
+            if (of.type == FieldType::Date) {
+                const QDate dt = t.date(r, s);
+                t2 = dt.isValid() ? dt.toString(u"yyyyMMdd"_s) : QString();
+            }
+            QByteArray enc;
+            d.codec.encode(t2, enc);
+            if (enc.size() > nf.length)
+                d.fail(u"záznam č. %1: hodnota „%2“ sa nezmestí do poľa %3 %4"_s.arg(r + 1).arg(t2, nf.name, typeText(nf)));
+            value = enc + QByteArray(nf.length - enc.size(), ' ');
+        } else if (nf.type == FieldType::Numeric || nf.type == FieldType::Float) {
+            Decimal v;
+            bool ok = true;
+            if (of.type == FieldType::Char)
+                ok = parseNumber(oldBytes.constData(), of.length, v);
+            else if (of.type == FieldType::Logical || of.type == FieldType::Date)
+                ok = false;
+            else
+                v = t.decimal(r, s);
+            if (!ok) {
+                value = QByteArray(nf.length, ' ');
+            } else {
+                bool exact = true;
+                const Decimal rv = rescale(v, nf.decimals, &exact);
+                if (!exact)
+                    d.fail(u"záznam č. %1: hodnota %2 má viac desatinných miest, ako pole %3 %4 dovoľuje"_s.arg(r + 1).arg(v.toString(), nf.name, typeText(nf)));
+                const QByteArray sv = rv.toString().toLatin1();
+                if (sv.size() > nf.length)
+                    d.fail(u"záznam č. %1: hodnota %2 sa nezmestí do poľa %3 %4"_s.arg(r + 1).arg(rv.toString(), nf.name, typeText(nf)));
+                value = QByteArray(nf.length - sv.size(), ' ') + sv;
+            }
+        } else if (nf.type == FieldType::Date) {
+            QDate dt = of.type == FieldType::Char ? QDate::fromString(trimRight(d.codec.decode(oldBytes.constData(), of.length)).trimmed(), u"yyyyMMdd"_s) : t.date(r, s);
+            if (!dt.isValid() && of.type == FieldType::Char)
+                dt = QDate::fromString(trimRight(d.codec.decode(oldBytes.constData(), of.length)).trimmed(), u"dd.MM.yyyy"_s);
+            value = dt.isValid() ? QString::asprintf("%04d%02d%02d", dt.year(), dt.month(), dt.day()).toLatin1() : QByteArray(8, ' ');
+        } else if (nf.type == FieldType::Logical) {
+            const QByteArray tb = oldBytes.trimmed().toUpper();
+            const char ch = tb.isEmpty() ? ' ' : tb[0];
+            value = QByteArray(1, (ch == 'T' || ch == 'Y') ? 'T' : (ch == 'F' || ch == 'N') ? 'F' : ' ');
+        } else if (nf.type == FieldType::Integer) {
+            Decimal v = of.type == FieldType::Char ? Decimal{} : t.decimal(r, s);
+            if (of.type == FieldType::Char && !parseNumber(oldBytes.constData(), of.length, v))
+                v = Decimal{};
+            bool exact = true;
+            const Decimal rv = rescale(v, 0, &exact);
+            if (!exact || rv.units < INT32_MIN || rv.units > INT32_MAX)
+                d.fail(u"záznam č. %1: hodnota %2 sa nezmestí do poľa %3"_s.arg(r + 1).arg(v.toString(), nf.name));
+            char b[4];
+            putLe32(b, uint32_t(int32_t(rv.units)));
+            value = QByteArray(b, 4);
+        } else {
+            value = QByteArray(nf.length, ' ');
+        }
+    }
+    return value;
+}
+
+} // namespace
+
 void Table::alter(const QList<FieldChange> &changes)
 {
     commitAll();
@@ -74,80 +158,7 @@ void Table::alter(const QList<FieldChange> &changes)
         out[0] = old[0];
         for (int t = 0; t < laid.size(); ++t) {
             const FieldDef &nf = laid[t];
-            const int s = sourceOf[t];
-            QByteArray value;
-            if (s < 0) {
-                value = QByteArray(nf.length, (nf.type == FieldType::Integer || (nf.type == FieldType::Memo && nf.length == 4)) ? '\0' : ' ');
-            } else {
-                const FieldDef &of = d->fields[s];
-                const QByteArray oldBytes(old + of.offset, of.length);
-                bool blank = true;
-                for (char ch : oldBytes)
-                    blank = blank && (ch == ' ' || ch == '\0');
-                if (of.type == nf.type && of.length == nf.length && of.decimals == nf.decimals) {
-                    value = oldBytes;
-                } else if (of.type == FieldType::Memo) {
-                    const uint32_t blk = d->memoBlockOf(oldBytes.constData(), of);
-                    value = d->memoPointerBytes(blk, nf.length);
-                } else if (blank && !(of.type == FieldType::Integer)) {
-                    value = QByteArray(nf.length, nf.type == FieldType::Integer ? '\0' : ' ');
-                } else if (nf.type == FieldType::Char) {
-                    QString t2 = of.type == FieldType::Char ? trimRight(d->codec.decode(oldBytes.constData(), of.length)) : text(r, s);
-                    if (of.type == FieldType::Date) {
-                        const QDate dt = date(r, s);
-                        t2 = dt.isValid() ? dt.toString(u"yyyyMMdd"_s) : QString();
-                    }
-                    QByteArray enc;
-                    d->codec.encode(t2, enc);
-                    if (enc.size() > nf.length)
-                        d->fail(u"záznam č. %1: hodnota „%2“ sa nezmestí do poľa %3 %4"_s.arg(r + 1).arg(t2, nf.name, typeText(nf)));
-                    value = enc + QByteArray(nf.length - enc.size(), ' ');
-                } else if (nf.type == FieldType::Numeric || nf.type == FieldType::Float) {
-                    Decimal v;
-                    bool ok = true;
-                    if (of.type == FieldType::Char)
-                        ok = parseNumber(oldBytes.constData(), of.length, v);
-                    else if (of.type == FieldType::Logical || of.type == FieldType::Date)
-                        ok = false;
-                    else
-                        v = decimal(r, s);
-                    if (!ok) {
-                        value = QByteArray(nf.length, ' ');
-                    } else {
-                        bool exact = true;
-                        const Decimal rv = rescale(v, nf.decimals, &exact);
-                        if (!exact)
-                            d->fail(u"záznam č. %1: hodnota %2 má viac desatinných miest, ako pole %3 %4 dovoľuje"_s.arg(r + 1).arg(v.toString(), nf.name, typeText(nf)));
-                        const QByteArray sv = rv.toString().toLatin1();
-                        if (sv.size() > nf.length)
-                            d->fail(u"záznam č. %1: hodnota %2 sa nezmestí do poľa %3 %4"_s.arg(r + 1).arg(rv.toString(), nf.name, typeText(nf)));
-                        value = QByteArray(nf.length - sv.size(), ' ') + sv;
-                    }
-                } else if (nf.type == FieldType::Date) {
-                    QDate dt = of.type == FieldType::Char ? QDate::fromString(trimRight(d->codec.decode(oldBytes.constData(), of.length)).trimmed(), u"yyyyMMdd"_s) : date(r, s);
-                    if (!dt.isValid() && of.type == FieldType::Char)
-                        dt = QDate::fromString(trimRight(d->codec.decode(oldBytes.constData(), of.length)).trimmed(), u"dd.MM.yyyy"_s);
-                    value = dt.isValid() ? QString::asprintf("%04d%02d%02d", dt.year(), dt.month(), dt.day()).toLatin1() : QByteArray(8, ' ');
-                } else if (nf.type == FieldType::Logical) {
-                    const QByteArray tb = oldBytes.trimmed().toUpper();
-                    const char ch = tb.isEmpty() ? ' ' : tb[0];
-                    value = QByteArray(1, (ch == 'T' || ch == 'Y') ? 'T' : (ch == 'F' || ch == 'N') ? 'F' : ' ');
-                } else if (nf.type == FieldType::Integer) {
-                    Decimal v = of.type == FieldType::Char ? Decimal{} : decimal(r, s);
-                    if (of.type == FieldType::Char && !parseNumber(oldBytes.constData(), of.length, v))
-                        v = Decimal{};
-                    bool exact = true;
-                    const Decimal rv = rescale(v, 0, &exact);
-                    if (!exact || rv.units < INT32_MIN || rv.units > INT32_MAX)
-                        d->fail(u"záznam č. %1: hodnota %2 sa nezmestí do poľa %3"_s.arg(r + 1).arg(v.toString(), nf.name));
-                    char b[4];
-                    putLe32(b, uint32_t(int32_t(rv.units)));
-                    value = QByteArray(b, 4);
-                } else {
-                    value = QByteArray(nf.length, ' ');
-                }
-            }
-            out.replace(nf.offset, nf.length, value);
+            out.replace(nf.offset, nf.length, convertedValue(*this, *d, r, sourceOf[t], nf));
         }
         records.push_back(out);
     }

@@ -144,7 +144,15 @@ public:
 
     QString path() const;
     bool isReadOnly() const;
-    QStringList problems() const;            // damage found when opening; empty when sound
+    // Damage found when opening, or later when another program cut the file short while it was
+    // open (what is gone then reads as zero bytes); empty when sound. A damaged table is read-only.
+    QStringList problems() const;
+    // The message for the user about the damage: names the file and says what is wrong; empty
+    // when the table is sound.
+    QString damageMessage() const;
+    // Called once with damageMessage() when damage is found after opening. It may be called from
+    // within a read, so a listener that shows a window should show it later.
+    void setDamageListener(std::function<void(const QString &message)> listener);
     // Oddities found when opening that lose nothing committed, such as the bytes of an append
     // that was interrupted before the header counted it; they do not make the table read-only.
     QStringList notes() const;

@@ -6,7 +6,10 @@
 #include "platform/dbf/table.h"
 
 #include <QHash>
+#include <atomic>
 #include <map>
+
+struct stat;
 
 namespace omra::dbf {
 
@@ -45,12 +48,18 @@ QString tempNameFor(const QString &path, const QString &what);
 // Writes a new file completely and flushes it; returns its open descriptor or throws.
 int writeNewFile(const QString &path, const QByteArray &bytes);
 void renameOrThrow(const QString &from, const QString &to);
+// Reads up to `size` bytes from `offset` (fewer at the end of the file).
+QByteArray readAt(int fd, qint64 offset, qint64 size);
+// Why a file could not be opened, in Slovak.
+QString openError(int error);
+// The name of a new memo file beside `table` with extension `ext`, in the case of the table's.
+QString newMemoName(const QString &table, const QString &ext);
 
 // The committed records of an open table: mapped from the file (private, so nothing written
 // here reaches the file) when the system allows it, else read into memory; records committed
 // after opening follow in memory of their own. Offsets count from the first record. Should
 // another program cut the file short in spite of the lock, the pages lost read as zero bytes
-// (blank values) instead of ending the program.
+// instead of ending the program, and pagesLost() tells the table so.
 class RecordStore
 {
 public:
@@ -77,11 +86,14 @@ public:
     // The leading part held in one piece, for the inline readers.
     const char *contiguous() const { return m_mappedBytes ? m_base : m_tail.constData(); }
     qint64 contiguousSize() const { return m_mappedBytes ? m_mappedBytes : m_tail.size(); }
+    // Whether a page of the mapping was read after the file lost it.
+    bool pagesLost() const { return m_lost && m_lost->load(std::memory_order_relaxed); }
 
 private:
     void *m_map = nullptr;
     size_t m_mapLength = 0;
     int m_guard = -1;            // its slot among the guarded mappings
+    const std::atomic<bool> *m_lost = nullptr;
     char *m_base = nullptr;
     qint64 m_mappedBytes = 0;
     QByteArray m_tail;
@@ -99,6 +111,8 @@ public:
     std::pair<uint64_t, uint64_t> fileKey{0, 0};   // device and inode of the open file
     bool readOnly = false;
     QStringList problems;
+    bool pagesLost = false;      // the file was cut short behind our back while open
+    std::function<void(const QString &)> damageListener;
     QStringList notes;
 
     uint8_t version = 0x03;
@@ -132,6 +146,23 @@ public:
     ~TableImpl();
     // (Re)reads the file at `path`, or the file already open as `openFd` (locked by the caller).
     void load(bool exclusive, int openFd = -1);
+    int openFile(int openFd, struct stat &st);
+    // Locks the file and registers it; true when this process held it already (the caller then
+    // reads the records instead of mapping them).
+    bool lockFile(int f, const struct stat &st, bool wantExclusive, bool alreadyLocked);
+    void takeHeader(const ParsedHeader &h, const QByteArray &head);
+    void readRecords(bool snapshot, const std::vector<std::pair<qint64, QByteArray>> &journal);
+    void openMemo();
+    void checkMemoPointers();
+    // Marks the table damaged and read-only once its mapping has lost pages, and tells the
+    // listener; cheap when nothing was lost.
+    void checkPages() const
+    {
+        if (Q_UNLIKELY(data.pagesLost()) && !pagesLost)
+            const_cast<TableImpl *>(this)->noticeLostPages();
+    }
+    void noticeLostPages();
+    QString damageMessage() const;
     void closeFiles();
     bool isNull(const char *record, int field) const;
 
@@ -140,7 +171,7 @@ public:
     int fieldOrThrow(const QString &name) const;
     const char *recordBytes(int rec) const;
     QByteArray &editable(int rec);
-    void requireWritable() const;
+    void requireWritable();
 
     QString memoText(int rec, int field) const;
     QByteArray memoPointerBytes(uint32_t block, int length) const;
