@@ -1,7 +1,7 @@
 // How long the treasurer waits for a year to open: the common opening sums last year's journal
 // for the balance check, upgrades and packs nothing on tables already in the newest layout,
 // opens every table and builds the indexes and the column lookup.
-#include "store/year_opening.h"
+#include "session/year_opening.h"
 
 #include "../tests/support/program_fixture.h"
 
@@ -35,7 +35,7 @@ omra::testing::SessionFixture &twoYears(int lines)
         }
         t->commitAll();
     }
-    store::openYear(fx->session, 2026);   // the first opening upgrades the layouts
+    openYear(fx->session, 2026);   // the first opening upgrades the layouts
     return *fx;
 }
 
@@ -43,7 +43,7 @@ void BM_OpenYear(benchmark::State &state)
 {
     auto &fx = twoYears(int(state.range(0)));
     for (auto _ : state)
-        store::openYear(fx.session, 2026);
+        openYear(fx.session, 2026);
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
 BENCHMARK(BM_OpenYear)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

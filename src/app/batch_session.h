@@ -5,7 +5,7 @@
 
 #include "platform/ui/scripted_ui.h"
 #include "shell/program_lock.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QTextStream>

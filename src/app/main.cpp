@@ -10,7 +10,7 @@
 #include "platform/ui/gui/slovak_qt_texts.h"
 #include "shell/gui/main_window.h"
 #include "shell/program_lock.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "shell/startup.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "journal/line_rules.h"
 #include "platform/core/dates.h"
 #include "platform/dbf/table.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 using namespace Qt::Literals::StringLiterals;
 

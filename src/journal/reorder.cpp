@@ -1,7 +1,7 @@
 #include "journal/reorder.h"
 
 #include "platform/core/files.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/backup.h"
 
 #include <QFile>

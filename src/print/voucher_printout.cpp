@@ -3,7 +3,7 @@
 #include "platform/report/printouts.h"
 #include "platform/ui/ui_port.h"
 #include "print/voucher_report.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 using namespace Qt::Literals::StringLiterals;
 

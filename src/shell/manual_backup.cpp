@@ -1,9 +1,9 @@
 #include "shell/manual_backup.h"
 
 #include "platform/dbf/table.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/backup.h"
-#include "store/year_opening.h"
+#include "session/year_opening.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,7 +21,7 @@ bool backUpData(Session &s)
         done = false;
     }
     try {
-        store::openCurrentYear(s);
+        openCurrentYear(s);
     } catch (const dbf::Error &e) {
         // The tables were closed for the copy, so there is no open year to fall back on: the
         // year that was open before is opened again.
@@ -29,9 +29,9 @@ bool backUpData(Session &s)
             throw;
         s.ui->error(u"Chyba"_s, e.message());
         if (before == store::ProgramFolder::kSampleYear)
-            store::openSampleYear(s);
+            openSampleYear(s);
         else
-            store::openYear(s, before);
+            openYear(s, before);
     }
     return done;
 }

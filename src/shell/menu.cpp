@@ -1,6 +1,6 @@
 #include "shell/menu.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QDate>
 

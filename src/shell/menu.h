@@ -3,7 +3,7 @@
 // entry. The screens build the menu bar from this tree; tests read it without a window.
 #pragma once
 
-#include "shell/program_state.h"
+#include "session/program_state.h"
 
 #include <QHash>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "shell/startup.h"
 
 #include "platform/dbf/table.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "shell/startup_hooks.h"
 #include "store/backup.h"
-#include "store/year_opening.h"
+#include "session/year_opening.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,10 +99,10 @@ StartResult runStartup(Session &s, const StartOptions &options)
     store::dailyBackup(folder, *s.ui, s.today());
 
     if (options.year) {
-        if (!store::openTypedYear(s, *options.year) || !s.year)
+        if (!openTypedYear(s, *options.year) || !s.year)
             return StartResult::NotOpened;
     } else {
-        store::openCurrentYear(s);
+        openCurrentYear(s);
     }
 
     const QString verzia = s.year->udaje().recordCount() > 0 && s.year->udaje().hasField(u"verzia"_s)

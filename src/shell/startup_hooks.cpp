@@ -1,6 +1,6 @@
 #include "shell/startup_hooks.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 
 namespace omra::shell {
 

@@ -1,7 +1,7 @@
 #include "totals/totals.h"
 
 #include "journal/line_rules.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QHash>
 #include <algorithm>

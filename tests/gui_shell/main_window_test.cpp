@@ -5,7 +5,7 @@
 #include "shell/manual_backup.h"
 #include "shell/startup.h"
 #include "support/program_fixture.h"
-#include "store/year_opening.h"
+#include "session/year_opening.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -106,7 +106,7 @@ TEST(MainWindow, StartsShowsItsMessagesAndEndsByTheEndButtonOnly)
 
     // The manual backup closes every table: the journal screen is away meanwhile and comes back
     // on the current year, whichever year was open.
-    store::openSampleYear(fx.session);
+    openSampleYear(fx.session);
     QWidget *before = fx.window.screenWidget();
     bool screenAway = false;
     fx.window.withScreenClosed([&] {
@@ -132,7 +132,7 @@ TEST(MainWindow, YearListDialogOffersTheYearsAndOpensTheChosenOne)
     fx.makeShared();
     for (int y : {2026, 2021, 2024})
         fx.makeYear(y);
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     fx.window.show();
     ModalAnswerer answerer;
     QStringList rows;
@@ -150,7 +150,7 @@ TEST(MainWindow, YearListDialogOffersTheYearsAndOpensTheChosenOne)
             if (b->text() == u"Potvrdiť"_s)
                 QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
     };
-    EXPECT_TRUE(store::openYearFromList(fx.session));
+    EXPECT_TRUE(openYearFromList(fx.session));
     EXPECT_EQ(answerer.seen, QStringList{u"Výber roka"_s});
     EXPECT_EQ(rows, (QStringList{u"2021"_s, u"2024"_s, u"2026"_s}));
     EXPECT_EQ(selected, 0) << "the oldest year comes selected";

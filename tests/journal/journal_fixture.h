@@ -6,7 +6,7 @@
 #include "journal/line_rules.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/scripted_ui.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/open_year.h"
 
 #include <QDir>

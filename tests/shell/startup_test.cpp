@@ -4,7 +4,7 @@
 #include "shell/program_lock.h"
 #include "shell/startup.h"
 #include "support/program_fixture.h"
-#include "store/year_opening.h"
+#include "session/year_opening.h"
 
 #include <QProcess>
 #include <QSysInfo>
@@ -86,7 +86,7 @@ TEST(Startup, SecondStartOfTheDayMakesNoBackupAndResetsTheSampleYear)
 {
     SessionFixture fx;
     ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
-    store::openSampleYear(fx.session);
+    openSampleYear(fx.session);
     const int sampleLines = fx.session.year->omra().recordCount();
     fx.session.year->omra().commit(fx.session.year->omra().appendBlank());
     shell::endRun(fx.session, shell::EndPath::EndButton);
@@ -231,14 +231,14 @@ TEST(ManualBackup, OpensTheCurrentYearAfterwardsOrKeepsTheYearThatWasOpen)
     fx.makeShared();
     fx.makeYear(2024);
     fx.makeYear(2026);
-    store::openYear(fx.session, 2024);
+    openYear(fx.session, 2024);
     ASSERT_TRUE(shell::backUpData(fx.session));
     EXPECT_EQ(fx.session.state.nrocn, 2026) << "the current year, although 2024 was open";
     EXPECT_TRUE(fx.exists(u"zaloha/20260322-1/omra2024.dbf"_s));
 
     // The current year's journal can no longer be read: the backup is made, the error shown,
     // and the year that was open stays open.
-    store::openYear(fx.session, 2024);
+    openYear(fx.session, 2024);
     {
         QFile j(fx.path(u"DBF/omra2026.dbf"_s));
         ASSERT_TRUE(j.open(QIODevice::WriteOnly | QIODevice::Truncate));

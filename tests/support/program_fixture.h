@@ -7,7 +7,7 @@
 #include "platform/core/files.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/scripted_ui.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,7 +4,7 @@
 
 #include "platform/dbf/table.h"
 #include "platform/ui/scripted_ui.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "../support/program_fixture.h"
 
 #include <QDate>

@@ -6,7 +6,7 @@
 #include "platform/report/printouts.h"
 #include "platform/ui/ui_port.h"
 #include "print/voucher_report.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/program_folder.h"
 
 #include <QFileInfo>

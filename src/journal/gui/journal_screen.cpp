@@ -4,7 +4,7 @@
 #include "journal/line_rules.h"
 #include "platform/desk/calculator_window.h"
 #include "platform/dbf/table.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QComboBox>

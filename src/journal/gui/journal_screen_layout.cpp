@@ -4,7 +4,7 @@
 
 #include "journal/line_rules.h"
 #include "platform/dbf/table.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "journal/gui/overview.h"
 
 #include "journal/gui/grid.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "shell/gui/main_window.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -13,8 +13,8 @@
 #include "shell/gui/main_window.h"
 #include "shell/gui/menu_bar.h"
 #include "shell/manual_backup.h"
-#include "shell/session.h"
-#include "store/year_opening.h"
+#include "session/session.h"
+#include "session/year_opening.h"
 #include "totals/gui/balances_screen.h"
 #include "totals/gui/totals_screen.h"
 
@@ -99,10 +99,10 @@ void wireMainMenu(MainMenu &menu, Session &s, MainWindow &window, journal::gui::
     menu.setHandler(u"journal.last"_s, [&screen] { screen.moveTo(NavButton::Last); });
 
     // Rok: each shows the journal screen anew for the year then open.
-    menu.setHandler(u"year.list"_s, closedScreen([&s] { store::openYearFromList(s); }));
-    menu.setHandler(u"year.number"_s, closedScreen([&s] { store::openYearByNumber(s); }));
-    menu.setHandler(u"year.current"_s, closedScreen([&s] { store::openCurrentYear(s); }));
-    menu.setHandler(u"year.sample"_s, closedScreen([&s] { store::openSampleYear(s); }));
+    menu.setHandler(u"year.list"_s, closedScreen([&s] { openYearFromList(s); }));
+    menu.setHandler(u"year.number"_s, closedScreen([&s] { openYearByNumber(s); }));
+    menu.setHandler(u"year.current"_s, closedScreen([&s] { openCurrentYear(s); }));
+    menu.setHandler(u"year.sample"_s, closedScreen([&s] { openSampleYear(s); }));
 
     // Prehľady
     menu.setHandler(u"overview.grid"_s, [&] {

@@ -1,6 +1,6 @@
 #include "totals/gui/balances_screen.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,7 +1,7 @@
 #include "totals/gui/totals_screen.h"
 
 #include "journal/line_rules.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

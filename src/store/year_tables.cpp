@@ -1,11 +1,9 @@
-// The common opening of a year: last year's closing balances, the statement data, the code
-// table and the layout upgrades of the journal and the cash-and-account table.
-#include "store/year_opening.h"
+// The upkeep of a year's tables in the program folder, before the year is open: their newer
+// layouts, the rebuild of an old code table, the statement table, the closing balances.
+#include "store/year_tables.h"
 
 #include "platform/core/files.h"
 #include "platform/dbf/table.h"
-#include "shell/session.h"
-#include "store/code_table_upgrade.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +17,9 @@ namespace omra::store {
 
 using dbf::Table;
 
-namespace {
-
 QString inDataDir(const ProgramFolder &folder, const QString &name) { return folder.path(u"DBF/"_s + name); }
+
+namespace {
 
 bool isCash(const QString &naz) { return naz.startsWith(u'P'); }
 bool isBank(const QString &naz) { return naz.startsWith(u'B'); }
@@ -71,13 +69,6 @@ void retypeText(const Table &t, QList<dbf::FieldChange> &changes, const QString 
     changes.append(dbf::FieldChange::retype(field, dbf::FieldDef::text(field, to)));
 }
 
-// The journal's 47th field, the line's movement code before a renumbering of codes.
-void upgradeJournal(const ProgramFolder &folder, int year)
-{
-    auto j = Table::open(folder.journalPath(year));
-    if (liveFieldCount(*j) < 47 && !j->hasField(u"stlp_"_s))
-        j->alter({dbf::FieldChange::add(dbf::FieldDef::text(u"stlp_"_s, 4))});
-}
 
 int udajeNumber(const ProgramFolder &folder, const QString &field)
 {
@@ -85,6 +76,25 @@ int udajeNumber(const ProgramFolder &folder, const QString &field)
     if (u->recordCount() == 0 || !u->hasField(field))
         return 0;
     return int(u->integer(0, field));
+}
+
+} // namespace
+
+int findYearRecord(const Table &vykaz, int year)
+{
+    const int rok = vykaz.requireField(u"rok"_s);
+    for (int r = 0; r < vykaz.recordCount(); ++r)
+        if (!vykaz.isDeleted(r) && vykaz.integer(r, rok) == year)
+            return r;
+    return -1;
+}
+
+// The journal's 47th field, the line's movement code before a renumbering of codes.
+void upgradeJournal(const ProgramFolder &folder, int year)
+{
+    auto j = Table::open(folder.journalPath(year));
+    if (liveFieldCount(*j) < 47 && !j->hasField(u"stlp_"_s))
+        j->alter({dbf::FieldChange::add(dbf::FieldDef::text(u"stlp_"_s, 4))});
 }
 
 // The newer layout of the cash-and-account table: wider names, the BIC and the numbering mode.
@@ -140,51 +150,6 @@ void packCodeTable(const ProgramFolder &folder, int year)
             return;
         }
 }
-
-int findYearRecord(const Table &vykaz, int year)
-{
-    const int rok = vykaz.requireField(u"rok"_s);
-    for (int r = 0; r < vykaz.recordCount(); ++r)
-        if (!vykaz.isDeleted(r) && vykaz.integer(r, rok) == year)
-            return r;
-    return -1;
-}
-
-void setIfPresent(Table &t, int rec, const QString &field, Money value)
-{
-    if (t.hasField(field))
-        t.setMoney(rec, field, value);
-}
-
-// The statement data records of the year before and of the year.
-void ensureStatementRecords(Session &s, int year)
-{
-    Table &v = s.year->vykaz();
-    int prev = findYearRecord(v, year - 1);
-    if (prev < 0) {
-        prev = v.appendBlank();
-        v.setInteger(prev, u"rok"_s, year - 1);
-        v.setText(prev, u"mena"_s, year - 1 < 2009 ? u"Sk"_s : u"€"_s);
-        v.commit(prev);
-    }
-    const bool hasDan = v.hasField(u"dan"_s);
-    const dbf::Decimal dan = hasDan ? v.decimal(prev, u"dan"_s) : dbf::Decimal();
-    const QString mena = v.text(prev, u"mena"_s);
-    if (findYearRecord(v, year) < 0) {
-        const int r = v.appendBlank();
-        v.setInteger(r, u"rok"_s, year);
-        if (hasDan)
-            v.setDecimal(r, u"dan"_s, dan);
-        v.setText(r, u"mena"_s, year == 2009 ? u"€"_s : mena);
-        const bool carry = s.state.carryLoans;
-        setIfPresent(v, r, u"g1a"_s, carry ? s.state.carryG1a : Money());
-        setIfPresent(v, r, u"g2a"_s, carry ? s.state.carryG2a : Money());
-        setIfPresent(v, r, u"g3a"_s, carry ? s.state.carryG3a : Money());
-        v.commit(r);
-    }
-}
-
-} // namespace
 
 void ensureStatementTable(const ProgramFolder &folder)
 {
@@ -251,58 +216,6 @@ bool rebuildOldCodeTable(const ProgramFolder &folder, int year)
     }
     replaceTable(tmp, path);
     return true;
-}
-
-void openYear(Session &s, int year)
-{
-    const ProgramFolder &folder = s.folder;
-    ProgramState &st = s.state;
-    s.year.reset();
-    st.nrocn = year;
-
-    const LastYearClosing last = lastYearClosing(folder, year);
-    st.nrocn_vlani = year - 1;
-    st.vlani = last.exists;
-    st.pokl_kon_vlani = last.cash;
-    st.ucet_kon_vlani = last.bank;
-
-    ensureStatementTable(folder);
-
-    if (!QFileInfo::exists(folder.codesPath(year))) {
-        // The base code table is made by the upgrade of the shared tables; until it exists the
-        // template it is copied from serves.
-        QString base = inDataDir(folder, u"nast.dbf"_s);
-        if (!QFileInfo::exists(base))
-            base = folder.path(u"nast.db0"_s);
-        Table::copyFile(base, folder.codesPath(year));
-    }
-    rebuildOldCodeTable(folder, year);
-
-    upgradeJournal(folder, year);
-    upgradeRegisters(folder, year);
-
-    openingBalances(folder, year, st.pokl_poc, st.ucet_poc);
-    if (st.vlani && (st.pokl_poc != st.pokl_kon_vlani || st.ucet_poc != st.ucet_kon_vlani))
-        s.ui->message({ui::Icon::Stop, u"Upozornenie"_s,
-                       u"Počiatočné zostatky sa nezhodujú s konečnými zostatkami z minulého roka !\n\n(Je potrebné opraviť ručne.)"_s,
-                       ui::Buttons::Ok, 1});
-
-    packCodeTable(folder, year);
-    s.year = OpenYear::open(folder, year);
-    try {
-        runCodeTableUpgrades(s);
-        s.year->rebuildCodeIndex();
-        const dbf::Index &byCode = s.year->codeIndex();
-        st.wzmena = byCode.size() > 0 ? int(s.year->nast().integer(byCode.recordAt(0), u"min"_s)) : 0;
-        ensureStatementRecords(s, year);
-        st.carryLoans = false;
-        st.carryG1a = st.carryG2a = st.carryG3a = Money();
-        s.year->rebuildRelations();
-        s.year->goLast();
-    } catch (...) {
-        s.year.reset();
-        throw;
-    }
 }
 
 } // namespace omra::store

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ui/ui_port.h"
-#include "shell/program_state.h"
+#include "session/program_state.h"
 #include "store/open_year.h"
 #include "store/program_folder.h"
 

@@ -2,7 +2,7 @@
 // opening, the two year dialogs and the sample year.
 #include "support/program_fixture.h"
 #include "store/year_catalogue.h"
-#include "store/year_opening.h"
+#include "session/year_opening.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ TEST(OpenCurrentYear, FallsBackToTheLatestOfThreeYearsOrCreatesTheYear)
         fx.makeShared();
         for (int y : c.present)
             fx.makeYear(y);
-        ASSERT_TRUE(store::openCurrentYear(fx.session));
+        ASSERT_TRUE(openCurrentYear(fx.session));
         EXPECT_EQ(fx.session.state.nrocn, c.opened) << c.present.size();
         ASSERT_TRUE(fx.session.year);
         EXPECT_EQ(fx.session.year->year(), c.opened);
@@ -112,7 +112,7 @@ TEST(CommonOpening, ComparesOpeningBalancesWithLastYearsClosingPerKind)
         fx.addLine(2025, u"P1"_s, eur(50), Money());
         fx.addLine(2025, u"B"_s, Money(), eur(-30));
         fx.makeYear(2026, c.thisYear);
-        store::openYear(fx.session, 2026);
+        openYear(fx.session, 2026);
         const ProgramState &st = fx.session.state;
         EXPECT_TRUE(st.vlani);
         EXPECT_EQ(st.nrocn_vlani, 2025);
@@ -135,7 +135,7 @@ TEST(CommonOpening, NoCheckWithoutLastYearsTables)
     fx.makeYear(2026, {{u"P"_s, eur(10)}});
     fx.makeYear(2025, {{u"P"_s, eur(99)}});
     QFile::remove(fx.path(u"DBF/ucpok2025.dbf"_s));
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     EXPECT_FALSE(fx.session.state.vlani);
     EXPECT_TRUE(fx.ui.shown().isEmpty());
     EXPECT_EQ(fx.session.state.pokl_poc, eur(10));
@@ -164,25 +164,25 @@ TEST(CommonOpening, StatementRecordsTakeTheCurrencyOfTheirYear)
         v->setDecimal(r, u"dan"_s, {12345, 2});
         v->commit(r);
     }
-    store::openYear(fx.session, 2009);
+    openYear(fx.session, 2009);
     EXPECT_EQ(records(fx.session), (QMap<int, QString>{{2008, u"Sk"_s}, {2009, u"€"_s}}));
     EXPECT_EQ(fx.session.year->vykaz().decimal(1, u"dan"_s), (dbf::Decimal{12345, 2}));
 
     fx.session.state.carryLoans = true;
     fx.session.state.carryG1a = eur(700);
-    store::openYear(fx.session, 2010);
+    openYear(fx.session, 2010);
     EXPECT_EQ(records(fx.session)[2010], u"€"_s);
     EXPECT_EQ(fx.session.year->vykaz().money(2, u"g1a"_s), eur(700));
     EXPECT_FALSE(fx.session.state.carryLoans) << "a carry-over is used by one opening only";
 
-    store::openYear(fx.session, 2005);
+    openYear(fx.session, 2005);
     const auto all = records(fx.session);
     EXPECT_EQ(all[2004], u"Sk"_s);
     EXPECT_EQ(all[2005], u"Sk"_s);
     EXPECT_EQ(all.size(), 5);
     EXPECT_EQ(fx.session.year->vykaz().money(4, u"g1a"_s), Money());
 
-    store::openYear(fx.session, 2010);
+    openYear(fx.session, 2010);
     EXPECT_EQ(records(fx.session).size(), 5) << "no second record for a year";
 }
 
@@ -192,7 +192,7 @@ TEST(CommonOpening, CreatesMissingStatementAndCodeTables)
     fx.makeShared();
     fx.makeYear(2026);
     QFile::remove(fx.path(u"DBF/nast2026.dbf"_s));
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     EXPECT_TRUE(fx.exists(u"DBF/vykaz.dbf"_s));
     EXPECT_TRUE(fx.exists(u"DBF/nast2026.dbf"_s));
     auto base = Table::open(fx.path(u"DBF/nast.dbf"_s), Table::Mode::ReadOnly);
@@ -227,7 +227,7 @@ TEST(CommonOpening, RebuildsACodeTableWithoutAStatementRowOn1300)
             if (c.with1300)
                 appendCode(*t, u"1300"_s, u"Zbierky"_s, c.min1300);
         }
-        store::openYear(fx.session, 2026);
+        openYear(fx.session, 2026);
         dbf::Table &nast = fx.session.year->nast();
         QMap<QString, QStringList> found;
         for (int r = 0; r < nast.recordCount(); ++r) {
@@ -262,14 +262,14 @@ TEST(CommonOpening, GivesAnOldJournalItsFortySeventhField)
         t->setMoney(r, u"pokl_p"_s, eur(12));
         t->commit(r);
     }
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     const dbf::Table &j = fx.session.year->omra();
     ASSERT_EQ(j.fieldCount(), 47);
     EXPECT_EQ(j.field(46).name, u"stlp_"_s);
     EXPECT_EQ(j.field(46).length, 4);
     EXPECT_EQ(j.text(0, u"popis"_s), u"Zbierka"_s);
     EXPECT_EQ(j.money(0, u"pokl_p"_s), eur(12));
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     EXPECT_EQ(fx.session.year->omra().fieldCount(), 47);
 }
 
@@ -302,7 +302,7 @@ TEST(CommonOpening, BringsAnOldRegisterTableToTheNewLayout)
                 t->commit(r);
             }
         }
-        store::openYear(fx.session, 2026);
+        openYear(fx.session, 2026);
         const dbf::Table &u = fx.session.year->ucpok();
         EXPECT_EQ(u.field(u.fieldIndex(u"naz"_s)).length, 3);
         EXPECT_EQ(u.field(u.fieldIndex(u"nazov"_s)).length, 30);
@@ -334,7 +334,7 @@ TEST(CommonOpening, KeepsARegisterNameThatWouldNotFitTheNarrowerField)
         t->setText(r, u"nazov"_s, longName);
         t->commit(r);
     }
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     EXPECT_EQ(fx.session.year->ucpok().text(0, u"nazov"_s), longName);
     EXPECT_TRUE(fx.session.year->ucpok().hasField(u"bic"_s));
 }
@@ -348,17 +348,17 @@ TEST(YearDialogs, ListOffersTheCatalogueAscendingAndCancelKeepsTheYear)
     fx.addLine(2026, u"P"_s, eur(1), Money());
     fx.addLine(2026, u"P"_s, eur(2), Money());
     EXPECT_EQ(store::yearCatalogue(fx.session.folder), (QList<int>{2019, 2024, 2026}));
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     fx.session.year->setCurrent(0);
 
     fx.ui.answerPick(std::nullopt);
-    EXPECT_FALSE(store::openYearFromList(fx.session));
+    EXPECT_FALSE(openYearFromList(fx.session));
     EXPECT_FALSE(fx.session.state.lobraz);
     EXPECT_EQ(fx.session.state.nrocn, 2026);
     EXPECT_EQ(fx.session.year->current(), 1) << "cancel moves to the last line";
 
     fx.ui.answerPick(1);
-    EXPECT_TRUE(store::openYearFromList(fx.session));
+    EXPECT_TRUE(openYearFromList(fx.session));
     EXPECT_TRUE(fx.session.state.lobraz);
     EXPECT_EQ(fx.session.state.nrocn, 2024);
     EXPECT_TRUE(fx.ui.unexpected().isEmpty());
@@ -388,10 +388,10 @@ TEST(YearDialogs, TypedYearIsCheckedBeforeAnythingChanges)
         Table::copyFile(fx.path(u"omra1111.db0"_s), fx.root() + u"/omra1111.DBF"_s);
         Table::copyFile(fx.path(u"ucpok1111.db0"_s), fx.root() + u"/ucpok1111.DBF"_s);
         Table::copyFile(fx.path(u"nast1111.db0"_s), fx.root() + u"/nast1111.DBF"_s);
-        store::openYear(fx.session, 2026);
+        openYear(fx.session, 2026);
         fx.ui.clear();
         fx.ui.answerInput(c.typed);
-        store::openYearByNumber(fx.session);
+        openYearByNumber(fx.session);
         const QString label = c.typed.value_or(u"(zrušené)"_s);
         EXPECT_EQ(fx.session.state.nrocn, c.open) << label.toStdString();
         EXPECT_EQ(fx.session.year->year(), c.open) << label.toStdString();
@@ -407,9 +407,9 @@ TEST(SampleYear, ReplacesOnlyTheYearsTables)
     fx.makeYear(2026);
     for (const char16_t *n : {u"omra1111", u"ucpok1111", u"nast1111"})
         Table::copyFile(fx.path(QString::fromUtf16(n) + u".db0"), fx.root() + u'/' + QString::fromUtf16(n) + u".DBF");
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     fx.session.state.vlani = true;
-    store::openSampleYear(fx.session);
+    openSampleYear(fx.session);
     EXPECT_EQ(fx.session.state.nrocn, 1111);
     EXPECT_EQ(QFileInfo(fx.session.year->omra().path()).fileName(), u"omra1111.DBF"_s);
     EXPECT_EQ(QFileInfo(fx.session.year->nast().path()).fileName(), u"nast1111.DBF"_s);

@@ -1,8 +1,8 @@
-#include "store/code_table_upgrade.h"
+#include "session/code_table_upgrade.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 
-namespace omra::store {
+namespace omra {
 
 void runCodeTableUpgrades(Session &)
 {
@@ -10,4 +10,4 @@ void runCodeTableUpgrades(Session &)
     // with a backup before) are not written yet; a table below level 86 opens as it is.
 }
 
-} // namespace omra::store
+} // namespace omra

@@ -3,9 +3,9 @@
 // the relations are set up again.
 #pragma once
 
-namespace omra { struct Session; }
+namespace omra {
 
-namespace omra::store {
+struct Session;
 
 // The current level of a year's code table (the number in `min` of its version record).
 inline constexpr int kCodeTableLevel = 86;
@@ -13,4 +13,4 @@ inline constexpr int kCodeTableLevel = 86;
 // Runs every upgrade step whose level the open year's code table has not reached yet.
 void runCodeTableUpgrades(Session &session);
 
-} // namespace omra::store
+} // namespace omra

@@ -1,17 +1,20 @@
 // The year operations of the start and of the menu Rok: the current year or the latest before
 // it, the year from the list or typed, the sample year. A failed opening shows its error and
 // opens again the year that was open before.
-#include "store/year_opening.h"
+#include "session/year_opening.h"
 
 #include "platform/dbf/table.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/year_catalogue.h"
+#include "store/year_tables.h"
 
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace omra::store {
+namespace omra {
+
+using namespace store;
 
 namespace {
 
@@ -154,4 +157,4 @@ void openSampleYear(Session &s)
     });
 }
 
-} // namespace omra::store
+} // namespace omra

@@ -1,0 +1,35 @@
+// Opening a year into the session: finding the year to open at start, the two year dialogs, the
+// sample year, and the common opening with its checks and layout upgrades (last year's closing
+// balances, missing statement data and code tables, the rebuild of an old code table, the
+// journal's and the cash-and-account table's newer fields, the balance check, the statement data
+// records).
+#pragma once
+
+#include <QString>
+
+namespace omra {
+
+struct Session;
+
+// The operations of the menu Rok and of the start. Each leaves a year open: when the chosen
+// year cannot be opened (a table that cannot be read), the error is shown and the year that
+// was open before is opened again. They return true when they opened a year.
+
+// The current calendar year; when it is missing, the latest of the three years before it, and
+// when those are missing too, the current year created from the templates.
+bool openCurrentYear(Session &s);
+// The dialog "Výber roka" over the catalogue, then the chosen year.
+bool openYearFromList(Session &s);
+// The dialog "Výber ročníka" pre-filled with the current year, then openTypedYear.
+bool openYearByNumber(Session &s);
+// The checks of a typed year: four digits, 1111 to 2099, its journal present. 1111 opens the
+// sample year.
+bool openTypedYear(Session &s, const QString &typed);
+// The sample year 1111 from the program folder, in place of the open year's three tables.
+void openSampleYear(Session &s);
+
+// The common opening of `year` (its tables are in DBF). Throws dbf::Error when a table cannot
+// be opened or changed; then no year is open.
+void openYear(Session &s, int year);
+
+} // namespace omra
