@@ -1,6 +1,6 @@
 #include "statements/annual_statement_year.h"
 
-#include "shell/session.h"
+#include "session/session.h"
 #include "store/open_year.h"
 
 namespace omra::statements {
