@@ -1,11 +1,17 @@
-// "omra print NAME --pdf FILE [--option value ...]": writes a printout to PDF without a window,
-// through the same preparation as the menu entry (records, the user's layout copy, the engine).
+// "omra print NAME --pdf FILE [--text FILE] [--option value ...]": writes a printout to PDF
+// without a window, through the same preparation as the menu entry (records, the user's layout
+// copy, the engine); --text writes the laid-out pages in their readable text form as well or
+// instead (see platform/report/document_text.h).
 #include "app/batch_session.h"
 #include "app/commands.h"
 #include "app/printouts.h"
+#include "platform/core/files.h"
 
 #include "access/gui/denomination_print.h"
+#include "platform/report/document_text.h"
 #include "platform/report/printouts.h"
+#include "print/layout_files.h"
+#include "print/printing.h"
 #include "print/voucher_printout.h"
 
 #include <QDate>
@@ -47,7 +53,7 @@ void installPrintouts(report::PrintoutRegistry &registry)
 
 static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QString name, pdf;
+    QString name, pdf, text;
     QVariantMap options;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -58,6 +64,7 @@ static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             }
             const QString key = a.mid(2), value = args[++i];
             if (key == u"pdf"_s) pdf = value;
+            else if (key == u"text"_s) text = value;
             else options.insert(key, value);
         } else if (name.isEmpty()) {
             name = a;
@@ -66,8 +73,8 @@ static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             return 2;
         }
     }
-    if (name.isEmpty() || pdf.isEmpty()) {
-        err << u"Použitie: omra print ZOSTAVA --pdf SÚBOR [--voľba hodnota ...]\n"_s;
+    if (name.isEmpty() || (pdf.isEmpty() && text.isEmpty())) {
+        err << u"Použitie: omra print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [--voľba hodnota ...]\n"_s;
         return 2;
     }
     // A printout may read the data directory: not while another program works with it.
@@ -89,32 +96,43 @@ static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             return j;
         };
         p = &plain;
-        if (!QFileInfo::exists(report::layoutToRun(QDir::currentPath(), name))) {
+        if (!QFileInfo::exists(print::layoutToRun(QDir::currentPath(), name))) {
             err << u"Neznáma zostava: %1\n"_s.arg(name);
             return 1;
         }
     }
     report::PrintRequest req{QDir::currentPath(), options, {}};
-    report::PdfPrinter printer(QFileInfo(pdf).absoluteFilePath());
-    const report::PrintOutcome o = report::runPrintout(*p, req, report::PrintMode::Direct, printer);
+    const report::PrintOutcome o = print::makeDocument(*p, req);
     for (const QString &m : o.messages)
         err << m << u'\n';
+    const QString target = pdf.isEmpty() ? text : pdf;
     if (!o.ok) {
         if (o.messages.isEmpty())   // the printout chose to print nothing (a voucher setting)
-            err << u"Zostava %1: nič sa netlačí, súbor %2 nebol zapísaný.\n"_s.arg(name, pdf);
+            err << u"Zostava %1: nič sa netlačí, súbor %2 nebol zapísaný.\n"_s.arg(name, target);
         return 1;
     }
-    if (!printer.written()) {
-        err << printer.error() << u'\n';
-        return 1;
+    if (!pdf.isEmpty()) {
+        report::PdfPrinter printer(QFileInfo(pdf).absoluteFilePath());
+        if (!printer.printDirect(o.document)) {
+            err << printer.error() << u'\n';
+            return 1;
+        }
+    }
+    if (!text.isEmpty()) {
+        const QString e = writeFileAtomically(QFileInfo(text).absoluteFilePath(),
+                                              report::documentText(o.document, QDir::currentPath()).toUtf8());
+        if (!e.isEmpty()) {
+            err << e << u'\n';
+            return 1;
+        }
     }
     const int pages = int(o.document.pages.size());
     const QString word = pages == 1 ? u"strana"_s : pages >= 2 && pages <= 4 ? u"strany"_s : u"strán"_s;
-    out << u"Zostava %1: %2 %3 do %4\n"_s.arg(name).arg(pages).arg(word, pdf);
+    out << u"Zostava %1: %2 %3 do %4\n"_s.arg(name).arg(pages).arg(word, pdf.isEmpty() ? text : pdf);
     return 0;
 }
 
-OMRA_COMMAND("print", u"print ZOSTAVA --pdf SÚBOR [--voľba hodnota ...]"_s,
+OMRA_COMMAND("print", u"print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [--voľba hodnota ...]"_s,
              u"Vytlačí zostavu do súboru PDF bez okna (pokladničný doklad: --year ROK --register P1 --from N --to M)."_s, runPrint);
 
 } // namespace omra::app

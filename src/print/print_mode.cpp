@@ -1,54 +1,41 @@
-// Print mode texts and the customizable printouts.
+// Print modes.
 #include "print/print_mode.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::print {
 
-QString printModeText(report::PrintMode mode)
+PrintMode printModeFrom(int stored)
+{
+    if (stored >= 1 && stored <= 4)
+        return PrintMode(stored);
+    return PrintMode::PreviewThenDialog;
+}
+
+QString printModeText(PrintMode mode)
 {
     switch (mode) {
-    case report::PrintMode::PreviewThenDialog: return u"náhľad + nastavenia tlače"_s;
-    case report::PrintMode::Preview: return u"náhľad"_s;
-    case report::PrintMode::Dialog: return u"nastavenia tlače"_s;
-    case report::PrintMode::Direct: return u"hneď tlačiť"_s;
+    case PrintMode::PreviewThenDialog: return u"náhľad + nastavenia tlače"_s;
+    case PrintMode::Preview: return u"náhľad"_s;
+    case PrintMode::Dialog: return u"nastavenia tlače"_s;
+    case PrintMode::Direct: return u"hneď tlačiť"_s;
     }
     return {};
 }
 
-const std::vector<CustomizableForm> &customizableForms()
+void sendToPrinter(const report::Document &doc, PrintMode mode, report::PrinterPort &printer, bool alwaysPreview)
 {
-    static const std::vector<CustomizableForm> forms{
-        {u"Príjmový/výdavkový doklad - 2 na A4"_s, u"doklad_"_s},
-        {u"Príjmový/výdavkový doklad - 3 na A4"_s, u"doklad3_"_s},
-        {u"Prehľad"_s, u"prehlad_"_s},
-        {u"Denník - ľavá strana"_s, u"dennik1_"_s},
-        {u"Denník - pravá strana"_s, u"dennik2_"_s},
-        {u"Denník - titulná strana"_s, u"uvodstr_"_s},
-        {u"Peňažný lístok (€)"_s, u"penleur_"_s},
-        // The copies the annual statement and the financial statements aid really print.
-        {u"Ročný výkaz o hospodárení"_s, u"rocvyk2_"_s},
-        {u"Účtovná závierka (UZNO)"_s, u"uzno22_"_s},
-        {u"Rozpis stĺpcov"_s, u"polozky_"_s},
-    };
-    return forms;
-}
-
-report::CopyResult prepareFormForEditing(const QString &programDir, const CustomizableForm &form)
-{
-    report::CopyResult r = report::prepareCustomCopy(programDir, form.copyName);
-    const QString factory = report::factoryCopyPath(programDir, form.copyName);
-    if (!r.error.isEmpty() && !QFileInfo(factory).isFile()) {
-        // Named as the treasurer knows it, by its button.
-        r.error = u"Formulár „%1“ nemožno upraviť: chýba jeho pôvodná predloha %2, z ktorej sa "
-                  u"robí vlastná kópia %3."_s
-                      .arg(form.label, QDir(programDir).relativeFilePath(factory),
-                           u"tlac/"_s + form.copyName + u".xml"_s);
+    const bool asks = mode == PrintMode::PreviewThenDialog || mode == PrintMode::Dialog;
+    if (alwaysPreview) {
+        printer.preview(doc, asks);
+        return;
     }
-    return r;
+    switch (mode) {
+    case PrintMode::PreviewThenDialog: printer.preview(doc, true); break;
+    case PrintMode::Preview: printer.preview(doc, false); break;
+    case PrintMode::Dialog: printer.printWithDialog(doc); break;
+    case PrintMode::Direct: printer.printDirect(doc); break;
+    }
 }
 
 } // namespace omra::print

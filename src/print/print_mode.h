@@ -1,29 +1,30 @@
-// The print mode setting and the list of printouts the user may customize ("Úprava formulárov").
+// The print mode (tlac_prn, prn): what the user is offered before a page goes to the printer.
 #pragma once
 
-#include "platform/report/print_run.h"
+#include "platform/report/printer.h"
 
 #include <QString>
-#include <vector>
 
 namespace omra::print {
 
-// The option text of a mode in the dialog "Nastavenie tlače" ("náhľad + nastavenia tlače", ...).
-QString printModeText(report::PrintMode mode);
-
-// One button of "Úprava formulárov": its label and the user's copy it edits.
-struct CustomizableForm
-{
-    QString label;      // "Príjmový/výdavkový doklad - 2 na A4"
-    QString copyName;   // "doklad_"
+enum class PrintMode {
+    PreviewThenDialog = 1,   // a preview; printing from it opens the printer dialog
+    Preview = 2,             // a preview; printing from it goes to the default printer
+    Dialog = 3,              // the printer dialog, then printing
+    Direct = 4,              // printing at once on the default printer
 };
 
-// The ten buttons in their order. The annual statement and the financial statements aid edit
-// the copies their printouts run (rocvyk2_, uzno22_).
-const std::vector<CustomizableForm> &customizableForms();
+// The mode of a stored number; anything but 1 to 4 (an unset or damaged setting) is mode 1,
+// the one that asks most before paper is used.
+PrintMode printModeFrom(int stored);
 
-// What pressing a button does before the editor opens: the copy in tlac is made from tlac0 when
-// missing. Gives the path to open, or the message to show.
-report::CopyResult prepareFormForEditing(const QString &programDir, const CustomizableForm &form);
+// The option text of a mode in the dialog "Nastavenie tlače" ("náhľad + nastavenia tlače", ...).
+QString printModeText(PrintMode mode);
+
+// Sends a document on its way in a mode. `alwaysPreview` is for the printouts that show a
+// preview whatever the mode (the denomination lists); printing from that preview asks with the
+// printer dialog in modes 1 and 3.
+void sendToPrinter(const report::Document &doc, PrintMode mode, report::PrinterPort &printer,
+                   bool alwaysPreview = false);
 
 } // namespace omra::print

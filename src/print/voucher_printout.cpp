@@ -1,6 +1,7 @@
 #include "print/voucher_printout.h"
 
 #include "platform/report/printouts.h"
+#include "print/printing.h"
 #include "platform/ui/ui_port.h"
 #include "print/voucher_report.h"
 #include "session/session.h"
@@ -197,8 +198,8 @@ void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterP
     report::PrintRequest req;
     req.programDir = session.folder.root();
     req.context = VoucherPrintContext{&*job, &y.udaje(), session.state.prn};
-    const report::PrintOutcome outcome = report::runPrintout(
-        *registry.find(u"doklad"_s), req, report::printModeFrom(session.state.prn), printer);
+    const report::PrintOutcome outcome = runPrintout(
+        *registry.find(u"doklad"_s), req, printModeFrom(session.state.prn), printer);
     if (!outcome.messages.isEmpty() && session.ui)
         session.ui->warn(u"Pokladničný doklad"_s, outcome.messages.join(u'\n'));
 }

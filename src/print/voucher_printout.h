@@ -2,7 +2,7 @@
 // Tlač -> "Pokladničný doklad".
 #pragma once
 
-#include "platform/report/print_run.h"
+#include "platform/report/printer.h"
 #include "print/voucher_print.h"
 
 namespace omra { struct Session; }

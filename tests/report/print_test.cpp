@@ -1,5 +1,6 @@
 #include "platform/report/printouts.h"
-#include "print/print_mode.h"
+#include "print/form_customization.h"
+#include "print/printing.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace omra::report;
+using namespace omra::print;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -75,7 +77,7 @@ TEST(PrintModes, EachModeLeadsWhereItSays)
         sendToPrinter(doc, printModeFrom(c.stored), p, c.always);
         EXPECT_EQ(p.calls, QStringList{QString::fromUtf16(c.call)}) << c.stored << " " << c.always;
     }
-    EXPECT_EQ(omra::print::printModeText(PrintMode::Direct), u"hneď tlačiť"_s);
+    EXPECT_EQ(printModeText(PrintMode::Direct), u"hneď tlačiť"_s);
 }
 
 TEST(PrintLayouts, UsersCopyWinsAndFactoryCopyIsMadeOnce)

@@ -1,10 +1,12 @@
 #include "access/gui/denomination_print.h"
 
+#include "platform/core/dates.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout.h"
 #include "access/gui/denomination_dialog.h"
 #include "platform/report/printouts.h"
 #include "platform/ui/ui_port.h"
+#include "print/printing.h"
 #include "print/voucher_report.h"
 #include "session/session.h"
 #include "store/program_folder.h"
@@ -87,7 +89,16 @@ report::PrintJob build(const report::PrintRequest &req, DenominationVariant vari
             udaje.reset();   // a damaged table: the sheet is printed without the parish
         }
     }
-    out.values = denominationPrintValues(list, udaje.get(), QDate::currentDate());
+    QDate day = QDate::currentDate();
+    if (req.options.contains(u"dnes"_s)) {
+        const std::optional<QDate> given = parseDate(req.options.value(u"dnes"_s).toString());
+        if (!given) {
+            out.error = u"--dnes: dátum má byť v tvare dd.mm.rrrr."_s;
+            return out;
+        }
+        day = *given;
+    }
+    out.values = denominationPrintValues(list, udaje.get(), day);
     return out;
 }
 
@@ -146,8 +157,8 @@ void runDenominationSheet(Session &session, DenominationList &list, report::Prin
         report::PrintRequest req;
         req.programDir = session.folder.root();
         req.context = DenominationPrintContext{&l, session.year ? &session.year->udaje() : nullptr};
-        const report::PrintOutcome outcome = report::runPrintout(
-            *registry.find(name), req, report::printModeFrom(session.state.prn), printer);
+        const report::PrintOutcome outcome = print::runPrintout(
+            *registry.find(name), req, print::printModeFrom(session.state.prn), printer);
         if (!outcome.messages.isEmpty() && session.ui)
             session.ui->warn(u"Peňažný lístok"_s, outcome.messages.join(u'\n'));
     };

@@ -35,7 +35,7 @@ struct DenominationPrintContext
 
 // Registers "penleur" and "penlist" (always with a preview). Without a context, as for
 // "omra print penleur", the counts come from the options by their names (--e500 3 --c1 7),
-// the free amounts from --pn1 and --pn2.
+// the free amounts from --pn1 and --pn2, the date printed from --dnes dd.mm.yyyy (default today).
 void addDenominationPrintouts(report::PrintoutRegistry &registry);
 
 // The menu entries "Peňažný lístok (EUR)" and "Peňažný lístok (SKK)": the dialog over `list`

@@ -24,7 +24,9 @@ struct DrawItem
     VAlign valign = VAlign::Top;
     bool wrap = false;
     double penWidth = 0.2;     // Line, Box (mm)
+    bool dashed = false;       // Line
     QString imagePath;         // Image: absolute path
+    QString element;           // the name of the layout element it comes from, if it has one
 };
 
 struct Page

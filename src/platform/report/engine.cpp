@@ -322,6 +322,7 @@ private:
             if (!truthy(e.printWhen, label, key)) continue;
             DrawItem it;
             it.rect = QRectF(e.x, e.y, e.width, e.height);
+            it.element = e.name;
             switch (e.kind) {
             case ElementKind::Text:
             case ElementKind::Field: {
@@ -350,6 +351,7 @@ private:
                 auto line = [&](QPointF a, QPointF b) {
                     DrawItem l;
                     l.kind = DrawItem::Kind::Line;
+                    l.element = e.name;
                     l.rect = QRectF(a, b);
                     l.penWidth = e.borderWidth;
                     out.items.push_back(l);

@@ -5,7 +5,7 @@
 //   layouts/NAME.xml    the standard layout of a printout, shipped with the program
 //   tlac0/NAME_.xml     the factory copy of a customizable layout (name + "_"), shipped
 //   tlac/NAME_.xml      the user's customized copy; when it exists it is run instead of
-//                       layouts/NAME.xml (see print_run.h)
+//                       layouts/NAME.xml (see print/layout_files.h)
 //   images of <image> elements are files relative to the program folder, e.g. "obr/znak.png"
 //
 // A layout is one file; there is no companion file.

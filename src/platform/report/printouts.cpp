@@ -31,7 +31,7 @@ PrintoutRegistry &printouts()
     return registry;
 }
 
-PrintOutcome makeDocument(const Printout &p, const PrintRequest &request)
+PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate)
 {
     PrintOutcome out;
     PrintJob job;
@@ -48,7 +48,7 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request)
     if (job.nothingToPrint)
         return out;
     const QString name = job.layout.isEmpty() ? p.layout : job.layout;
-    const QString path = layoutToRun(request.programDir, name);
+    const QString path = locate(name);
     Layout layout;
     try {
         layout = Layout::fromFile(path);
@@ -67,16 +67,6 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request)
     }
     out.messages << out.document.messages;
     out.ok = true;
-    return out;
-}
-
-PrintOutcome runPrintout(const Printout &p, const PrintRequest &request, PrintMode mode, PrinterPort &printer)
-{
-    PrintOutcome out = makeDocument(p, request);
-    if (!out.ok)
-        return out;
-    sendToPrinter(out.document, mode, printer, p.alwaysPreview);
-    out.printed = true;
     return out;
 }
 

@@ -1,9 +1,10 @@
 // The printouts of the program: each registers its name, its layout and how it builds its
-// records and named values; the menu entries and "omra print" run them through runPrintout.
+// records and named values; the menu entries and "omra print" run them through
+// print::runPrintout, which finds the layout file and applies the print mode.
 #pragma once
 
 #include "platform/report/document.h"
-#include "platform/report/print_run.h"
+#include "platform/report/printer.h"
 #include "platform/report/record_source.h"
 
 #include <QHash>
@@ -75,10 +76,11 @@ struct PrintOutcome
     Document document;
 };
 
-// Builds the printout's records, chooses its layout (the user's copy in tlac wins), runs it.
-PrintOutcome makeDocument(const Printout &p, const PrintRequest &request);
-// makeDocument, then the document goes to `printer` in `mode`.
-PrintOutcome runPrintout(const Printout &p, const PrintRequest &request, PrintMode mode, PrinterPort &printer);
+// The file of a layout by its name ("doklad" -> ".../layouts/doklad.xml").
+using LayoutLocator = std::function<QString(const QString &layoutName)>;
+
+// Builds the printout's records, reads the layout file `locate` names, and runs it.
+PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate);
 
 // A printer that writes PDF files: the batch command's printer.
 class PdfPrinter : public PrinterPort

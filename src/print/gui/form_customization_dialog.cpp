@@ -3,7 +3,7 @@
 
 #include "platform/report/gui/layout_editor.h"
 #include "platform/report/printouts.h"
-#include "print/print_mode.h"
+#include "print/form_customization.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -42,7 +42,7 @@ void FormCustomizationDialog::edit(int formIndex)
     if (formIndex < 0 || formIndex >= int(forms.size()))
         return;
     const CustomizableForm &form = forms[size_t(formIndex)];
-    const report::CopyResult r = prepareFormForEditing(m_programDir, form);
+    const CopyResult r = prepareFormForEditing(m_programDir, form);
     if (!r.error.isEmpty()) {
         QMessageBox::warning(this, u"Úprava formulárov"_s, r.error);
         return;

@@ -21,9 +21,9 @@ PrintSettingsDialog::PrintSettingsDialog(int stored, QWidget *parent) : QDialog(
     auto *lay = new QVBoxLayout(this);
     lay->addWidget(new QLabel(u"Pri tlači ponúknuť:"_s));
     m_group = new QButtonGroup(this);
-    const int selected = int(report::printModeFrom(stored));
+    const int selected = int(printModeFrom(stored));
     for (int mode = 1; mode <= 4; ++mode) {
-        auto *b = new QRadioButton(printModeText(report::PrintMode(mode)));
+        auto *b = new QRadioButton(printModeText(PrintMode(mode)));
         b->setChecked(mode == selected);
         m_group->addButton(b, mode);
         lay->addWidget(b);

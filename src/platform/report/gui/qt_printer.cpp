@@ -100,22 +100,3 @@ void showPrintMessages(QWidget *parent, const QStringList &messages)
 }
 
 } // namespace omra::report::gui
-
-#include "platform/report/printouts.h"
-
-namespace omra::report::gui {
-
-bool printFromMenu(const QString &name, const PrintRequest &request, int prn, QWidget *parent)
-{
-    const Printout *p = printouts().find(name);
-    if (!p) {
-        QMessageBox::warning(parent, u"Tlač"_s, u"Zostava %1 nie je v programe zaregistrovaná."_s.arg(name));
-        return false;
-    }
-    QtPrinter printer(parent);
-    const PrintOutcome o = runPrintout(*p, request, printModeFrom(prn), printer);
-    showPrintMessages(parent, o.messages);
-    return o.ok;
-}
-
-} // namespace omra::report::gui

@@ -2,7 +2,9 @@
 // default printer, all drawing with the one page renderer.
 #pragma once
 
-#include "platform/report/print_run.h"
+#include "platform/report/printer.h"
+
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -27,18 +29,5 @@ bool printOn(QPrinter &printer, const Document &doc, QString *error = nullptr);
 
 // Shows what went wrong while a printout ran (expression errors, a missing layout).
 void showPrintMessages(QWidget *parent, const QStringList &messages);
-
-} // namespace omra::report::gui
-
-namespace omra::report {
-struct PrintRequest;
-}
-
-namespace omra::report::gui {
-
-// What a menu entry calls: runs the registered printout `name` in the stored print mode
-// `prn` (1 to 4), with the preview window and printer dialog as the mode says, and shows any
-// message. Returns whether the document was made.
-bool printFromMenu(const QString &name, const PrintRequest &request, int prn, QWidget *parent = nullptr);
 
 } // namespace omra::report::gui

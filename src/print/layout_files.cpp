@@ -1,5 +1,5 @@
-// Print modes and layout files.
-#include "platform/report/print_run.h"
+// Layout files of the program folder and the user's copies.
+#include "print/layout_files.h"
 
 #include "platform/core/files.h"
 
@@ -9,29 +9,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace omra::report {
-
-PrintMode printModeFrom(int stored)
-{
-    if (stored >= 1 && stored <= 4)
-        return PrintMode(stored);
-    return PrintMode::PreviewThenDialog;
-}
-
-void sendToPrinter(const Document &doc, PrintMode mode, PrinterPort &printer, bool alwaysPreview)
-{
-    const bool asks = mode == PrintMode::PreviewThenDialog || mode == PrintMode::Dialog;
-    if (alwaysPreview) {
-        printer.preview(doc, asks);
-        return;
-    }
-    switch (mode) {
-    case PrintMode::PreviewThenDialog: printer.preview(doc, true); break;
-    case PrintMode::Preview: printer.preview(doc, false); break;
-    case PrintMode::Dialog: printer.printWithDialog(doc); break;
-    case PrintMode::Direct: printer.printDirect(doc); break;
-    }
-}
+namespace omra::print {
 
 static QString inProgram(const QString &programDir, const QString &rel)
 {
@@ -82,4 +60,4 @@ CopyResult prepareCustomCopy(const QString &programDir, const QString &copyName)
     return {copy, {}};
 }
 
-} // namespace omra::report
+} // namespace omra::print
