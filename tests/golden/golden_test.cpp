@@ -23,9 +23,12 @@ QString goldenRoot()
     return QStringLiteral(OMRA_SOURCE_DIR) + u"/tests/golden"_s;
 }
 
+// Every golden, or only the one that OMRA_GOLDEN names (as each CTest test does).
 std::vector<std::string> goldenFolders()
 {
     std::vector<std::string> out;
+    if (const QString only = qEnvironmentVariable("OMRA_GOLDEN"); !only.isEmpty())
+        return {only.toStdString()};
     QDirIterator it(goldenRoot(), QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -160,7 +163,7 @@ class Golden : public ::testing::TestWithParam<std::string>
 TEST_P(Golden, PrintsAsExpected)
 {
     const QString folder = goldenRoot() + u'/' + QString::fromStdString(GetParam());
-    ASSERT_FALSE(commandLine(folder).isEmpty()) << "the file command names no command";
+    ASSERT_FALSE(commandLine(folder).isEmpty()) << folder.toStdString() << "/command names no command";
     omra::testing::ProgramFixture fx(0);
     layOut(folder, fx.root());
     if (::testing::Test::HasFatalFailure())
