@@ -1,4 +1,5 @@
 #include "platform/core/dates.h"
+#include "platform/core/decimal.h"
 #include "platform/core/money.h"
 
 #include <gtest/gtest.h>
@@ -47,4 +48,29 @@ TEST(Dates, WriteAndParseDayMonthYear)
     EXPECT_EQ(parseDate(u"  .  .    "_s), QDate());
     EXPECT_FALSE(parseDate(u"31.02.2026"_s).has_value());
     EXPECT_FALSE(parseDate(u"1.2"_s).has_value());
+}
+
+TEST(Decimal, KeepsEveryPlaceAndRoundsOnlyWhenAsked)
+{
+    // 1000,01 x 21 % = 210,0021: four places, nothing lost.
+    const Decimal tax = (Decimal::fromMoney(Money::fromCents(100001)) * 21).shifted(2);
+    EXPECT_EQ(tax.toPointString(), u"210.0021"_s);
+    EXPECT_EQ(tax.truncatedToCents(), Money::fromCents(21000));
+    EXPECT_EQ(tax.roundedToCents(), Money::fromCents(21000));
+    struct Case { int64_t units; int scale; const char16_t *text; int64_t truncated, rounded; } cases[] = {
+        {1250, 4, u"0.125", 12, 13},       // half rounds away from zero
+        {-1250, 4, u"-0.125", -12, -13},
+        {21, 1, u"2.10", 210, 210},
+        {5, 0, u"5.00", 500, 500},
+        {-3, 3, u"-0.003", 0, 0},
+    };
+    for (const Case &c : cases) {
+        const Decimal d = Decimal::fromUnits(c.units, c.scale);
+        EXPECT_EQ(d.toPointString(), QString::fromUtf16(c.text));
+        EXPECT_EQ(d.truncatedToCents().cents(), c.truncated) << c.units;
+        EXPECT_EQ(d.roundedToCents().cents(), c.rounded) << c.units;
+    }
+    EXPECT_EQ(Decimal::fromUnits(166, 1), Decimal::fromUnits(16600, 3));
+    EXPECT_LT(Decimal::fromUnits(1660, 2), Decimal::fromUnits(16601, 3));
+    EXPECT_EQ((Decimal::fromUnits(5, 1) - Decimal::fromUnits(125, 3)).toPointString(), u"0.375"_s);
 }

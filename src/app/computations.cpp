@@ -1,0 +1,14 @@
+#include "app/computations.h"
+
+#include "statements/computations.h"
+#include "statements/tax_computations.h"
+
+namespace omra::app {
+
+void installComputations(statements::ComputationRegistry &registry)
+{
+    // Each statement module adds its registration call here.
+    statements::addTaxComputations(registry);
+}
+
+} // namespace omra::app
