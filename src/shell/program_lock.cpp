@@ -1,6 +1,13 @@
 #include "shell/program_lock.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,7 +20,34 @@ ProgramLock::ProgramLock(const QString &programFolder)
     m_lock.setStaleLockTime(0);
 }
 
-bool ProgramLock::acquire() { return m_lock.tryLock(0); }
+bool ProgramLock::acquire()
+{
+    if (m_lock.tryLock(0))
+        return true;
+    return m_lock.error() == QLockFile::LockFailedError && removeIfStale() && m_lock.tryLock(0);
+}
+
+// A running program holds its lock file open with a file lock on it for as long as it runs
+// (QLockFile does so), whatever the file says. So a lock file whose file lock can be taken is
+// held by nobody, also when its text is empty or garbled (a disk that was full, a crash while it
+// was written): it is removed. The one exception is a lock file that another copy has just made
+// and not yet locked: it is still empty and new.
+bool ProgramLock::removeIfStale()
+{
+    const QString path = m_folder + u'/' + fileName();
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return true;   // gone meanwhile: try again
+    bool stale = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const QFileInfo info(path);
+        const bool fresh = info.size() == 0 && qAbs(info.lastModified().secsTo(QDateTime::currentDateTime())) < 2;
+        stale = !fresh && ::unlink(name.constData()) == 0;
+    }
+    ::close(fd);
+    return stale;
+}
 
 QString ProgramLock::failureMessage() const
 {
@@ -21,9 +55,10 @@ QString ProgramLock::failureMessage() const
         qint64 pid = 0;
         QString host, app;
         m_lock.getLockInfo(&pid, &host, &app);
-        return u"Program OMRA už pracuje s údajmi v priečinku\n%1\n(proces č. %2).\n\n"
+        const QString process = pid > 0 ? u"\n(proces č. %1)."_s.arg(pid) : u"."_s;
+        return u"Program OMRA už pracuje s údajmi v priečinku\n%1%2\n\n"
                u"S tými istými údajmi môže naraz pracovať iba jeden program. "
-               u"Toto spustenie sa končí a nič nezmenilo."_s.arg(QDir::toNativeSeparators(m_folder)).arg(pid);
+               u"Toto spustenie sa končí a nič nezmenilo."_s.arg(QDir::toNativeSeparators(m_folder), process);
     }
     return u"Do priečinka programu\n%1\nsa nedá zapisovať, program sa nedá spustiť."_s.arg(QDir::toNativeSeparators(m_folder));
 }

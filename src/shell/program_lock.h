@@ -1,6 +1,6 @@
 // The lock of the data: one running program per program folder. A second copy started on the
-// same folder finds the lock taken and ends without touching anything. A lock left behind by a
-// program that no longer runs is taken over.
+// same folder finds the lock taken and ends without touching anything. A lock file that no
+// running program holds (left behind by a program that ended, or empty or garbled) is taken over.
 #pragma once
 
 #include <QLockFile>
@@ -22,6 +22,8 @@ public:
     static QString fileName() { return QStringLiteral(".omra.lock"); }
 
 private:
+    bool removeIfStale();
+
     QString m_folder;
     QLockFile m_lock;
 };
