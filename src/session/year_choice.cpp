@@ -59,8 +59,8 @@ bool openCurrentYear(Session &s)
         }
         if (found == 0) {
             s.ui->info(kInfo, u"Bude vytvorená databáza bežného roka"_s);
-            createYearFromTemplates(s.folder, c);
-            s.ui->info(kInfo, u"Bola vytvorená databáza roka %1"_s.arg(c));
+            const CreatedYear created = createYearFromTemplates(s.folder, c, s.today());
+            s.ui->info(kInfo, yearCreatedMessage(c, created));
             found = c;
         }
         openYear(s, found);

@@ -83,6 +83,23 @@ void checkProgramFiles(const ProgramFolder &folder)
                              .arg(QDir::toNativeSeparators(folder.root()), missing.join(u", "_s)));
 }
 
+bool makeDailyBackup(Session &s)
+{
+    try {
+        store::dailyBackup(s.folder, *s.ui, s.today());
+        return true;
+    } catch (const dbf::Error &e) {
+        // The data themselves are untouched: the start goes on, and the folder of the day is not
+        // taken yet, so the next start makes the backup again.
+        s.ui->warn(u"Upozornenie"_s,
+                   u"Dnešnú automatickú zálohu dát sa nepodarilo urobiť do adresára  %1\n%2\n\n"
+                   u"Údaje v priečinku DBF sú v poriadku a program sa spúšťa ďalej. Uvoľnite miesto na disku "
+                   u"(alebo odstráňte uvedenú príčinu); záloha sa urobí pri ďalšom spustení programu."_s
+                       .arg(store::backupDisplayName(store::dailyBackupName(s.today())), e.message()));
+        return false;
+    }
+}
+
 StartResult runStartup(Session &s, const StartOptions &options)
 {
     const ProgramFolder &folder = s.folder;
@@ -96,7 +113,7 @@ StartResult runStartup(Session &s, const StartOptions &options)
         setUpFirstStart(folder);
     refreshSampleYear(folder);
     s.year.reset();
-    store::dailyBackup(folder, *s.ui, s.today());
+    makeDailyBackup(s);
 
     if (options.year) {
         if (!openTypedYear(s, *options.year) || !s.year)

@@ -26,6 +26,10 @@ void setUpFirstStart(const store::ProgramFolder &folder);
 // Copies the sample year's three templates over its tables.
 void refreshSampleYear(const store::ProgramFolder &folder);
 
+// The day's automatic backup. When it cannot be made (a full disk), says so and why, and
+// returns false; the start goes on and the next start tries again.
+bool makeDailyBackup(Session &s);
+
 enum class StartResult {
     YearOpen,      // a year is open: the journal screen follows
     NotOpened,     // the requested year could not be opened

@@ -1,13 +1,18 @@
 #include "store/backup.h"
 
+#include "platform/core/file_errors.h"
 #include "platform/core/files.h"
 #include "platform/dbf/table.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
+#include <cerrno>
 #include <functional>
+#include <cstdio>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,16 +47,20 @@ QString firstFree(const ProgramFolder &folder, const std::function<QString(int)>
 
 void makeFolder(const QString &dir)
 {
-    if (!QDir().mkpath(dir))
-        throw dbf::Error(u"Adresár %1 sa nedá vytvoriť."_s.arg(QDir::toNativeSeparators(dir)));
+    if (QDir().mkpath(dir))
+        return;
+    // The reason, from the folder itself: a file in its place, or what mkdir says.
+    int e = EEXIST;
+    if (!QFileInfo::exists(dir))
+        e = ::mkdir(QFile::encodeName(dir).constData(), 0777) == 0 ? 0 : errno;
+    if (e == 0)
+        return;
+    throw dbf::Error(u"Adresár %1 sa nedá vytvoriť: %2"_s.arg(QDir::toNativeSeparators(dir), systemReason(e)));
 }
 
 void copyOne(const QString &from, const QString &to)
 {
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        throw dbf::Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(QDir::toNativeSeparators(from), in.errorString()));
-    const QString err = writeFileAtomically(to, in.readAll());
+    const QString err = copyFileAtomically(from, to);
     if (!err.isEmpty())
         throw dbf::Error(err);
 }
@@ -111,9 +120,20 @@ QString dailyBackupName(const QDate &day) { return day.toString(u"yyyyMMdd"_s); 
 QString manualBackupName(const QDate &day, int n) { return day.toString(u"yyyyMMdd"_s) + u'-' + QString::number(n); }
 QString journalBackupName(const QDate &day, int n) { return day.toString(u"yyyyMMdd"_s) + u"-u"_s + QString::number(n); }
 QString upgradeBackupName(const QDate &day, int n) { return day.toString(u"yyMMdd"_s) + u'0' + QString::number(n); }
+QString setAsideBackupName(const QDate &day, int n) { return day.toString(u"yyyyMMdd"_s) + u"-r"_s + QString::number(n); }
+
+void removeBackupLeftovers(const ProgramFolder &folder)
+{
+    const QDir root(folder.backupRoot());
+    if (!root.exists())
+        return;
+    for (const QString &d : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        removeTemporariesOfEndedProcesses(root.filePath(d));
+}
 
 QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today)
 {
+    removeBackupLeftovers(folder);
     const QString dir = backupFolder(folder, dailyBackupName(today));
     if (QFileInfo(dir).isDir() && folderHolds(dir, kIdentification))
         return {};
@@ -151,6 +171,47 @@ QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &jour
         copyTable(journalPath, dir);
         syncDirectory(dir);
     });
+}
+
+QString setAsideYearFiles(const ProgramFolder &folder, int year, const QDate &today, QStringList *moved)
+{
+    const QSet<QString> bases{ProgramFolder::journalFileName(year).section(u'.', 0, 0),
+                              ProgramFolder::registersFileName(year).section(u'.', 0, 0),
+                              ProgramFolder::codesFileName(year).section(u'.', 0, 0)};
+    const QDir data(folder.dataDir());
+    QStringList files;
+    for (const QString &f : data.entryList(QDir::Files, QDir::Name))
+        if (bases.contains(QFileInfo(f).completeBaseName().toLower()))
+            files.append(f);
+    if (files.isEmpty())
+        return {};
+    // The first folder that holds none of these files, so that nothing set aside earlier is
+    // written over.
+    QString dir;
+    for (int n = 1; dir.isEmpty(); ++n) {
+        const QString candidate = backupFolder(folder, setAsideBackupName(today, n));
+        bool holds = false;
+        for (const QString &f : files)
+            holds = holds || (QFileInfo(candidate).isDir() && folderHolds(candidate, f));
+        if (!holds)
+            dir = candidate;
+    }
+    makeFolder(dir);
+    for (const QString &f : files) {
+        const QString from = data.filePath(f);
+        const QString to = resolveCase(dir + u'/' + f);
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+            // Another disk: a copy, then the original goes.
+            copyOne(from, to);
+            if (!QFile::remove(from))
+                throw dbf::Error(fileFailure(from, u"sa nedá odstrániť"_s, errno));
+        }
+    }
+    syncDirectory(dir);
+    syncDirectory(data.path());
+    if (moved)
+        *moved = files;
+    return dir;
 }
 
 } // namespace omra::store

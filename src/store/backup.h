@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace omra::store {
 
@@ -21,10 +22,13 @@ QString dailyBackupName(const QDate &day);                   // 20260322
 QString manualBackupName(const QDate &day, int n);           // 20260322-1
 QString journalBackupName(const QDate &day, int n);          // 20260322-u1
 QString upgradeBackupName(const QDate &day, int n);          // 26032201
+QString setAsideBackupName(const QDate &day, int n);         // 20260322-r1
 
 // The day's automatic copy of every file of DBF into ZALOHA/YYYYMMDD, unless that folder already
 // holds udaje.dbf. Tables must be closed. Returns the folder, or an empty text when the backup
-// of the day was already there. Throws dbf::Error when a file cannot be copied.
+// of the day was already there. Throws dbf::Error when a file cannot be copied; the folder is
+// then not taken, so the next start makes the backup again. First removes from every backup
+// folder the temporary copies that an ended process left there.
 QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today);
 
 // A copy of every file of DBF into ZALOHA/YYYYMMDD-N, the first N not taken. Tables must be closed.
@@ -39,5 +43,15 @@ QString backupJournal(const ProgramFolder &folder, const QString &journalPath, u
 // no file of the journal's name.
 QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &journalPath,
                                 const QString &codesPath, ui::UiPort &ui, const QDate &today);
+
+// The temporary copies that ended processes left in the backup folders.
+void removeBackupLeftovers(const ProgramFolder &folder);
+
+// Moves the files of `year`'s tables that are still in DBF (for example the cash-and-account
+// and code tables of a year whose journal is gone) into ZALOHA/YYYYMMDD-rN, the first N whose
+// folder holds none of them, before the year is created anew over them. Returns the folder, or
+// an empty text when there was nothing to move; `moved` receives the file names. Throws
+// dbf::Error when a file cannot be moved.
+QString setAsideYearFiles(const ProgramFolder &folder, int year, const QDate &today, QStringList *moved = nullptr);
 
 } // namespace omra::store

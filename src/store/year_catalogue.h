@@ -4,7 +4,9 @@
 
 #include "store/program_folder.h"
 
+#include <QDate>
 #include <QList>
+#include <QStringList>
 
 namespace omra::store {
 
@@ -21,6 +23,17 @@ bool yearInDataDirectory(const ProgramFolder &folder, int year);
 // Creates the year's tables from the templates: the journal empty with the structure of
 // omra.db0, the cash-and-account table and the code table as copies of ucpok.db0 and nast.db0
 // with their rows. The journal is written last, so that a year exists only when it is whole.
-void createYearFromTemplates(const ProgramFolder &folder, int year);
+// Files of the year that are still in DBF (the other tables of a year whose journal is gone)
+// are first moved into a backup folder (setAsideYearFiles), never written over; the result
+// says where they went, for the message that the year was created.
+struct CreatedYear
+{
+    QString setAsideFolder;     // empty when nothing had to be moved
+    QStringList setAsideFiles;
+};
+CreatedYear createYearFromTemplates(const ProgramFolder &folder, int year, const QDate &today);
+
+// The message that the year was created, with where its earlier files went.
+QString yearCreatedMessage(int year, const CreatedYear &created);
 
 } // namespace omra::store

@@ -95,6 +95,48 @@ TEST(OpenCurrentYear, FallsBackToTheLatestOfThreeYearsOrCreatesTheYear)
     }
 }
 
+// A year whose journal is gone (deleted by mistake) is created anew; its other tables, with the
+// opening balances and the user's codes, used to be overwritten by the templates without a word.
+TEST(OpenCurrentYear, TablesLeftByAYearWithoutJournalAreMovedToABackupFirst)
+{
+    SessionFixture fx;
+    fx.makeShared();
+    fx.makeYear(2026, {{u"P"_s, eur(123)}});
+    ASSERT_TRUE(QFile::remove(fx.path(u"DBF/omra2026.dbf"_s)));
+    QDir(fx.root()).mkpath(u"zaloha/20260322-r1"_s);   // an empty folder is not taken
+    const QByteArray registers = [&] {
+        QFile f(fx.path(u"DBF/ucpok2026.dbf"_s));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    ASSERT_TRUE(openCurrentYear(fx.session));
+    ASSERT_EQ(boxes(fx.ui).size(), 3);
+    EXPECT_EQ(boxes(fx.ui)[2], u"Bola vytvorená databáza roka 2026\n\nSúbory roka 2026, ktoré zostali v priečinku DBF "
+                               u"(nast2026.dbf, ucpok2026.dbf), boli pred vytvorením presunuté do adresára  ZALOHA\\20260322-r1"_s);
+    QFile kept(fx.path(u"zaloha/20260322-r1/ucpok2026.dbf"_s));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), registers);
+    EXPECT_TRUE(fx.exists(u"zaloha/20260322-r1/nast2026.dbf"_s));
+    EXPECT_NE(fx.session.year->ucpok().money(0, u"poc_zost"_s), eur(123)) << "the new year starts from the template";
+
+    // The same again on the same day: the first folder keeps what it holds.
+    fx.session.year.reset();
+    ASSERT_TRUE(QFile::remove(fx.path(u"DBF/omra2026.dbf"_s)));
+    fx.ui.clear();
+    ASSERT_TRUE(openCurrentYear(fx.session));
+    EXPECT_TRUE(boxes(fx.ui).last().endsWith(u"ZALOHA\\20260322-r2"_s)) << boxes(fx.ui).last().toStdString();
+    kept.seek(0);
+    EXPECT_EQ(kept.readAll(), registers);
+
+    // A year created where nothing was left says only that it was created.
+    fx.session.year.reset();
+    for (const QString &f : {u"DBF/omra2026.dbf"_s, u"DBF/ucpok2026.dbf"_s, u"DBF/nast2026.dbf"_s})
+        ASSERT_TRUE(QFile::remove(fx.path(f)));
+    fx.ui.clear();
+    ASSERT_TRUE(openCurrentYear(fx.session));
+    EXPECT_EQ(boxes(fx.ui).last(), u"Bola vytvorená databáza roka 2026"_s);
+}
+
 TEST(CommonOpening, ComparesOpeningBalancesWithLastYearsClosingPerKind)
 {
     struct Case { const char *what; QList<std::pair<QString, Money>> thisYear; bool warned; };

@@ -107,6 +107,64 @@ TEST(Startup, SecondStartOfTheDayMakesNoBackupAndResetsTheSampleYear)
     EXPECT_TRUE(fx.exists(u"zaloha/20260323/nove.dbf"_s));
 }
 
+// A daily backup that failed (a full disk) ended the program with the system's English text,
+// although the data were unharmed.
+TEST(Startup, AFailedDailyBackupIsToldInSlovakTheStartGoesOnAndTheNextStartTriesAgain)
+{
+    SessionFixture fx;
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+    auto warnings = [&] {
+        QStringList out;
+        for (const auto &m : fx.ui.shown())
+            if (m.kind == ui::ScriptedUi::Shown::Box && m.message.title == u"Upozornenie"_s)
+                out.append(m.message.text);
+        return out;
+    };
+
+    // The next day the backup folder cannot be made: a file stands in its place.
+    fx.day = fx.day.addDays(1);
+    const QString blocked = fx.root() + u"/zaloha/20260323"_s;
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    fx.ui.clear();
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    EXPECT_EQ(fx.session.state.nrocn, 2026);
+    ASSERT_EQ(warnings().size(), 1) << fx.ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(warnings()[0], u"Dnešnú automatickú zálohu dát sa nepodarilo urobiť do adresára  ZALOHA\\20260323\n"
+                             u"Adresár "_s + blocked + u" sa nedá vytvoriť: taký súbor už existuje\n\n"
+                             u"Údaje v priečinku DBF sú v poriadku a program sa spúšťa ďalej. Uvoľnite miesto na disku "
+                             u"(alebo odstráňte uvedenú príčinu); záloha sa urobí pri ďalšom spustení programu."_s);
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+
+    QFile::remove(blocked);
+    fx.ui.clear();
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    EXPECT_TRUE(warnings().isEmpty());
+    EXPECT_TRUE(fx.exists(u"zaloha/20260323/udaje.dbf"_s));
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+
+    // A disk that is really full, where a small file system can be mounted for the backups.
+    const QString full = fx.root() + u"/zaloha/20260324"_s;
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=12k"_s, u"tmpfs"_s, full}) != 0)
+        return;
+    fx.day = fx.day.addDays(1);
+    fx.ui.clear();
+    const shell::StartResult started = shell::runStartup(fx.session);
+    const QStringList shown = warnings();
+    const bool taken = QFileInfo::exists(full + u"/udaje.dbf"_s);
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+    QProcess::execute(u"umount"_s, {full});
+    EXPECT_EQ(started, shell::StartResult::YearOpen);
+    ASSERT_EQ(shown.size(), 1) << fx.ui.texts().join(u'|').toStdString();
+    EXPECT_TRUE(shown[0].contains(u"sa nedá zapísať: na disku nie je dosť voľného miesta"_s)) << shown[0].toStdString();
+    EXPECT_FALSE(shown[0].contains(u".tmp"_s)) << shown[0].toStdString();
+    EXPECT_FALSE(taken) << "an incomplete backup does not count as the day's backup";
+}
+
 TEST(Startup, IndexFilesGoAtStartAndAtTheEndButtonButNotAtKoniec)
 {
     SessionFixture fx;
@@ -193,6 +251,34 @@ TEST(ProgramLock, OneProgramPerFolderAndAStaleLockIsTakenOver)
     EXPECT_FALSE(QFileInfo::exists(pdf));
     first.release();
     EXPECT_TRUE(second.acquire());
+}
+
+// An empty or garbled lock file ("proces č. 0") blocked every start until someone deleted a
+// hidden file by hand. Only a lock file that a copy is just making (empty and new) is left alone.
+TEST(ProgramLock, ALockFileThatNoRunningProgramHoldsIsTakenOverWhateverItSays)
+{
+    struct Case { const char *what; QByteArray text; int age; bool taken; } cases[] = {
+        {"empty, from a full disk", "", 600, true},
+        {"garbled", "\x01\x02zz\n", 0, true},
+        {"a process id without the rest", "0\n", 600, true},
+        {"empty and just made by a starting copy", "", 0, false},
+    };
+    for (const Case &c : cases) {
+        SessionFixture fx;
+        const QString path = fx.root() + u'/' + shell::ProgramLock::fileName();
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.text);
+            f.close();
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.age), QFileDevice::FileModificationTime));
+        }
+        shell::ProgramLock lock(fx.root());
+        EXPECT_EQ(lock.acquire(), c.taken) << c.what;
+        if (!c.taken)
+            EXPECT_FALSE(lock.failureMessage().contains(u"proces č. 0"_s)) << c.what;
+    }
 }
 
 TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)

@@ -2,7 +2,10 @@
 #include "store/backup.h"
 #include "support/program_fixture.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace omra;
 using namespace omra::testing;
@@ -73,6 +76,30 @@ TEST(Backup, DailyCopiesEveryFileOnceADay)
     EXPECT_EQ(store::dailyBackup(fx.session.folder, fx.ui, fx.day), dir);
     EXPECT_TRUE(filesIn(dir).contains(u"nove.dbf"_s));
     EXPECT_TRUE(filesIn(dir).contains(u"udaje.dbf"_s));
+}
+
+// A backup killed while it copied left its hidden temporary copy behind, and nothing removed it:
+// one folder collected hundreds of megabytes.
+TEST(Backup, TheStartRemovesTemporaryCopiesThatEndedProcessesLeftInBackupFolders)
+{
+    BackupFixture fx;
+    QProcess ended;
+    ended.start(u"sleep"_s, {u"0.1"_s});
+    ASSERT_TRUE(ended.waitForStarted());
+    const QString dead = QString::number(ended.processId());
+    ASSERT_TRUE(ended.waitForFinished());
+    const QString old = fx.zaloha(u"20260101-2"_s);
+    ASSERT_TRUE(QDir().mkpath(old));
+    const QStringList names{u".omra2026.dbf.tmp"_s + dead, u".omra2026.dbf.tmp"_s + QString::number(::getpid()), u"omra2026.dbf"_s};
+    for (const QString &n : names) {
+        QFile f(old + u'/' + n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    store::dailyBackup(fx.session.folder, fx.ui, fx.day);
+    EXPECT_FALSE(QFile::exists(old + u'/' + names[0])) << "left by an ended process";
+    EXPECT_TRUE(QFile::exists(old + u'/' + names[1])) << "a copy this process is writing";
+    EXPECT_TRUE(QFile::exists(old + u'/' + names[2]));
 }
 
 TEST(Backup, ManualCountsUpAndReusesAFolderThatIsNotTaken)

@@ -1,10 +1,14 @@
 #include "platform/core/files.h"
 
+#include "platform/core/file_errors.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -57,34 +61,80 @@ QString writeFileAtomically(const QString &path, const QByteArray &data)
     const QFileInfo info(path);
     const QString tmp = info.absolutePath() + u"/."_s + info.fileName() + u".tmp"_s + QString::number(::getpid());
     const QByteArray tmpName = QFile::encodeName(tmp);
-    int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return u"Súbor %1 sa nedá zapísať: %2"_s.arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return fileFailure(path, u"sa nedá zapísať"_s, errno);
     qsizetype done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const QString e = QString::fromLocal8Bit(std::strerror(errno));
+            const int e = errno;
             ::close(fd);
             ::unlink(tmpName.constData());
-            return u"Súbor %1 sa nedá zapísať: %2"_s.arg(path, e);
+            return fileFailure(path, u"sa nedá zapísať"_s, e);
         }
         done += n;
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const QString e = QString::fromLocal8Bit(std::strerror(errno));
+        const int e = errno;
         ::unlink(tmpName.constData());
-        return u"Súbor %1 sa nedá zapísať: %2"_s.arg(path, e);
+        return fileFailure(path, u"sa nedá zapísať"_s, e);
     }
     if (::rename(tmpName.constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString e = QString::fromLocal8Bit(std::strerror(errno));
+        const int e = errno;
         ::unlink(tmpName.constData());
-        return u"Súbor %1 sa nedá nahradiť: %2"_s.arg(path, e);
+        return fileFailure(path, u"sa nedá nahradiť"_s, e);
     }
     syncDirectory(info.absolutePath());
     return QString();
+}
+
+QString copyFileAtomically(const QString &from, const QString &to)
+{
+    const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fileFailure(from, u"sa nedá prečítať"_s, errno);
+    QByteArray data;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return fileFailure(from, u"sa nedá prečítať"_s, e);
+        }
+        if (n == 0)
+            break;
+        data.append(buf, n);
+    }
+    ::close(fd);
+    return writeFileAtomically(to, data);
+}
+
+int removeTemporariesOfEndedProcesses(const QString &dir)
+{
+    // ".{file}.new{pid}" and ".{file}.tmp{pid}" beside a file, ".new{pid}_{file}" for a new one.
+    static const QRegularExpression beside(u"^\\..+\\.(?:new|tmp)(\\d+)$"_s);
+    static const QRegularExpression made(u"^\\.new(\\d+)_.+$"_s);
+    int removed = 0;
+    const QDir d(dir);
+    for (const QString &e : d.entryList({u".*"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+        QString pid;
+        if (const auto m = beside.match(e); m.hasMatch())
+            pid = m.captured(1);
+        else if (const auto n = made.match(e); n.hasMatch())
+            pid = n.captured(1);
+        if (pid.isEmpty())
+            continue;
+        const pid_t p = pid_t(pid.toLongLong());
+        if (p > 0 && p != ::getpid() && ::kill(p, 0) != 0 && errno == ESRCH && QFile::remove(d.filePath(e)))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace omra

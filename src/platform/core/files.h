@@ -15,6 +15,15 @@ QString resolveCase(const QString &path);
 // empty text on success, else a Slovak error message.
 QString writeFileAtomically(const QString &path, const QByteArray &data);
 
+// Copies `from` to `to` as writeFileAtomically writes. Returns an empty text on success, else a
+// Slovak error message naming the file and the reason.
+QString copyFileAtomically(const QString &from, const QString &to);
+
+// Removes the temporary files (".omra2026.dbf.tmp1234") that a process of the program left in
+// `dir` when it was ended before it could remove them: those whose process no longer runs.
+// Returns how many it removed.
+int removeTemporariesOfEndedProcesses(const QString &dir);
+
 // Flushes a folder's entries (after a rename into it).
 void syncDirectory(const QString &dir);
 
