@@ -36,4 +36,11 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-OMRA_COMMAND("backup", u"backup"_s, u"Zálohuje databázy do adresára ZALOHA\\RRRRMMDD-N."_s, runBackup);
+namespace omra::app {
+
+Command backupCommand()
+{
+    return {u"backup"_s, u"backup"_s, u"Zálohuje databázy do adresára ZALOHA\\RRRRMMDD-N."_s, runBackup};
+}
+
+} // namespace omra::app

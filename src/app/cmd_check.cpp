@@ -81,5 +81,12 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-OMRA_COMMAND("check", u"check [SÚBOR ...]"_s,
-             u"prečíta každú tabuľku (bez argumentov tie v DBF a v priečinku programu) a vypíše každú chybu"_s, check);
+namespace omra::app {
+
+Command checkCommand()
+{
+    return {u"check"_s, u"check [SÚBOR ...]"_s,
+            u"prečíta každú tabuľku (bez argumentov tie v DBF a v priečinku programu) a vypíše každú chybu"_s, check};
+}
+
+} // namespace omra::app

@@ -86,5 +86,12 @@ int dump(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-OMRA_COMMAND("dump", u"dump SÚBOR [--deleted]"_s,
-             u"vypíše štruktúru tabuľky a jej záznamy ako CSV (zmazané len s --deleted)"_s, dump);
+namespace omra::app {
+
+Command dumpCommand()
+{
+    return {u"dump"_s, u"dump SÚBOR [--deleted]"_s,
+            u"vypíše štruktúru tabuľky a jej záznamy ako CSV (zmazané len s --deleted)"_s, dump};
+}
+
+} // namespace omra::app

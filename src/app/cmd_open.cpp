@@ -41,6 +41,13 @@ int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-OMRA_COMMAND("open", u"open [ROK]"_s,
-             u"Spustí program bez okna (prvé spustenie, vzorový rok, denná záloha, otvorenie bežného roka alebo roka ROK) a ukončí ho."_s,
-             runOpen);
+namespace omra::app {
+
+Command openCommand()
+{
+    return {u"open"_s, u"open [ROK]"_s,
+            u"Spustí program bez okna (prvé spustenie, vzorový rok, denná záloha, otvorenie bežného roka alebo roka ROK) a ukončí ho."_s,
+            runOpen};
+}
+
+} // namespace omra::app

@@ -7,14 +7,11 @@
 #include "app/printouts.h"
 #include "platform/core/files.h"
 
-#include "access/gui/denomination_print.h"
 #include "platform/report/document_text.h"
 #include "platform/report/printouts.h"
 #include "print/layout_files.h"
 #include "print/printing.h"
-#include "print/voucher_printout.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,34 +21,7 @@ namespace omra::app {
 
 namespace {
 
-// An example listing over rows built in code, so that the example layout can be printed.
-report::PrintJob exampleJob(const report::PrintRequest &req)
-{
-    auto rows = std::make_shared<report::RowsSource>(QStringList{u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
-    const int n = req.options.value(u"riadky"_s, 30).toInt();
-    for (int i = 0; i < n; ++i)
-        rows->append({u"%1%2"_s.arg(13 + i / 10).arg(i % 3 + 1, 2, 10, QChar(u'0')), u"Záznam č. %1 – príjem"_s.arg(i + 1),
-                      (i % 4 + 1) * 12.5, QDate(2025, 1, 1).addDays(i)});
-    report::PrintJob job;
-    job.records = rows;
-    job.values = {{u"nadpis"_s, req.options.value(u"nadpis"_s, u"Ukážková zostava"_s)}};
-    return job;
-}
-
-} // namespace
-
-void installPrintouts(report::PrintoutRegistry &registry)
-{
-    if (registry.find(u"ukazka"_s))
-        return;
-    registry.add({u"ukazka"_s, u"Ukážková zostava"_s, u"ukazka"_s, false,
-                  {u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s}, {u"nadpis"_s}, exampleJob});
-    // Each printout module adds its registration call here.
-    print::addVoucherPrintouts(registry);
-    access::addDenominationPrintouts(registry);
-}
-
-static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
+int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString name, pdf, text;
     QVariantMap options;
@@ -83,7 +53,7 @@ static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         err << lock.failureMessage() << u'\n';
         return kExitLocked;
     }
-    report::PrintoutRegistry &registry = report::printouts();
+    report::PrintoutRegistry registry;
     installPrintouts(registry);
     const report::Printout *p = registry.find(name);
     report::Printout plain;
@@ -132,7 +102,12 @@ static int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     return 0;
 }
 
-OMRA_COMMAND("print", u"print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [--voľba hodnota ...]"_s,
-             u"Vytlačí zostavu do súboru PDF bez okna (pokladničný doklad: --year ROK --register P1 --from N --to M)."_s, runPrint);
+} // namespace
+
+Command printCommand()
+{
+    return {u"print"_s, u"print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [--voľba hodnota ...]"_s,
+            u"Vytlačí zostavu do súboru PDF bez okna (pokladničný doklad: --year ROK --register P1 --from N --to M)."_s, runPrint};
+}
 
 } // namespace omra::app

@@ -111,8 +111,11 @@ int runValues(const QStringList &args, QTextStream &out, QTextStream &err)
 
 } // namespace
 
-OMRA_COMMAND("values", u"values NÁZOV --year ROK [--from DÁTUM --to DÁTUM] [--today DÁTUM]"_s,
-             u"Vypočíta výkaz (napríklad dp25, uzno, rocnyvykaz) za rok ROK a vypíše každú jeho hodnotu ako názov=hodnota."_s,
-             runValues);
+Command valuesCommand()
+{
+    return {u"values"_s, u"values NÁZOV --year ROK [--from DÁTUM --to DÁTUM] [--today DÁTUM]"_s,
+            u"Vypočíta výkaz (napríklad dp25, uzno, rocnyvykaz) za rok ROK a vypíše každú jeho hodnotu ako názov=hodnota."_s,
+            runValues};
+}
 
 } // namespace omra::app

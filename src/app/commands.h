@@ -1,5 +1,6 @@
 // The batch commands of the program binary ("omra dump FILE", "omra check", ...). Each command
-// lives in its own file of src/app and registers itself with OMRA_COMMAND.
+// lives in its own file of src/app and gives its description through a function declared
+// here; batchCommands() in command_list.cpp lists them all.
 #pragma once
 
 #include <QString>
@@ -12,21 +13,27 @@ namespace omra::app {
 
 struct Command
 {
+    QString name;         // "dump"
     QString usage;        // "dump FILE [--deleted]"
     QString summary;      // one Slovak line for "omra help"
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
 };
 
-std::map<QString, Command> &commands();
+using CommandTable = std::map<QString, Command>;
 
-struct CommandRegistrar
-{
-    CommandRegistrar(const QString &name, Command c) { commands()[name] = std::move(c); }
-};
+// Every batch command of the program, by name.
+CommandTable batchCommands();
+
+// Runs the command named by the first argument with the rest; "help" (or an unknown name,
+// then with status 2) lists them all.
+int runCommand(const CommandTable &commands, QStringList args, QTextStream &out, QTextStream &err);
+
+// The commands, one per file cmd_NAME.cpp (keep the list in alphabetical order).
+Command backupCommand();
+Command checkCommand();
+Command dumpCommand();
+Command openCommand();
+Command printCommand();
+Command valuesCommand();
 
 } // namespace omra::app
-
-#define OMRA_COMMAND_CAT2(a, b) a##b
-#define OMRA_COMMAND_CAT(a, b) OMRA_COMMAND_CAT2(a, b)
-#define OMRA_COMMAND(name, ...) \
-    static ::omra::app::CommandRegistrar OMRA_COMMAND_CAT(omraCommand_, __LINE__)(QStringLiteral(name), ::omra::app::Command{__VA_ARGS__})

@@ -1,5 +1,5 @@
-// The registration of every printout of the program, called once at start by the desktop
-// program and by "omra print".
+// The registry of every printout of the program, put together once at start by the desktop
+// program and by "omra print", and handed to whoever looks a printout up by its name.
 #pragma once
 
 namespace omra::report {
@@ -8,7 +8,7 @@ class PrintoutRegistry;
 
 namespace omra::app {
 
-// Adds every printout to `registry` (only once, however often it is called).
+// Adds every printout to `registry`.
 void installPrintouts(report::PrintoutRegistry &registry);
 
 } // namespace omra::app

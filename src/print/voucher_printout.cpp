@@ -171,16 +171,26 @@ report::PrintJob build(const report::PrintRequest &req, std::optional<int> force
 
 } // namespace
 
+namespace {
+
+// "doklad" runs the layout that `tlac2` chooses, "doklad3" always three to a sheet.
+report::Printout voucherPrintout(bool threeToASheet)
+{
+    const std::optional<int> forced = threeToASheet ? std::optional<int>(2) : std::nullopt;
+    return {threeToASheet ? u"doklad3"_s : u"doklad"_s,
+            threeToASheet ? u"Pokladničný doklad (3 na A4)"_s : u"Pokladničný doklad (2 na A4)"_s,
+            threeToASheet ? u"doklad3"_s : u"doklad"_s, false,
+            voucherFieldNames(), voucherValueNames(),
+            [forced](const report::PrintRequest &r) { return build(r, forced); },
+            voucherDescriptions()};
+}
+
+} // namespace
+
 void addVoucherPrintouts(report::PrintoutRegistry &registry)
 {
-    registry.add({u"doklad"_s, u"Pokladničný doklad (2 na A4)"_s, u"doklad"_s, false,
-                  voucherFieldNames(), voucherValueNames(),
-                  [](const report::PrintRequest &r) { return build(r, std::nullopt); },
-                  voucherDescriptions()});
-    registry.add({u"doklad3"_s, u"Pokladničný doklad (3 na A4)"_s, u"doklad3"_s, false,
-                  voucherFieldNames(), voucherValueNames(),
-                  [](const report::PrintRequest &r) { return build(r, 2); },
-                  voucherDescriptions()});
+    registry.add(voucherPrintout(false));
+    registry.add(voucherPrintout(true));
 }
 
 void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterPort &printer)
@@ -192,14 +202,11 @@ void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterP
         prepareVoucherPrint(y.omra(), y.current(), y.ucpok(), y.udaje(), y.year(), dialogs, session.ui);
     if (!job)
         return;
-    report::PrintoutRegistry &registry = report::printouts();
-    if (!registry.find(u"doklad"_s))
-        addVoucherPrintouts(registry);
     report::PrintRequest req;
     req.programDir = session.folder.root();
     req.context = VoucherPrintContext{&*job, &y.udaje(), session.state.prn};
     const report::PrintOutcome outcome = runPrintout(
-        *registry.find(u"doklad"_s), req, printModeFrom(session.state.prn), printer);
+        voucherPrintout(false), req, printModeFrom(session.state.prn), printer);
     if (!outcome.messages.isEmpty() && session.ui)
         session.ui->warn(u"Pokladničný doklad"_s, outcome.messages.join(u'\n'));
 }

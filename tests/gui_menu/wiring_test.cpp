@@ -1,7 +1,8 @@
 #include "journal/gui/journal_screen.h"
 #include "journal/gui/grid.h"
 #include "shell/gui/main_window.h"
-#include "shell/gui/menu_actions.h"
+#include "app/menu_actions.h"
+#include "app/run_services.h"
 #include "shell/gui/menu_bar.h"
 #include "totals/gui/totals_screen.h"
 #include "totals/journal_builder.h"
@@ -27,7 +28,7 @@ struct WiringTest : ::testing::Test
     ProgramFixture fx{2026};
     ui::ScriptedUi ui{true};
     Session s{fx.root(), ui};
-    shell::gui::RunServices services;
+    app::RunServices services;
     std::unique_ptr<shell::gui::MainWindow> window;
 
     void SetUp() override
@@ -39,7 +40,7 @@ struct WiringTest : ::testing::Test
         s.year->goLast();
         window = std::make_unique<shell::gui::MainWindow>(s);
         window->setJournalScreenFactory([this](Session &ss, shell::gui::MainWindow &w) {
-            return shell::gui::createJournalScreen(ss, w, services);
+            return app::createJournalScreen(ss, w, services);
         });
         window->showJournalScreen();
         window->show();
@@ -138,13 +139,13 @@ TEST_F(WiringTest, SetupScreenFrameReturnsToTheLineOrShowsTheScreenAnew)
     auto *screen = qobject_cast<journal::gui::JournalScreen *>(window->screenWidget());
     ASSERT_NE(screen, nullptr);
     s.year->setCurrent(0);
-    shell::gui::runSetupScreen(s, *window, *screen, shell::gui::AfterSetup::Refresh, [&] { s.year->goLast(); });
+    app::runSetupScreen(s, *window, *screen, app::AfterSetup::Refresh, [&] { s.year->goLast(); });
     EXPECT_EQ(s.year->current(), 0);
     EXPECT_EQ(window->screenWidget(), screen);
 
     QPointer<QWidget> old(screen);
     QPointer<MainMenu> oldMenu(menu());
-    shell::gui::runSetupScreen(s, *window, *screen, shell::gui::AfterSetup::ShowAnew, [] {});
+    app::runSetupScreen(s, *window, *screen, app::AfterSetup::ShowAnew, [] {});
     QTRY_VERIFY_WITH_TIMEOUT(old.isNull() && oldMenu.isNull(), 2000);
     EXPECT_NE(menu(), nullptr);
     EXPECT_EQ(s.year->current(), 1);   // shown anew on the last line

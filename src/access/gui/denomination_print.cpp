@@ -134,31 +134,33 @@ QHash<QString, QString> descriptions(DenominationVariant variant)
 
 } // namespace
 
+namespace {
+
+report::Printout denominationPrintout(DenominationVariant variant)
+{
+    const bool euro = variant == DenominationVariant::Euro;
+    return {denominationLayoutName(variant), euro ? u"Peňažný lístok (EUR)"_s : u"Peňažný lístok (SKK)"_s,
+            denominationLayoutName(variant), true, {}, valueNames(variant),
+            [variant](const report::PrintRequest &r) { return build(r, variant); }, descriptions(variant)};
+}
+
+} // namespace
+
 void addDenominationPrintouts(report::PrintoutRegistry &registry)
 {
-    registry.add({u"penleur"_s, u"Peňažný lístok (EUR)"_s, u"penleur"_s, true, {},
-                  valueNames(DenominationVariant::Euro),
-                  [](const report::PrintRequest &r) { return build(r, DenominationVariant::Euro); },
-                  descriptions(DenominationVariant::Euro)});
-    registry.add({u"penlist"_s, u"Peňažný lístok (SKK)"_s, u"penlist"_s, true, {},
-                  valueNames(DenominationVariant::Crown),
-                  [](const report::PrintRequest &r) { return build(r, DenominationVariant::Crown); },
-                  descriptions(DenominationVariant::Crown)});
+    registry.add(denominationPrintout(DenominationVariant::Euro));
+    registry.add(denominationPrintout(DenominationVariant::Crown));
 }
 
 void runDenominationSheet(Session &session, DenominationList &list, report::PrinterPort &printer,
                           QWidget *parent)
 {
     auto print = [&session, &printer](const DenominationList &l) {
-        report::PrintoutRegistry &registry = report::printouts();
-        const QString name = denominationLayoutName(l.variant());
-        if (!registry.find(name))
-            addDenominationPrintouts(registry);
         report::PrintRequest req;
         req.programDir = session.folder.root();
         req.context = DenominationPrintContext{&l, session.year ? &session.year->udaje() : nullptr};
         const report::PrintOutcome outcome = print::runPrintout(
-            *registry.find(name), req, print::printModeFrom(session.state.prn), printer);
+            denominationPrintout(l.variant()), req, print::printModeFrom(session.state.prn), printer);
         if (!outcome.messages.isEmpty() && session.ui)
             session.ui->warn(u"Peňažný lístok"_s, outcome.messages.join(u'\n'));
     };

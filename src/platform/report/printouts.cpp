@@ -25,12 +25,6 @@ const Printout *PrintoutRegistry::findByLayout(const QString &layout) const
     return nullptr;
 }
 
-PrintoutRegistry &printouts()
-{
-    static PrintoutRegistry registry;
-    return registry;
-}
-
 PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate)
 {
     PrintOutcome out;

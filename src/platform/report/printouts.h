@@ -51,6 +51,8 @@ struct Printout
     QHash<QString, QString> descriptions = {};
 };
 
+// The printouts by name. The program puts its registry together at start and hands it to
+// whoever looks printouts up; there is no registry of the process.
 class PrintoutRegistry
 {
 public:
@@ -63,10 +65,6 @@ public:
 private:
     std::map<QString, Printout> m_all;
 };
-
-// The program's registry. Printouts are added by the registration calls of the program's
-// start (see app/printouts.h), never by static initialisers (a static library drops them).
-PrintoutRegistry &printouts();
 
 struct PrintOutcome
 {

@@ -15,8 +15,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace omra::print::gui {
 
 FormCustomizationDialog::FormCustomizationDialog(QString programDir, OpenEditor open, QWidget *parent,
-                                                 Session *session)
-    : QDialog(parent), m_programDir(std::move(programDir)), m_open(std::move(open)), m_session(session)
+                                                 Session *session, const report::PrintoutRegistry *printouts)
+    : QDialog(parent), m_programDir(std::move(programDir)), m_open(std::move(open)), m_session(session),
+      m_printouts(printouts)
 {
     setWindowTitle(u"Úprava formulárov"_s);
     setModal(true);
@@ -52,7 +53,7 @@ void FormCustomizationDialog::edit(int formIndex)
         return;
     }
     report::gui::LayoutEditor editor(this);
-    const report::Printout *printout = report::printouts().findByLayout(form.copyName);
+    const report::Printout *printout = m_printouts ? m_printouts->findByLayout(form.copyName) : nullptr;
     editor.setPrintout(printout, m_programDir);
     if (printout && printout->build && m_session) {
         editor.setPreviewData([printout, dir = m_programDir, session = m_session] {

@@ -6,6 +6,7 @@
 #include <functional>
 
 namespace omra { struct Session; }
+namespace omra::report { class PrintoutRegistry; }
 
 namespace omra::print::gui {
 
@@ -17,9 +18,10 @@ public:
     // editor opens modally.
     using OpenEditor = std::function<void(const QString &path, const QString &copyName)>;
 
-    // With a session, the editor's preview runs on the open year's data.
+    // With a session, the editor's preview runs on the open year's data; `printouts` tells
+    // the editor which fields and values each layout can use.
     FormCustomizationDialog(QString programDir, OpenEditor open = {}, QWidget *parent = nullptr,
-                            Session *session = nullptr);
+                            Session *session = nullptr, const report::PrintoutRegistry *printouts = nullptr);
 
     // What a button press does (also for tests): the copy is prepared and opened, or a message
     // naming the layout is shown.
@@ -29,6 +31,7 @@ private:
     QString m_programDir;
     OpenEditor m_open;
     Session *m_session = nullptr;
+    const report::PrintoutRegistry *m_printouts = nullptr;
 };
 
 } // namespace omra::print::gui

@@ -1,0 +1,82 @@
+// The desktop program: the Slovak Qt texts, the lock of the program folder, the run's services,
+// the main window with the journal screen and its menu, the start and the end of the run.
+#include "app/entry.h"
+#include "app/menu_actions.h"
+#include "app/run_services.h"
+
+#include "platform/dbf/table.h"
+#include "platform/ui/gui/qt_ui.h"
+#include "platform/ui/gui/slovak_qt_texts.h"
+#include "session/session.h"
+#include "shell/gui/main_window.h"
+#include "shell/program_lock.h"
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::app {
+
+int runDesktop(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    shell::applyEnvironment();
+    QTranslator qtSlovak;
+    if (qtSlovak.load(QLocale(QLocale::Slovak, QLocale::Slovakia), u"qtbase"_s, u"_"_s,
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtSlovak);
+    ui::SlovakQtTexts buttonTexts;
+    app.installTranslator(&buttonTexts);
+
+    // The program folder is the working folder.
+    const QString folder = QDir::currentPath();
+    shell::ProgramLock lock(folder);
+    if (!lock.acquire()) {
+        QMessageBox::critical(nullptr, u"OMRA"_s, lock.failureMessage());
+        return 3;
+    }
+
+    ui::QtUi ui;
+    Session session(folder, ui);
+    shell::gui::ImmediateExit immediateExit([&lock] { lock.release(); });
+    app.installEventFilter(&immediateExit);
+    shell::gui::DialogIcon dialogIcon(shell::gui::DialogIcon::fromFolder(session.folder));
+    app.installEventFilter(&dialogIcon);
+
+    RunServices services;   // with every printout, before the first menu entry needs one
+    shell::gui::MainWindow window(session);
+    ui.setWindow(&window, window.statusBar());
+    attachJournalScreen(window, services);
+
+    shell::StartOptions options;
+    options.showWindow = [&window] { window.show(); };
+    shell::StartResult started;
+    try {
+        started = shell::runStartup(session, options);
+    } catch (const dbf::Error &e) {
+        ui.error(u"Chyba"_s, e.message());
+        session.year.reset();
+        return 1;
+    }
+    if (started == shell::StartResult::LoginFailed) {
+        shell::endRun(session, shell::EndPath::FailedLogin);
+        return 1;
+    }
+    window.showJournalScreen();
+    int status = 0;
+    try {
+        status = app.exec();
+    } catch (const dbf::Error &e) {
+        ui.error(u"Chyba"_s, e.message());
+        status = 1;
+    }
+    shell::endRun(session, window.endPath());
+    return status;
+}
+
+} // namespace omra::app

@@ -1,0 +1,41 @@
+// The printouts of every subsystem, registered in one list.
+#include "app/printouts.h"
+
+#include "access/gui/denomination_print.h"
+#include "platform/report/printouts.h"
+#include "print/voucher_printout.h"
+
+#include <QDate>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::app {
+
+namespace {
+
+// An example listing over rows built in code, so that the example layout can be printed.
+report::PrintJob exampleJob(const report::PrintRequest &req)
+{
+    auto rows = std::make_shared<report::RowsSource>(QStringList{u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+    const int n = req.options.value(u"riadky"_s, 30).toInt();
+    for (int i = 0; i < n; ++i)
+        rows->append({u"%1%2"_s.arg(13 + i / 10).arg(i % 3 + 1, 2, 10, QChar(u'0')), u"Záznam č. %1 – príjem"_s.arg(i + 1),
+                      (i % 4 + 1) * 12.5, QDate(2025, 1, 1).addDays(i)});
+    report::PrintJob job;
+    job.records = rows;
+    job.values = {{u"nadpis"_s, req.options.value(u"nadpis"_s, u"Ukážková zostava"_s)}};
+    return job;
+}
+
+} // namespace
+
+void installPrintouts(report::PrintoutRegistry &registry)
+{
+    registry.add({u"ukazka"_s, u"Ukážková zostava"_s, u"ukazka"_s, false,
+                  {u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s}, {u"nadpis"_s}, exampleJob});
+    // One line per subsystem that has printouts.
+    access::addDenominationPrintouts(registry);
+    print::addVoucherPrintouts(registry);
+}
+
+} // namespace omra::app

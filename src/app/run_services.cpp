@@ -1,0 +1,21 @@
+#include "app/run_services.h"
+
+#include "access/denomination.h"
+#include "app/printouts.h"
+#include "platform/desk/calculator_window.h"
+#include "platform/report/gui/qt_printer.h"
+
+namespace omra::app {
+
+RunServices::RunServices()
+    : calculator(std::make_unique<desk::DeskCalculator>()),
+      printer(std::make_unique<report::gui::QtPrinter>()),
+      euroSheet(std::make_unique<access::DenominationList>(access::DenominationVariant::Euro)),
+      crownSheet(std::make_unique<access::DenominationList>(access::DenominationVariant::Crown))
+{
+    installPrintouts(printouts);
+}
+
+RunServices::~RunServices() = default;
+
+} // namespace omra::app
