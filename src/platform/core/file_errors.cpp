@@ -54,9 +54,9 @@ QString userFileName(const QString &path)
     const QFileInfo fi(path);
     const QString name = fi.fileName();
     // The temporary names the program gives: ".{file}.new{pid}", ".{file}.tmp{pid}", ".{file}.new"
-    // and ".{file}.install" beside the file; ".new{pid}_{file}" and ".rebuild_{file}" for a file
+    // ".{file}.install" and ".{file}.journal" beside the file; ".new{pid}_{file}" and ".rebuild_{file}" for a file
     // made anew.
-    static const QRegularExpression beside(u"^\\.(.+)\\.(?:new|tmp)\\d*$|^\\.(.+)\\.install$"_s);
+    static const QRegularExpression beside(u"^\\.(.+)\\.(?:new|tmp)\\d*$|^\\.(.+)\\.(?:install|journal)$"_s);
     static const QRegularExpression before(u"^\\.(?:new\\d+|rebuild)_(.+)$"_s);
     QString real;
     if (const auto m = before.match(name); m.hasMatch())

@@ -17,7 +17,7 @@ void TableImpl::writeAt(int f, qint64 offset, const char *bytes, qint64 length, 
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(what, sysError()));
+            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(userFileName(what), sysError()));
         done += n;
     }
 }

@@ -26,7 +26,7 @@ int writeNewFile(const QString &path, const QByteArray &bytes)
     const QByteArray n = QFile::encodeName(path);
     const int f = ::open(n.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (f < 0)
-        throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(path, sysError()));
+        throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(userFileName(path), sysError()));
     qint64 done = 0;
     while (done < bytes.size()) {
         const ssize_t w = ::write(f, bytes.constData() + done, size_t(bytes.size() - done));
@@ -36,7 +36,7 @@ int writeNewFile(const QString &path, const QByteArray &bytes)
             const QString e = sysError();
             ::close(f);
             ::unlink(n.constData());
-            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(path, e));
+            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(userFileName(path), e));
         }
         done += w;
     }
@@ -44,7 +44,7 @@ int writeNewFile(const QString &path, const QByteArray &bytes)
         const QString e = sysError();
         ::close(f);
         ::unlink(n.constData());
-        throw Error(u"Súbor %1 sa nedá uložiť na disk: %2"_s.arg(path, e));
+        throw Error(u"Súbor %1 sa nedá uložiť na disk: %2"_s.arg(userFileName(path), e));
     }
     return f;
 }
@@ -52,7 +52,7 @@ int writeNewFile(const QString &path, const QByteArray &bytes)
 void renameOrThrow(const QString &from, const QString &to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw Error(u"Súbor %1 sa nedá nahradiť: %2"_s.arg(to, sysError()));
+        throw Error(u"Súbor %1 sa nedá nahradiť: %2"_s.arg(userFileName(to), sysError()));
 }
 
 static QString installMarkerFor(const QString &table)

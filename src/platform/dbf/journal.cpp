@@ -56,13 +56,13 @@ void TableImpl::writeInPlace(const std::vector<std::pair<qint64, QByteArray>> &e
         const bool existed = QFileInfo::exists(jp);
         journalFd = ::open(QFile::encodeName(jp).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (journalFd < 0)
-            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(jp, sysError()));
+            throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(userFileName(jp), sysError()));
         if (!existed)
             syncDirectory(QFileInfo(path).path());
     }
     writeAt(journalFd, 0, j.constData(), j.size(), jp);
     if (::ftruncate(journalFd, j.size()) != 0)
-        throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(jp, sysError()));
+        throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(userFileName(jp), sysError()));
     syncOrThrow(journalFd, jp);
     for (const auto &[offset, bytes] : entries)
         writeAt(fd, offset + 1, bytes.constData() + 1, bytes.size() - 1, path);

@@ -56,7 +56,7 @@ QString openError(int e)
     case ENOENT: return u"súbor neexistuje"_s;
     case EACCES: case EPERM: return u"prístup je zamietnutý"_s;
     case EISDIR: return u"je to priečinok, nie súbor"_s;
-    default: return QString::fromLocal8Bit(std::strerror(e));
+    default: return systemReason(e);
     }
 }
 
@@ -116,10 +116,10 @@ int TableImpl::openFile(int openFd, struct stat &st)
         f = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     }
     if (f < 0)
-        throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(path, openError(errno)));
+        throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(userFileName(path), openError(errno)));
     if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(f);
-        throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(path, u"nie je to súbor"_s));
+        throw Error(u"Tabuľku %1 nie je možné otvoriť: %2"_s.arg(userFileName(path), u"nie je to súbor"_s));
     }
     return f;
 }
@@ -135,14 +135,14 @@ bool TableImpl::lockFile(int f, const struct stat &st, bool wantExclusive, bool 
         heldHere = of.held.find(key) != of.held.end();
         if (heldHere && wantExclusive) {
             ::close(f);
-            throw Error(u"Tabuľka %1 je už otvorená."_s.arg(path));
+            throw Error(u"Tabuľka %1 je už otvorená."_s.arg(userFileName(path)));
         }
         if (!heldHere && !alreadyLocked && ::flock(f, (wantExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
             const int e = errno;
             ::close(f);
             if (e == EWOULDBLOCK)
-                throw Error(u"Tabuľka %1 je otvorená iným programom. Zatvorte ho a skúste znova."_s.arg(path));
-            throw Error(u"Tabuľku %1 nie je možné uzamknúť: %2"_s.arg(path, openError(e)));
+                throw Error(u"Tabuľka %1 je otvorená iným programom. Zatvorte ho a skúste znova."_s.arg(userFileName(path)));
+            throw Error(u"Tabuľku %1 nie je možné uzamknúť: %2"_s.arg(userFileName(path), openError(e)));
         }
         auto &counts = of.held[key];
         (wantExclusive ? counts.first : counts.second)++;
@@ -231,7 +231,7 @@ void TableImpl::load(bool wantExclusive, int openFd)
     const ParsedHeader h = parseHeader(head, st.st_size, displayName, lastByte);
     if (h.headerLength < 33 || h.recordLength < 1 || head.size() < 32) {
         closeFiles();
-        throw Error(u"Tabuľka %1 je poškodená: %2"_s.arg(path, h.problems.join(u"; "_s)));
+        throw Error(u"Tabuľka %1 je poškodená: %2"_s.arg(userFileName(path), h.problems.join(u"; "_s)));
     }
     takeHeader(h, head);
     readRecords(snapshot, journal);
@@ -246,7 +246,7 @@ std::unique_ptr<Table> Table::open(const QString &path, Mode mode)
 {
     auto impl = std::make_unique<TableImpl>();
     impl->path = resolveCase(path);
-    impl->displayName = QFileInfo(impl->path).fileName();
+    impl->displayName = QFileInfo(userFileName(impl->path)).fileName();
     impl->readOnly = mode == Mode::ReadOnly;
     impl->load(mode == Mode::Exclusive);
     return std::unique_ptr<Table>(new Table(std::move(impl)));

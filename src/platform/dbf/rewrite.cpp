@@ -125,7 +125,7 @@ void Table::copyFile(const QString &source, const QString &dest)
     const QString src = resolveCase(source);
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
-        throw Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(src, in.errorString()));
+        throw Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(src, sysError()));
     const QByteArray bytes = in.readAll();
     const uint8_t version = bytes.isEmpty() ? 0 : uint8_t(bytes[0]);
     const QString srcMemo = memoPathForVersion(src, version);
@@ -135,7 +135,7 @@ void Table::copyFile(const QString &source, const QString &dest)
     if (!srcMemo.isEmpty()) {
         QFile m(srcMemo);
         if (!m.open(QIODevice::ReadOnly))
-            throw Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(srcMemo, m.errorString()));
+            throw Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(srcMemo, sysError()));
         const QString ext = QFileInfo(srcMemo).suffix();
         memo = resolveCase(newMemoName(target, ext));
         tmpMemo = tempNameFor(memo, u"new"_s);

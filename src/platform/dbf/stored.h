@@ -2,6 +2,7 @@
 // in ASCII, and the small helpers of the engine's sources. Only the engine includes this.
 #pragma once
 
+#include "platform/core/file_errors.h"
 #include "platform/dbf/table.h"
 
 #include <QString>
@@ -14,7 +15,8 @@ namespace omra::dbf {
 
 using namespace Qt::Literals::StringLiterals;
 
-inline QString sysError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+// The reason of the last failed system call, in Slovak.
+inline QString sysError() { return systemReason(errno); }
 
 inline uint32_t le32(const char *p)
 {
@@ -212,7 +214,7 @@ inline bool hasMemoFields(const QList<FieldDef> &fields)
 inline void syncOrThrow(int fd, const QString &what)
 {
     if (::fdatasync(fd) != 0)
-        throw Error(u"Súbor %1 sa nedá uložiť na disk: %2"_s.arg(what, sysError()));
+        throw Error(u"Súbor %1 sa nedá uložiť na disk: %2"_s.arg(userFileName(what), sysError()));
 }
 
 } // namespace omra::dbf
