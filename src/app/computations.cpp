@@ -1,7 +1,7 @@
 #include "app/computations.h"
 
 #include "statements/computations.h"
-#include "statements/tax_computations.h"
+#include "statements/aid_computations.h"
 
 namespace omra::app {
 
@@ -9,6 +9,7 @@ void installComputations(statements::ComputationRegistry &registry)
 {
     // Each statement module adds its registration call here.
     statements::addTaxComputations(registry);
+    statements::addFinancialStatementsComputation(registry);
 }
 
 } // namespace omra::app

@@ -1,5 +1,5 @@
-// The tax-return family on the open year, by name for "omra values": dp12 ... dp25 and the
-// preliminary computation dp00.
+// The tax-return family and the financial statements aid on the open year, by name for
+// "omra values": dp12 ... dp25, the preliminary computation dp00, and uzno.
 #pragma once
 
 #include "statements/named_values.h"
@@ -17,5 +17,6 @@ class ComputationRegistry;
 totals::Totals yearTotals(const store::OpenYear &year);
 
 void addTaxComputations(ComputationRegistry &registry);
+void addFinancialStatementsComputation(ComputationRegistry &registry);
 
 } // namespace omra::statements

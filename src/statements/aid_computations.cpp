@@ -1,7 +1,8 @@
-#include "statements/tax_computations.h"
+#include "statements/aid_computations.h"
 
 #include "session/session.h"
 #include "statements/computations.h"
+#include "statements/financial_statements.h"
 #include "statements/tax_return.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +24,13 @@ void addTaxComputations(ComputationRegistry &registry)
     }
     registry.add({u"dp00"_s, u"Predbežný výpočet dane otvoreného roka"_s, [](const ComputationRequest &r) {
                       return preliminaryTax(r.session.year->year(), yearTotals(*r.session.year));
+                  }});
+}
+
+void addFinancialStatementsComputation(ComputationRegistry &registry)
+{
+    registry.add({u"uzno"_s, u"Pomôcka k účtovnej závierke (UZNO)"_s, [](const ComputationRequest &r) {
+                      return financialStatementsOfYear(*r.session.year, r.session.today());
                   }});
 }
 
