@@ -2,7 +2,8 @@
 #include "app/menu_actions.h"
 #include "app/run_services.h"
 
-#include "access/gui/denomination_print.h"
+#include "access/gui/denomination_dialog.h"
+#include "access/print/denomination_printout.h"
 #include "shell/gui/main_window.h"
 #include "shell/gui/menu_bar.h"
 
@@ -15,12 +16,16 @@ void wireAccessMenu(const MenuWiring &w)
     Session &s = w.s;
     shell::gui::MainWindow &window = w.window;
     RunServices &services = w.services;
-    w.menu.setHandler(u"system.denomination.eur"_s, [&s, &window, &services] {
-        access::runDenominationSheet(s, *services.euroSheet, *services.printer, &window);
-    });
-    w.menu.setHandler(u"system.denomination.skk"_s, [&s, &window, &services] {
-        access::runDenominationSheet(s, *services.crownSheet, *services.printer, &window);
-    });
+    // The sheets live for the run, so the counts are there at the next opening.
+    auto sheet = [&s, &window, &printer = *services.printer](access::DenominationList &list) {
+        return [&s, &window, &printer, &list] {
+            access::gui::runDenominationList(
+                list, [&s, &printer](const access::DenominationList &l) { access::printDenominationList(s, l, printer); },
+                &window);
+        };
+    };
+    w.menu.setHandler(u"system.denomination.eur"_s, sheet(*services.euroSheet));
+    w.menu.setHandler(u"system.denomination.skk"_s, sheet(*services.crownSheet));
 }
 
 } // namespace omra::app

@@ -4,7 +4,7 @@
 #include "app/run_services.h"
 
 #include "journal/gui/journal_screen.h"
-#include "platform/desk/calculator_window.h"
+#include "platform/desk/gui/calculator_window.h"
 #include "journal/gui/overview.h"
 #include "session/session.h"
 #include "shell/gui/main_window.h"

@@ -6,7 +6,7 @@
 #include "platform/dbf/table.h"
 #include "print/gui/form_customization_dialog.h"
 #include "print/gui/print_settings_dialog.h"
-#include "print/gui/voucher_dialogs.h"
+#include "print/voucher/gui/dialogs.h"
 #include "session/session.h"
 #include "shell/gui/main_window.h"
 #include "shell/gui/menu_bar.h"

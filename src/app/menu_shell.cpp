@@ -2,7 +2,7 @@
 #include "app/menu_actions.h"
 #include "app/run_services.h"
 
-#include "platform/desk/calculator_window.h"
+#include "platform/desk/gui/calculator_window.h"
 #include "shell/gui/main_window.h"
 #include "shell/gui/menu_bar.h"
 #include "shell/manual_backup.h"

@@ -1,9 +1,9 @@
 // The printouts of every subsystem, registered in one list.
 #include "app/printouts.h"
 
-#include "access/gui/denomination_print.h"
+#include "access/print/denomination_printout.h"
 #include "platform/report/printouts.h"
-#include "print/voucher_printout.h"
+#include "print/voucher/printout.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 
 #include "access/denomination.h"
 #include "app/printouts.h"
-#include "platform/desk/calculator_window.h"
+#include "platform/desk/gui/calculator_window.h"
 #include "platform/report/gui/qt_printer.h"
 
 namespace omra::app {

@@ -14,7 +14,7 @@ namespace omra::journal {
 using namespace detail;
 
 JournalEditor::JournalEditor(Session &session)
-    : m_session(session), m_ui(session.ui), m_today([&session] { return session.today(); }), m_calculator([] { return Money(); })
+    : m_session(session), m_ui(session.ui), m_calculator([] { return Money(); })
 {
 }
 
@@ -195,7 +195,7 @@ void JournalEditor::doStartAdd(bool copy)
     y.setCurrent(rec);
     const dbf::Table &u = y.udaje();
     const bool lastDateSetting = u.recordCount() > 0 && u.hasField(u"dat"_s) && u.integer(0, u"dat"_s) == 2;
-    const QDate date = lastDateSetting ? lastDate : m_today();
+    const QDate date = lastDateSetting ? lastDate : m_session.today();
     if (copying)
         j.copyFields(rec, j, cur);
     // A number past the field's four digits is told and left for the user to type; the other

@@ -43,8 +43,6 @@ public:
     void setListener(Listener l) { m_listener = std::move(l); }
     // The way to the user; the session's UI port unless the screen puts its own in front of it.
     void setUi(ui::UiPort *ui) { m_ui = ui; }
-    // Today's date for a new line (tests set a fixed one).
-    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
     // The calculator's last result, for F9 and F5.
     void setCalculatorResult(std::function<Money()> f) { m_calculator = std::move(f); }
 
@@ -142,7 +140,6 @@ private:
     Session &m_session;
     ui::UiPort *m_ui;
     Listener m_listener;
-    std::function<QDate()> m_today;
     std::function<Money()> m_calculator;
 
     EditKind m_kind = EditKind::None;

@@ -1,7 +1,5 @@
 #include "print/amount_words.h"
 
-#include "platform/ui/ui_port.h"
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::print {
@@ -65,17 +63,12 @@ QString slovom2(int64_t n)
     return miliony(m) + s;
 }
 
-QString slovom(Money amount, ui::UiPort *ui)
+QString slovom(Money amount)
 {
-    if (amount.isNegative())
+    if (amount.isNegative() || tooLargeForWords(amount))
         return {};
     const int64_t whole = amount.cents() / 100;
     const int cents = int(amount.cents() % 100);
-    if (whole >= slovomLimitUnits) {
-        if (ui)
-            ui->status(u"Neviem..."_s, 3600);   // stays until the next key or click
-        return {};
-    }
     QString s = whole == 0 ? u"Nula"_s : slovom2(whole);
     if (cents != 0)
         s += u' ' + QString::number(cents) + u"/100"_s;

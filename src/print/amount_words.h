@@ -6,17 +6,18 @@
 #include <QString>
 #include <cstdint>
 
-namespace omra::ui { class UiPort; }
-
 namespace omra::print {
 
 // The largest amount written in words is 1 999 999,99.
 inline constexpr int64_t slovomLimitUnits = 2'000'000;
 
 // The amount in words with the cents as "/100"; the first letter is a capital. From 2 000 000 up
-// the text is empty and the status message "Neviem..." is shown on `ui` (when given). A negative
-// amount (which no voucher passes) also gives an empty text.
-QString slovom(Money amount, ui::UiPort *ui = nullptr);
+// the text is empty (the caller tells the user). A negative amount (which no voucher passes)
+// also gives an empty text.
+QString slovom(Money amount);
+
+// Whether the amount is too large for slovom.
+inline bool tooLargeForWords(Money amount) { return amount.cents() / 100 >= slovomLimitUnits; }
 
 // The named steps of slovom, in lower case and without cents.
 QString slo(int n);              // the word for 0 to 19 (empty for 0)

@@ -1,5 +1,5 @@
 #include "access/gui/denomination_dialog.h"
-#include "access/gui/denomination_print.h"
+#include "access/print/denomination_printout.h"
 #include "platform/report/renderer.h"
 
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 #include "journal/gui/journal_screen.h"
 #include "journal/code_lists.h"
 #include "journal/journal_fixture.h"
-#include "platform/desk/calculator_window.h"
+#include "platform/desk/gui/calculator_window.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -27,13 +27,13 @@ protected:
     JournalEditor &open()
     {
         fx.open();
+        fx.session().clock = [] { return QDate(2026, 3, 14); };
         ed = std::make_unique<JournalEditor>(fx.session());
         JournalEditor::Listener l;
         l.focus = [this](const QString &f) { focus.append(f); };
         l.endRequested = [this] { ended = true; };
         l.openCalculator = [this] { calculatorOpened = true; };
         ed->setListener(l);
-        ed->setToday([] { return QDate(2026, 3, 14); });
         ed->setCalculatorResult([] { return Money::fromCents(123456); });
         ed->open();
         return *ed;

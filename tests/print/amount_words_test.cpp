@@ -1,6 +1,5 @@
 #include "print/amount_words.h"
 
-#include "platform/ui/scripted_ui.h"
 
 #include <gtest/gtest.h>
 
@@ -41,21 +40,16 @@ TEST(AmountInWords, WritesSlovakWords)
         {7070, u"Sedemdesiat 70/100"_s},
         {31100, u"Tristo jedenásť"_s},
     };
-    for (const Case &c : cases) {
-        ui::ScriptedUi ui;
-        EXPECT_EQ(print::slovom(Money::fromCents(c.cents), &ui), c.text) << c.cents;
-        EXPECT_TRUE(ui.shown().isEmpty()) << c.cents;
-    }
+    for (const Case &c : cases)
+        EXPECT_EQ(print::slovom(Money::fromCents(c.cents)), c.text) << c.cents;
 }
 
-TEST(AmountInWords, RefusesTwoMillionAndMoreWithAMessage)
+TEST(AmountInWords, RefusesTwoMillionAndMore)
 {
+    EXPECT_FALSE(print::tooLargeForWords(Money::fromCents(199999999)));
     for (int64_t cents : {int64_t(200000000), int64_t(200000001), int64_t(999999999999)}) {
-        ui::ScriptedUi ui;
-        EXPECT_EQ(print::slovom(Money::fromCents(cents), &ui), QString()) << cents;
-        ASSERT_EQ(ui.shown().size(), 1);
-        EXPECT_EQ(ui.shown()[0].kind, ui::ScriptedUi::Shown::Status);
-        EXPECT_EQ(ui.shown()[0].text, u"Neviem..."_s);
+        EXPECT_TRUE(print::tooLargeForWords(Money::fromCents(cents))) << cents;
+        EXPECT_EQ(print::slovom(Money::fromCents(cents)), QString()) << cents;
     }
 }
 

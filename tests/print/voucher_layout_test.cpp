@@ -1,4 +1,4 @@
-#include "print/voucher_report.h"
+#include "print/voucher/layout_data.h"
 
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"

@@ -1,4 +1,4 @@
-#include "print/voucher_printout.h"
+#include "print/voucher/printout.h"
 
 #include "platform/report/printouts.h"
 #include "platform/ui/scripted_ui.h"

@@ -2,7 +2,7 @@
 
 #include "journal/gui/code_list_dialog.h"
 #include "journal/line_rules.h"
-#include "platform/desk/calculator_window.h"
+#include "platform/desk/gui/calculator_window.h"
 #include "platform/dbf/table.h"
 #include "session/session.h"
 

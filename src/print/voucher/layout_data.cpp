@@ -1,4 +1,6 @@
-#include "print/voucher_report.h"
+#include "print/voucher/layout_data.h"
+
+#include "print/parish_values.h"
 
 #include "platform/report/engine.h"
 #include "platform/report/layout.h"
@@ -18,22 +20,6 @@ report::RowsSource voucherSource(const std::vector<VoucherRecord> &vouchers)
                        QVariant::fromValue(v.nsuma), v.cslovom, v.cmena});
     }
     return source;
-}
-
-QVariantMap parishValues(const dbf::Table &udaje)
-{
-    QVariantMap v;
-    const bool has = udaje.recordCount() > 0;
-    for (const char16_t *name : {u"nazov1", u"nazov2", u"nazov3", u"farnost", u"dekanat", u"dieceza",
-                                 u"adresa1", u"adresa2"}) {
-        const QString n = QString::fromUtf16(name);
-        v.insert(n, has && udaje.hasField(n) ? udaje.text(0, n) : QString());
-    }
-    for (const char16_t *name : {u"ico", u"dic"}) {
-        const QString n = QString::fromUtf16(name);
-        v.insert(n, has && udaje.hasField(n) ? double(udaje.integer(0, n)) : 0.0);
-    }
-    return v;
 }
 
 QVariantMap voucherValues(const VoucherPrintJob &job, const dbf::Table &udaje, int prn)

@@ -58,7 +58,7 @@ QStringList cashRegisters(const dbf::Table &ucpok);
 // nodd..ndoo, in the journal's stored order. Per line: a cash receipt above zero gives a receipt
 // voucher; a cash payment above zero gives a payment voucher; a negative cash payment gives a
 // receipt voucher for its positive amount. A reversed range selects nothing. The amount in words
-// of an amount from 2 000 000 up is empty, after the message of slovom on `ui`.
+// of an amount from 2 000 000 up is empty, and the status message "Neviem..." is shown on `ui`.
 std::vector<VoucherRecord> buildVouchers(const dbf::Table &omra, const dbf::Table &ucpok, int year,
                                          const VoucherRange &range, ui::UiPort *ui);
 

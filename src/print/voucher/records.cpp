@@ -1,5 +1,6 @@
-#include "print/voucher.h"
+#include "print/voucher/records.h"
 
+#include "platform/ui/ui_port.h"
 #include "print/amount_words.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,7 +34,9 @@ VoucherRecord makeVoucher(bool receipt, Money amount, const QString &ucet, int64
     v.cnazov1 = cut(popis, wCnazov);
     v.cnazov2 = cut(nazov2, wCnazov);
     v.nsuma = amount;
-    v.cslovom = cut(slovom(amount, ui), wCslovom);
+    v.cslovom = cut(slovom(amount), wCslovom);
+    if (tooLargeForWords(amount) && ui)
+        ui->status(u"Neviem..."_s, 3600);   // stays until the next key or click
     v.cmena = cut(mena, wCmena);
     return v;
 }

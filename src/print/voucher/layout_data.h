@@ -4,7 +4,7 @@
 
 #include "platform/report/document.h"
 #include "platform/report/record_source.h"
-#include "print/voucher_print.h"
+#include "print/voucher/print_flow.h"
 
 #include <QVariantMap>
 
@@ -13,12 +13,7 @@ namespace omra::print {
 // The record set `mycursor`: one row per voucher, the fields in their order.
 report::RowsSource voucherSource(const std::vector<VoucherRecord> &vouchers);
 
-// The identification values every printout of the parish may show: nazov1, nazov2, nazov3,
-// farnost, dekanat, dieceza, adresa1, adresa2 (texts), ico, dic (numbers). A field the table
-// lacks is an empty text or zero.
-QVariantMap parishValues(const dbf::Table &udaje);
-
-// The named values of a voucher print: the parish, nodd, ndoo, ucet_tlac, dual, ntlacviac, prn.
+// The named values of a voucher print: the parish (see parishValues), nodd, ndoo, ucet_tlac, dual, ntlacviac, prn.
 QVariantMap voucherValues(const VoucherPrintJob &job, const dbf::Table &udaje, int prn);
 
 // Runs the voucher layout file `layoutPath` over the job's vouchers. A layout that cannot be

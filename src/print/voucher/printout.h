@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/report/printer.h"
-#include "print/voucher_print.h"
+#include "print/voucher/print_flow.h"
 
 namespace omra { struct Session; }
 namespace omra::report { class PrintoutRegistry; }

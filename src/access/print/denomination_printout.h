@@ -1,13 +1,11 @@
 // The printed denomination list: the layout penleur (euro) or penlist (crowns) run once over
-// the values on screen and the parish's identification.
+// the values on screen, the parish's identification and the day of printing.
 #pragma once
 
 #include "access/denomination.h"
 #include "platform/report/document.h"
 
 #include <QDate>
-
-class QWidget;
 
 namespace omra { struct Session; }
 namespace omra::dbf { class Table; }
@@ -31,6 +29,7 @@ struct DenominationPrintContext
 {
     const DenominationList *list = nullptr;
     const dbf::Table *udaje = nullptr;
+    QDate today;   // the session's day
 };
 
 // Registers "penleur" and "penlist" (always with a preview). Without a context, as for
@@ -38,10 +37,8 @@ struct DenominationPrintContext
 // the free amounts from --pn1 and --pn2, the date printed from --dnes dd.mm.yyyy (default today).
 void addDenominationPrintouts(report::PrintoutRegistry &registry);
 
-// The menu entries "Peňažný lístok (EUR)" and "Peňažný lístok (SKK)": the dialog over `list`
-// (which the caller keeps for the run, so the counts are there at the next opening); "Tlač" runs
-// the printout with a preview first.
-void runDenominationSheet(Session &session, DenominationList &list, report::PrinterPort &printer,
-                          QWidget *parent = nullptr);
+// The "Tlač" of the denomination list's screen: the list's printout with a preview first, in the
+// session's print mode and with its day; messages go to the session's UI.
+void printDenominationList(Session &session, const DenominationList &list, report::PrinterPort &printer);
 
 } // namespace omra::access

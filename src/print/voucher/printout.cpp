@@ -1,9 +1,9 @@
-#include "print/voucher_printout.h"
+#include "print/voucher/printout.h"
 
 #include "platform/report/printouts.h"
 #include "print/printing.h"
 #include "platform/ui/ui_port.h"
-#include "print/voucher_report.h"
+#include "print/voucher/layout_data.h"
 #include "session/session.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -1,4 +1,4 @@
-#include "platform/desk/calculator_window.h"
+#include "platform/desk/gui/calculator_window.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "print/voucher_print.h"
+#include "print/voucher/print_flow.h"
 
 namespace omra::print {
 

@@ -1,4 +1,4 @@
-#include "print/gui/voucher_dialogs.h"
+#include "print/voucher/gui/dialogs.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

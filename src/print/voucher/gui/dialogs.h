@@ -2,7 +2,7 @@
 // `nast_tl`, and the Qt implementation of VoucherDialogs over them.
 #pragma once
 
-#include "print/voucher_printout.h"
+#include "print/voucher/printout.h"
 
 #include <QDialog>
 

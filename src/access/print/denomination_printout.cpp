@@ -1,13 +1,12 @@
-#include "access/gui/denomination_print.h"
+#include "access/print/denomination_printout.h"
 
 #include "platform/core/dates.h"
 #include "platform/report/engine.h"
 #include "platform/report/layout.h"
-#include "access/gui/denomination_dialog.h"
 #include "platform/report/printouts.h"
 #include "platform/ui/ui_port.h"
 #include "print/printing.h"
-#include "print/voucher_report.h"
+#include "print/parish_values.h"
 #include "session/session.h"
 #include "store/program_folder.h"
 
@@ -50,7 +49,7 @@ report::PrintJob build(const report::PrintRequest &req, DenominationVariant vari
 {
     report::PrintJob out;
     if (const auto *ctx = std::any_cast<DenominationPrintContext>(&req.context); ctx && ctx->list) {
-        out.values = denominationPrintValues(*ctx->list, ctx->udaje, QDate::currentDate());
+        out.values = denominationPrintValues(*ctx->list, ctx->udaje, ctx->today);
         return out;
     }
     DenominationList list(variant);
@@ -152,19 +151,15 @@ void addDenominationPrintouts(report::PrintoutRegistry &registry)
     registry.add(denominationPrintout(DenominationVariant::Crown));
 }
 
-void runDenominationSheet(Session &session, DenominationList &list, report::PrinterPort &printer,
-                          QWidget *parent)
+void printDenominationList(Session &session, const DenominationList &list, report::PrinterPort &printer)
 {
-    auto print = [&session, &printer](const DenominationList &l) {
-        report::PrintRequest req;
-        req.programDir = session.folder.root();
-        req.context = DenominationPrintContext{&l, session.year ? &session.year->udaje() : nullptr};
-        const report::PrintOutcome outcome = print::runPrintout(
-            denominationPrintout(l.variant()), req, print::printModeFrom(session.state.prn), printer);
-        if (!outcome.messages.isEmpty() && session.ui)
-            session.ui->warn(u"Peňažný lístok"_s, outcome.messages.join(u'\n'));
-    };
-    gui::runDenominationList(list, print, parent);
+    report::PrintRequest req;
+    req.programDir = session.folder.root();
+    req.context = DenominationPrintContext{&list, session.year ? &session.year->udaje() : nullptr, session.today()};
+    const report::PrintOutcome outcome = print::runPrintout(denominationPrintout(list.variant()), req,
+                                                            print::printModeFrom(session.state.prn), printer);
+    if (!outcome.messages.isEmpty() && session.ui)
+        session.ui->warn(u"Peňažný lístok"_s, outcome.messages.join(u'\n'));
 }
 
 } // namespace omra::access

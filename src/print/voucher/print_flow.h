@@ -3,7 +3,7 @@
 // without windows.
 #pragma once
 
-#include "print/voucher.h"
+#include "print/voucher/records.h"
 
 #include <functional>
 #include <optional>
