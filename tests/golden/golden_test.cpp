@@ -132,6 +132,9 @@ QString runGolden(const QString &folder, const QString &root)
     const bool printing = args.value(0) == u"print"_s;
     if (printing)
         args << u"--text"_s << u"document.txt"_s;
+    // To look at the pages: OMRA_GOLDEN_PDF=FOLDER writes FOLDER/NAME.pdf as well.
+    if (const QString pdfs = qEnvironmentVariable("OMRA_GOLDEN_PDF"); printing && !pdfs.isEmpty())
+        args << u"--pdf"_s << QDir(pdfs).absoluteFilePath(QFileInfo(folder).fileName() + u".pdf"_s);
     QProcess proc;
     proc.setWorkingDirectory(root);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -177,6 +180,8 @@ TEST_P(Golden, PrintsAsExpected)
         ASSERT_TRUE(f.commit());
         return;
     }
+    if (!qEnvironmentVariableIsEmpty("OMRA_GOLDEN_PDF"))
+        return;   // only looking: the PDF's name is in what the command prints
     const QString expected = QString::fromUtf8(readAll(expectedPath));
     if (expected == actual)
         return;

@@ -5,6 +5,8 @@
 #include "platform/report/script.h"
 
 #include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QImage>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -59,15 +61,15 @@ TEST(ReportEngine, TwoGroupLevelsWithSumsPerGroup)
       <variable name="n" kind="count" reset="group" reset-group="kod"/>
       <variable name="vsetko" expression="suma"/>
       <group name="stlpec" expression="stlp.substring(0, 2)">
-        <band type="groupHeader" height="5"><field expression="'S' + stlp.substring(0, 2)"/></band>
-        <band type="groupFooter" height="5"><field expression="'s=' + _suma(sc)"/></band>
+        <band type="groupHeader" height="5"><field width="150" expression="'S' + stlp.substring(0, 2)"/></band>
+        <band type="groupFooter" height="5"><field width="150" expression="'s=' + _suma(sc)"/></band>
       </group>
       <group name="kod" expression="stlp">
-        <band type="groupHeader" height="5"><field expression="'K' + stlp"/></band>
-        <band type="groupFooter" height="5"><field expression="'k=' + _suma(sk) + '/' + n + '/' + popis"/></band>
+        <band type="groupHeader" height="5"><field width="150" expression="'K' + stlp"/></band>
+        <band type="groupFooter" height="5"><field width="150" expression="'k=' + _suma(sk) + '/' + n + '/' + popis"/></band>
       </group>
-      <band type="detail" height="5"><field expression="popis"/></band>
-      <band type="summary" height="5"><field expression="vsetko" format="amount"/></band>
+      <band type="detail" height="5"><field width="150" expression="popis"/></band>
+      <band type="summary" height="5"><field width="150" expression="vsetko" format="amount"/></band>
     </layout>)X");
     const RowsSource src = journal();
     const Document d = runLayout(l, src);
@@ -88,9 +90,9 @@ TEST(ReportEngine, PagesBreakWithPageSumsAndPageCount)
       <variable name="spolu" expression="suma"/>
       <band type="title" height="5"><text>Titul</text></band>
       <band type="pageHeader" height="5"><text>Hlavička</text></band>
-      <band type="detail" height="5"><field expression="popis + ':' + _suma(spolu)"/></band>
-      <band type="pageFooter" height="5"><field expression="_page + '/' + _pages + ' ' + _suma(strana)"/></band>
-      <band type="summary" height="10"><field expression="'spolu ' + _suma(spolu)"/></band>
+      <band type="detail" height="5"><field width="150" expression="popis + ':' + _suma(spolu)"/></band>
+      <band type="pageFooter" height="5"><field width="150" expression="_page + '/' + _pages + ' ' + _suma(strana)"/></band>
+      <band type="summary" height="10"><field width="150" expression="'spolu ' + _suma(spolu)"/></band>
     </layout>)X");
     const RowsSource src = journal();
     const Document d = runLayout(l, src);
@@ -107,9 +109,9 @@ TEST(ReportEngine, GroupsOnNewPagesAndBandOptions)
 {
     const Layout l = parse(R"X(<layout page-width="100" page-height="100">
       <group name="s" expression="stlp.substring(0, 1)" new-page="true">
-        <band type="groupHeader" height="5"><field expression="'G' + stlp[0]"/></band>
+        <band type="groupHeader" height="5"><field width="150" expression="'G' + stlp[0]"/></band>
       </group>
-      <band type="detail" height="5" print-when="suma &gt;= 1"><field expression="popis"/></band>
+      <band type="detail" height="5" print-when="suma &gt;= 1"><field width="150" expression="popis"/></band>
       <band type="summary" height="5" new-page-before="true"><text>koniec</text></band>
     </layout>)X");
     const RowsSource src = journal();
@@ -120,7 +122,7 @@ TEST(ReportEngine, GroupsOnNewPagesAndBandOptions)
 TEST(ReportEngine, SumsAreExactInCents)
 {
     const Layout l = parse(R"X(<layout><variable name="s" expression="suma"/>
-      <band type="summary" height="5"><field expression="s" format="amount"/><field expression="s === 1234667.89"/></band></layout>)X");
+      <band type="summary" height="5"><field width="150" expression="s" format="amount"/><field width="150" expression="s === 1234667.89"/></band></layout>)X");
     RowsSource src({u"suma"_s});
     for (int i = 0; i < 1000; ++i) src.append({0.1});
     src.append({1234567.891});   // rounded to 1 234 567,89 before it is added
@@ -129,40 +131,44 @@ TEST(ReportEngine, SumsAreExactInCents)
     EXPECT_EQ(texts(runLayout(l, src)), (QStringList{u"1\u00A0234\u00A0667,89"_s, u"true"_s}));
 }
 
-TEST(ReportEngine, ExpressionErrorShowsInPlaceAndIsReported)
+TEST(ReportEngine, ExpressionErrorPrintsNothingAndIsReportedWithFileAndLine)
 {
-    const Layout l = parse(R"X(<layout name="chybna">
+    // A failing expression used to print its English error text onto the form ("Error: bum")
+    // and to be reported without the file and line of the element.
+    const Layout l = Layout::fromXml(R"X(<layout name="chybna">
       <band type="detail" height="5">
-        <field name="zly" expression="neznama + 1"/>
-        <field expression="popis.toUpperCase("/>
-        <field expression="popis"/>
-      </band></layout>)X");
+        <field name="zly" width="150" expression="neznama + 1"/>
+        <field width="150" expression="popis.toUpperCase("/>
+        <field name="slovom" width="150" expression="(function () { throw new Error('bum'); })()"/>
+        <field width="150" expression="popis"/>
+      </band></layout>)X", u"/program/tlac/chybna_.xml"_s);
     const RowsSource src = journal();
-    const Document d = runLayout(l, src);
+    const Document d = runLayout(l, src, {}, {u"/program"_s});
     const QStringList t = texts(d);
-    ASSERT_EQ(t.size(), 18);
-    EXPECT_TRUE(t[0].contains(u"ReferenceError"_s)) << t[0].toStdString();
-    EXPECT_TRUE(t[1].contains(u"SyntaxError"_s)) << t[1].toStdString();
-    EXPECT_EQ(t[2], u"a"_s);
-    // One message per faulty element, naming the layout and the element.
-    ASSERT_EQ(d.messages.size(), 2) << d.messages.join(u'\n').toStdString();
-    EXPECT_TRUE(d.messages[0].startsWith(u"Zostava chybna, detail, prvok \"zly\": ReferenceError"_s)) << d.messages[0].toStdString();
-    EXPECT_TRUE(d.messages[1].contains(u"prvok č. 2 (popis.toUpperCase()"_s)) << d.messages[1].toStdString();
+    ASSERT_EQ(t.size(), 6);   // only the sound field prints
+    EXPECT_EQ(t[0], u"a"_s);
+    ASSERT_EQ(d.messages.size(), 3) << d.messages.join(u'\n').toStdString();
+    EXPECT_EQ(d.messages[0], u"Zostava chybna (tlac/chybna_.xml, riadok 3), detail, prvok \"zly\": "
+                             u"neznámy názov „neznama“ vo výraze „neznama + 1“"_s);
+    EXPECT_TRUE(d.messages[1].contains(u"riadok 4), detail, prvok č. 2 (popis.toUpperCase()"_s)
+                && d.messages[1].contains(u"chybný zápis"_s)) << d.messages[1].toStdString();
+    EXPECT_TRUE(d.messages[2].contains(u"riadok 5), detail, prvok \"slovom\": výraz skončil chybou „bum“"_s))
+        << d.messages[2].toStdString();
 }
 
 TEST(ReportEngine, FormatsAndHelpers)
 {
     const Layout l = parse(R"X(<layout><band type="detail" height="5">
-      <field expression="suma" format="amount"/>
-      <field expression="0" format="amount" blank-zero="true"/>
-      <field expression="datum" format="date"/>
-      <field expression="_datum(ved_od) + '-' + _datum(prazdny)"/>
-      <field expression="_suma(-1234.567) + '|' + _suma(1e6) + '|' + _suma0(0.004)"/>
-      <field expression="_padl(7, 4, '0') + _padr('ab', 3, '.') + '|' + _padl('abcdef', 3) + '|' + _trim('  x ') + '|' + _substr('Pokladňa', 2, 3) + _right('abc', 2) + _left('abc', 1)"/>
-      <field expression="_empty('  ') + ',' + _empty(0) + ',' + _empty('a') + ',' + _iif(pokl &gt; 1, 'A', 'N') + _rok(datum) + _mesiac(datum) + _den(datum)"/>
-      <field expression="2.6" format="integer"/>
-      <field expression="nadpis"/>
-      <field expression="datum.setDate(5) &amp;&amp; _datum(datum)"/>
+      <field width="150" expression="suma" format="amount"/>
+      <field width="150" expression="0" format="amount" blank-zero="true"/>
+      <field width="150" expression="datum" format="date"/>
+      <field width="150" expression="_datum(ved_od) + '-' + _datum(prazdny)"/>
+      <field width="150" expression="_suma(-1234.567) + '|' + _suma(1e6) + '|' + _suma0(0.004)"/>
+      <field width="150" expression="_padl(7, 4, '0') + _padr('ab', 3, '.') + '|' + _padl('abcdef', 3) + '|' + _trim('  x ') + '|' + _substr('Pokladňa', 2, 3) + _right('abc', 2) + _left('abc', 1)"/>
+      <field width="150" expression="_empty('  ') + ',' + _empty(0) + ',' + _empty('a') + ',' + _iif(pokl &gt; 1, 'A', 'N') + _rok(datum) + _mesiac(datum) + _den(datum)"/>
+      <field width="150" expression="2.6" format="integer"/>
+      <field width="150" expression="nadpis"/>
+      <field width="150" expression="datum.setDate(5) &amp;&amp; _datum(datum)"/>
     </band></layout>)X");
     RowsSource src({u"suma"_s, u"datum"_s});
     src.append({12345.5, QDate(2025, 12, 31)});
@@ -178,7 +184,7 @@ TEST(ReportEngine, FormatsAndHelpers)
 
 TEST(ReportEngine, OneRecordTitlePageAndEmptySource)
 {
-    const Layout title = parse(R"X(<layout><band type="title" height="20"><field expression="'Denník ' + _datum(ved_od)"/></band></layout>)X");
+    const Layout title = parse(R"X(<layout><band type="title" height="20"><field width="150" expression="'Denník ' + _datum(ved_od)"/></band></layout>)X");
     RowsSource one({u"x"_s});
     one.append({1});
     const QVariantMap v{{u"ved_od"_s, QDate(2025, 1, 1)}};
@@ -186,7 +192,7 @@ TEST(ReportEngine, OneRecordTitlePageAndEmptySource)
 
     const Layout list = parse(R"X(<layout><band type="pageHeader" height="5"><text>H</text></band>
       <group name="g" expression="x"><band type="groupFooter" height="5"><text>GF</text></band></group>
-      <band type="detail" height="5"><field expression="x"/></band>
+      <band type="detail" height="5"><field width="150" expression="x"/></band>
       <band type="summary" height="5"><text>S</text></band></layout>)X");
     const RowsSource none({u"x"_s});
     const Document d = runLayout(list, none);
@@ -194,7 +200,7 @@ TEST(ReportEngine, OneRecordTitlePageAndEmptySource)
     EXPECT_EQ(texts(d), (QStringList{u"H"_s, u"S"_s}));
 
     // With no record a field is empty, not an error.
-    const Layout fieldInSummary = parse(R"X(<layout><band type="summary" height="5"><field expression="'[' + _suma(x) + ']'"/></band></layout>)X");
+    const Layout fieldInSummary = parse(R"X(<layout><band type="summary" height="5"><field width="150" expression="'[' + _suma(x) + ']'"/></band></layout>)X");
     const Document e = runLayout(fieldInSummary, none);
     EXPECT_TRUE(e.messages.isEmpty()) << e.messages.join(u'\n').toStdString();
     EXPECT_EQ(texts(e), QStringList{u"[]"_s});
@@ -223,9 +229,9 @@ TEST(ReportEngine, ElementsBelowAStretchedTextMoveDown)
     // the amount beside it stays on the first line.
     const Layout l = parse(R"X(<layout><band type="detail" height="20">
       <field name="meno" expression="meno" width="20" wrap="true" stretch="true"/>
-      <text name="vedla" x="30" y="0">suma</text>
+      <text width="150" name="vedla" x="30" y="0">suma</text>
       <field name="adresa" y="5" expression="adresa" width="20" wrap="true" stretch="true"/>
-      <text name="dole" y="12">podpis</text>
+      <text width="150" name="dole" y="12">podpis</text>
       <box name="ramik" y="17" width="20" height="3" stretch="true"/>
     </band></layout>)X");
     const QString longText = u"Dlhý text, ktorý sa do dvadsiatich milimetrov nezmestí"_s;
@@ -278,8 +284,8 @@ TEST(ReportEngine, DbfTableWithRelationsAndSelection)
     omraT->markDeleted(1);
 
     const Layout l = parse(R"X(<layout><variable name="s" expression="pokl_p"/>
-      <band type="detail" height="5"><field expression="popis + '|' + nast.nazov + '|' + _suma(pokl_p) + '|' + _datum(datum) + '|' + ok"/></band>
-      <band type="summary" height="5"><field expression="s" format="amount"/></band></layout>)X");
+      <band type="detail" height="5"><field width="150" expression="popis + '|' + nast.nazov + '|' + _suma(pokl_p) + '|' + _datum(datum) + '|' + ok"/></band>
+      <band type="summary" height="5"><field width="150" expression="s" format="amount"/></band></layout>)X");
     DbfSource all(*omraT);
     all.addRelation(u"nast"_s, *nastT, u"stlp"_s, u"stlp"_s);
     EXPECT_EQ(all.count(), 2);   // the deleted record is left out
@@ -296,7 +302,7 @@ TEST(ReportEngine, DbfTableWithRelationsAndSelection)
     DbfSource none(*omraT, std::vector<int>{});
     none.addRelation(u"nast"_s, *nastT, u"stlp"_s, u"stlp"_s);
     const Layout summary = parse(R"X(<layout><band type="summary" height="5">
-      <field expression="'[' + popis + '|' + pokl_p + '|' + _datum(datum) + '|' + nast.nazov + '|' + ok + ']'"/></band></layout>)X");
+      <field width="150" expression="'[' + popis + '|' + pokl_p + '|' + _datum(datum) + '|' + nast.nazov + '|' + ok + ']'"/></band></layout>)X");
     const Document d = runLayout(summary, none);
     EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join(u'\n').toStdString();
     EXPECT_EQ(texts(d), QStringList{u"[|0|||false]"_s});
@@ -342,7 +348,7 @@ TEST(ReportEngine, EndlessExpressionIsStoppedOnce)
     // A user's layout with an endless loop must not hang the program: the first evaluation is
     // stopped after the time limit and the element fails at once on the other records.
     const Layout l = parse(R"X(<layout name="slucka"><band type="detail" height="5">
-      <field expression="(function () { while (true) {} })()"/><field expression="x"/></band></layout>)X");
+      <field width="150" expression="(function () { while (true) {} })()"/><field width="150" expression="x"/></band></layout>)X");
     RowsSource src({u"x"_s});
     for (int i = 0; i < 50; ++i) src.append({i});
     QElapsedTimer t;
@@ -351,8 +357,8 @@ TEST(ReportEngine, EndlessExpressionIsStoppedOnce)
     EXPECT_LT(t.elapsed(), 3 * Script::timeLimitMs);
     ASSERT_EQ(d.messages.size(), 1);
     EXPECT_TRUE(d.messages[0].contains(u"príliš dlho"_s)) << d.messages[0].toStdString();
-    EXPECT_EQ(texts(d).value(1), u"0"_s);
-    EXPECT_EQ(texts(d).value(99), u"49"_s);
+    EXPECT_EQ(texts(d).value(0), u"0"_s);   // the stopped element prints nothing
+    EXPECT_EQ(texts(d).value(49), u"49"_s);
 }
 
 TEST(ReportRenderer, ImagesFromTheProgramFolder)
@@ -373,4 +379,64 @@ TEST(ReportRenderer, ImagesFromTheProgramFolder)
     EXPECT_EQ(page.pixelColor(150, 120), QColor(Qt::red));
     EXPECT_EQ(page.pixelColor(150, 250), QColor(Qt::white));
     EXPECT_NE(page.pixelColor(600, 100), QColor(Qt::red));
+}
+
+TEST(ReportEngine, LongTextsShrinkThenBreakAndAreNeverCut)
+{
+    // A 50-character name on a voucher used to be cut in the middle of a letter.
+    const Layout l = parse(R"X(<layout><band type="detail" height="20">
+      <field name="t" x="0" y="0" width="60" height="5" font-size="10" expression="t"/>
+      <field name="p" x="0" y="10" width="30" height="9" font-size="12" padding="1.5" border="all" align="right" expression="p"/>
+      </band></layout>)X");
+    RowsSource src({u"t"_s, u"p"_s});
+    src.append({u"Kratky"_s, u"12,00"_s});
+    src.append({u"Farnosť Narodenia Panny Márie, Bratislava-Petržalka"_s, u"1 999 999,99"_s});
+    src.append({u"Rímskokatolícka cirkev, farnosť svätého Martina z Tours, Príkladná Ves nad Dunajom"_s, u"x"_s});
+    const Document d = runLayout(l, src);
+    std::vector<const DrawItem *> t, p;
+    for (const auto &page : d.pages)
+        for (const DrawItem &it : page.items)
+            if (it.kind == DrawItem::Kind::Text) (it.element == u"t"_s ? t : p).push_back(&it);
+    ASSERT_EQ(t.size(), 3u);
+    auto widest = [](const DrawItem &it) {
+        QFont f(it.font.family);
+        f.setPointSizeF(it.font.size);
+        QImage dev(4, 4, QImage::Format_RGB32);
+        dev.setDotsPerMeterX(47244);   // 1200 dpi
+        dev.setDotsPerMeterY(47244);
+        const QFontMetricsF fm(QFont(f, &dev), &dev);
+        double w = 0;
+        for (const QString &line : it.text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+        return w / 1200 * 25.4;
+    };
+    // A short text keeps its size; a long one shrinks, within the floor; a longer one breaks
+    // into lines at the floor. No line is wider than the element.
+    EXPECT_EQ(t[0]->font.size, 10);
+    EXPECT_LT(t[1]->font.size, 10);
+    EXPECT_GE(t[1]->font.size, 6.5);
+    EXPECT_FALSE(t[1]->text.contains(u'\n'));
+    EXPECT_EQ(t[2]->font.size, 6.5);   // two thirds of 10, in half points
+    EXPECT_TRUE(t[2]->text.contains(u'\n'));
+    EXPECT_EQ(t[2]->text.simplified(), src.value(2, 0).toString());
+    for (const DrawItem *it : t)
+        EXPECT_LE(widest(*it), 60 + 0.01) << it->text.toStdString();
+    // The amount keeps its distance from the box around it.
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0]->rect, QRectF(1.5 + 10, 10 + 1.5 + 10, 27, 6));
+    EXPECT_LE(widest(*p[1]), 27 + 0.01);
+}
+
+TEST(ReportEngine, HugeTextPrintsNothingAndTheRunEnds)
+{
+    const Layout l = parse(R"X(<layout name="velky"><band type="detail" height="5">
+      <field name="obrovsky" width="150" stretch="true" wrap="true" expression="'slovo '.repeat(2000000)"/>
+      <field width="150" expression="'ok'"/></band></layout>)X");
+    QElapsedTimer timer;
+    timer.start();
+    const Document d = runLayout(l, RowsSource({}, {QVariantList{}}));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(texts(d), QStringList{u"ok"_s});
+    ASSERT_EQ(d.messages.size(), 1);
+    EXPECT_TRUE(d.messages[0].contains(u"prvok \"obrovsky\": text má 12000000 znakov"_s)) << d.messages[0].toStdString();
+    EXPECT_FALSE(d.stopped);
 }

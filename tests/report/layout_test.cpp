@@ -76,6 +76,12 @@ TEST(LayoutXml, BadFilesGiveSlovakMessageWithFileAndLine)
         {"<layout orientation=\"sideways\"/>", u"orientácia musí byť portrait alebo landscape, je \"sideways\""},
         {"<layout><band type=\"detail\" height=\"5\"><field expression=\"a\" format=\"euro\"/></band></layout>",
          u"formát musí byť text, amount, date alebo integer, je \"euro\""},
+        // A repeating band of no height would print every voucher over the last one.
+        {"<layout>\n<band type=\"detail\" height=\"0\">\n<text>x</text></band></layout>", u"riadok 2: pásmo detail má nulovú výšku"},
+        {"<layout><group name=\"g\" expression=\"x\"><band type=\"groupFooter\" height=\"0\"><text>x</text></band></group></layout>",
+         u"pásmo groupFooter má nulovú výšku"},
+        {"<layout><band type=\"pageHeader\" height=\"0\"><line width=\"5\"/></band></layout>", u"pásmo pageHeader má nulovú výšku"},
+        {"<layout><band type=\"detail\" height=\"5\"><line style=\"dotted\"/></band></layout>", u"štýl čiary musí byť solid alebo dashed"},
     };
     for (const Case &c : cases) {
         try {
@@ -96,4 +102,55 @@ TEST(LayoutXml, MissingFileIsNamed)
     } catch (const LayoutError &e) {
         EXPECT_TRUE(e.message().contains(u"/nikde/zostava.xml"_s));
     }
+}
+
+TEST(LayoutXml, NoHeightIsFineWhereABandPrintsOnceOrHoldsNothing)
+{
+    const Layout l = Layout::fromXml("<layout><band type=\"title\" height=\"0\"><text>x</text></band>"
+                                     "<band type=\"detail\" height=\"0\"/></layout>", u"nula.xml"_s);
+    EXPECT_EQ(l.title->height, 0);
+    EXPECT_TRUE(l.detail->elements.empty());
+}
+
+TEST(LayoutXml, CommentsStayWhereTheyWereWhenWrittenBack)
+{
+    // The layout editor wrote layouts without the comments that explain them.
+    const QByteArray xml = R"X(<?xml version="1.0" encoding="UTF-8"?>
+<!-- The voucher, two to a sheet. -->
+<layout name="k">
+  <!-- the default font -->
+  <font family="DejaVu Sans" size="9"/>
+  <!-- totals -->
+  <variable name="s" expression="suma"/>
+  <!-- one voucher -->
+  <band type="detail" height="5">
+    <!-- the amount -->
+    <field name="suma" expression="suma" width="20" padding="1" min-font-size="7"/>
+    <line width="100" style="dashed"/>
+    <!-- after the last element -->
+  </band>
+  <group name="g" expression="x">
+    <!-- group head -->
+    <band type="groupHeader" height="4"/>
+  </group>
+  <!-- the end -->
+</layout>
+)X";
+    const Layout l = Layout::fromXml(xml, u"k.xml"_s);
+    const QByteArray written = l.toXml();
+    const QStringList expected{u" The voucher, two to a sheet. "_s, u" the default font "_s, u" totals "_s,
+                               u" group head "_s, u" one voucher "_s, u" the amount "_s,
+                               u" after the last element "_s, u" the end "_s};
+    qsizetype at = 0;
+    for (const QString &c : expected) {
+        const qsizetype found = written.indexOf((u"<!--"_s + c + u"-->"_s).toUtf8(), at);
+        EXPECT_GE(found, 0) << c.toStdString() << " missing or out of order in\n" << written.toStdString();
+        at = std::max(at, found);
+    }
+    const Layout back = Layout::fromXml(written, u"k.xml"_s);
+    EXPECT_EQ(back, l);
+    EXPECT_EQ(back.detail->elements[0].comments, QStringList{u" the amount "_s});
+    EXPECT_EQ(back.detail->elements[0].padding, 1);
+    EXPECT_EQ(back.detail->elements[0].minFontSize, 7);
+    EXPECT_TRUE(back.detail->elements[1].dashed);
 }

@@ -43,7 +43,7 @@ void writeFile(const QString &path, const QByteArray &data)
 
 QByteArray layoutSaying(const char *text)
 {
-    return QByteArray("<layout><band type=\"title\" height=\"5\"><field expression=\"'") + text + "' + nadpis\"/></band></layout>";
+    return QByteArray("<layout><band type=\"title\" height=\"5\"><field width=\"150\" expression=\"'") + text + "' + nadpis\"/></band></layout>";
 }
 
 Printout printout(const QString &name, const QString &layout)

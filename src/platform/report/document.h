@@ -43,6 +43,8 @@ struct Document
     // What went wrong while the layout ran (expression errors, missing images), in Slovak,
     // each naming the layout and the element. Empty when all went well.
     QStringList messages;
+    // The run was stopped (it took too long): the pages are not whole and are not printed.
+    bool stopped = false;
 };
 
 } // namespace omra::report

@@ -2,14 +2,12 @@
 #include "platform/report/engine.h"
 
 #include "platform/report/script.h"
+#include "platform/report/text_fit.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QHash>
-#include <QImage>
 #include <QSet>
 
 #include <algorithm>
@@ -21,41 +19,18 @@ namespace omra::report {
 
 namespace {
 
-// Text is measured at the resolution of the PDF writer, in device pixels turned into mm.
-constexpr double measureDpi = 1200;
+// A field's text longer than this is not printed: no page holds it, and laying it out would
+// take minutes.
+constexpr qsizetype maxTextLength = 10000;
 
-QFont qfontOf(const Font &f)
-{
-    QFont q(f.family);
-    q.setPointSizeF(f.size);
-    q.setBold(f.bold);
-    q.setItalic(f.italic);
-    return q;
-}
+// A band that takes longer than this to lay out (a huge text to measure, many slow
+// expressions) stops the print. One expression alone is stopped sooner (Script::timeLimitMs).
+constexpr int bandTimeLimitMs = 10000;
 
-double wrappedHeightMm(const Font &font, const QString &text, double widthMm)
+struct RenderStopped
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        // No font database without a GUI application: a plain estimate of one line per line.
-        return (text.count(u'\n') + 1) * font.size * 0.3528 * 1.2;
-    }
-    static QImage device = [] {
-        QImage img(4, 4, QImage::Format_RGB32);
-        img.setDotsPerMeterX(int(std::lround(measureDpi / 0.0254)));
-        img.setDotsPerMeterY(int(std::lround(measureDpi / 0.0254)));
-        return img;
-    }();
-    // Metrics are costly to set up (the font files are looked at): one per font.
-    static QHash<QString, QFontMetricsF> metrics;
-    const QString key = font.family + u'|' + QString::number(font.size) + u'|' + QChar(font.bold ? u'b' : u'-') + QChar(font.italic ? u'i' : u'-');
-    auto it = metrics.find(key);
-    if (it == metrics.end())
-        it = metrics.insert(key, QFontMetricsF(qfontOf(font), &device));
-    const QFontMetricsF &fm = *it;
-    const double wpx = widthMm / 25.4 * measureDpi;
-    const QRectF r = fm.boundingRect(QRectF(0, 0, wpx, 1e7), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
-    return r.height() / measureDpi * 25.4;
-}
+    QString where;
+};
 
 struct BandOutput
 {
@@ -105,9 +80,11 @@ public:
             int changed = r == 0 ? 0 : G;
             std::vector<QString> keys(static_cast<size_t>(G));
             for (int g = 0; g < G; ++g) {
-                const QJSValue v = js.eval(L.groups[size_t(g)].expression);
+                const Group &group = L.groups[size_t(g)];
+                const QJSValue v = js.eval(group.expression);
                 if (v.isError())
-                    report(u"skupina \"%1\""_s.arg(L.groups[size_t(g)].name), v.toString(), u"group:"_s + QString::number(g));
+                    report(u"skupina \"%1\""_s.arg(group.name), scriptErrorText(v, group.expression),
+                           u"group:"_s + QString::number(g), group.source.line);
                 keys[size_t(g)] = v.isDate() ? v.toDateTime().toString(Qt::ISODate) : v.toString();
                 if (r > 0 && changed == G && keys[size_t(g)] != groupKeys[size_t(g)])
                     changed = g;
@@ -230,11 +207,20 @@ private:
         }
     }
 
-    void report(const QString &where, const QString &error, const QString &key)
+    // One message per faulty part: the layout, its file and line, the part and what is wrong.
+    void report(const QString &where, const QString &error, const QString &key, int line)
     {
         if (reported.contains(key)) return;
         reported.insert(key);
-        doc.messages << u"Zostava %1, %2: %3"_s.arg(L.name, where, error);
+        QString file = L.source.path;
+        if (!opt.programDir.isEmpty() && !file.isEmpty()) {
+            const QString rel = QDir(opt.programDir).relativeFilePath(file);
+            if (!rel.startsWith(u".."_s)) file = rel;
+        }
+        QString at = file;
+        if (line > 0) at += (at.isEmpty() ? QString() : u", "_s) + u"riadok %1"_s.arg(line);
+        doc.messages << (at.isEmpty() ? u"Zostava %1, %2: %3"_s.arg(L.name, where, error)
+                                      : u"Zostava %1 (%2), %3: %4"_s.arg(L.name, at, where, error));
     }
 
     void publishVars()
@@ -262,20 +248,20 @@ private:
             if (v.kind == Variable::Kind::Count) {
                 if (v.expression.trimmed().isEmpty()) { ++vars[i].count; continue; }
                 const QJSValue r = js.eval(v.expression);
-                if (r.isError()) report(u"premenná \"%1\""_s.arg(v.name), r.toString(), u"var:"_s + v.name);
+                if (r.isError()) report(u"premenná \"%1\""_s.arg(v.name), scriptErrorText(r, v.expression), u"var:"_s + v.name, v.source.line);
                 else if (r.toBool()) ++vars[i].count;
                 continue;
             }
             const QJSValue r = js.eval(v.expression);
             if (r.isError()) {
-                report(u"premenná \"%1\""_s.arg(v.name), r.toString(), u"var:"_s + v.name);
+                report(u"premenná \"%1\""_s.arg(v.name), scriptErrorText(r, v.expression), u"var:"_s + v.name, v.source.line);
                 continue;
             }
             if (r.isUndefined() || r.isNull() || (r.isString() && r.toString().trimmed().isEmpty()))
                 continue;
             const double d = r.toNumber();
             if (!std::isfinite(d) || std::fabs(d) > 9e13) {
-                report(u"premenná \"%1\""_s.arg(v.name), u"hodnota \"%1\" nie je suma"_s.arg(r.toString()), u"var:"_s + v.name);
+                report(u"premenná \"%1\""_s.arg(v.name), u"hodnota \"%1\" nie je suma"_s.arg(r.toString()), u"var:"_s + v.name, v.source.line);
                 continue;
             }
             // Each value is rounded to cents before it is added: the sum is exact.
@@ -285,12 +271,12 @@ private:
         publishVars();
     }
 
-    bool truthy(const QString &expr, const QString &where, const QString &key)
+    bool truthy(const QString &expr, const QString &where, const QString &key, int line)
     {
         if (expr.trimmed().isEmpty()) return true;
         const QJSValue v = js.eval(expr);
         if (v.isError()) {
-            report(where + u" (podmienka tlače)"_s, v.toString(), key + u":when"_s);
+            report(where + u" (podmienka tlače)"_s, scriptErrorText(v, expr), key + u":when"_s, line);
             return true;
         }
         return v.toBool();
@@ -303,7 +289,18 @@ private:
         return u"prvok č. %1"_s.arg(index + 1);
     }
 
+    // Lays out a band; one that takes too long stops the print.
     BandOutput renderBand(const Band &band, const QString &where)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        BandOutput out = layOutBand(band, where);
+        if (timer.elapsed() > bandTimeLimitMs)
+            throw RenderStopped{where};
+        return out;
+    }
+
+    BandOutput layOutBand(const Band &band, const QString &where)
     {
         BandOutput out;
         out.height = band.height;
@@ -319,7 +316,7 @@ private:
             const Element &e = band.elements[i];
             const QString key = where + u'#' + QString::number(i);
             const QString label = where + u", "_s + elementLabel(e, int(i));
-            if (!truthy(e.printWhen, label, key)) continue;
+            if (!truthy(e.printWhen, label, key, e.source.line)) continue;
             DrawItem it;
             it.rect = QRectF(e.x, e.y, e.width, e.height);
             it.element = e.name;
@@ -331,22 +328,38 @@ private:
                     it.text = e.text;
                 } else {
                     const QJSValue v = js.eval(e.expression);
-                    if (v.isError()) report(label, v.toString(), key);
+                    if (v.isError()) report(label, scriptErrorText(v, e.expression), key, e.source.line);
                     it.text = js.format(v, e.format, e.blankZero);
+                }
+                if (it.text.size() > maxTextLength) {
+                    report(label, u"text má %1 znakov, viac ako sa zmestí na stranu (%2); prvok sa netlačí"_s
+                                      .arg(it.text.size()).arg(maxTextLength), key + u":long"_s, e.source.line);
+                    it.text.clear();
                 }
                 it.font = L.fontFor(e);
                 it.align = e.align;
                 it.valign = e.valign;
                 it.wrap = e.wrap;
-                if (e.stretch && e.wrap && !it.text.isEmpty()) {
-                    const double h = wrappedHeightMm(it.font, it.text, e.width);
-                    if (h > e.height) {
-                        it.rect.setHeight(h);
-                        growth[i] = h - e.height;
+                const double pad = std::min({e.padding, e.width / 2, e.height / 2});
+                it.rect.adjust(pad, pad, -pad, -pad);
+                QRectF r(e.x, e.y, e.width, e.height);   // the element's box, for its border
+                if (!it.text.isEmpty()) {
+                    const FittedText f = fitText(it.font, it.text, it.rect.width(), it.rect.height(),
+                                                 fontFloor(e, it.font.size), e.wrap, e.stretch);
+                    if (f.measured) {
+                        // The lines are broken here, once for every device the page is drawn on.
+                        it.text = f.text;
+                        it.font.size = f.fontSize;
+                        it.wrap = false;
+                    }
+                    const bool lines = e.wrap || f.text.contains(u'\n');
+                    if (e.stretch && lines && f.heightMm > it.rect.height()) {
+                        growth[i] = f.heightMm - it.rect.height();
+                        it.rect.setHeight(f.heightMm);
+                        r.setHeight(r.height() + growth[i]);
                         anyGrowth = true;
                     }
                 }
-                const QRectF r = it.rect;
                 out.items.push_back(it);
                 auto line = [&](QPointF a, QPointF b) {
                     DrawItem l;
@@ -367,6 +380,7 @@ private:
             case ElementKind::Box:
                 it.kind = e.kind == ElementKind::Line ? DrawItem::Kind::Line : DrawItem::Kind::Box;
                 it.penWidth = e.lineWidth;
+                it.dashed = e.dashed;
                 if (e.stretch) stretchy.push_back({out.items.size(), &e});
                 out.items.push_back(it);
                 noteItems(i);
@@ -375,7 +389,7 @@ private:
                 it.kind = DrawItem::Kind::Image;
                 const QString path = QDir(opt.programDir.isEmpty() ? QDir::currentPath() : opt.programDir).filePath(e.file);
                 if (!QFileInfo::exists(path))
-                    report(label, u"obrázok %1 neexistuje"_s.arg(e.file), key + u":img"_s);
+                    report(label, u"obrázok %1 neexistuje"_s.arg(e.file), key + u":img"_s, e.source.line);
                 it.imagePath = path;
                 out.items.push_back(it);
                 noteItems(i);
@@ -446,7 +460,7 @@ private:
             if (pendingBreak) return;   // a title on its own page: no page header under it
         }
         if (L.pageHeader) {
-            if (truthy(L.pageHeader->printWhen, u"hlavička strany"_s, u"ph"_s))
+            if (truthy(L.pageHeader->printWhen, u"hlavička strany"_s, u"ph"_s, L.pageHeader->source.line))
                 emit(renderBand(*L.pageHeader, u"hlavička strany"_s));
         }
     }
@@ -454,7 +468,7 @@ private:
     void endPage()
     {
         if (!L.pageFooter) return;
-        if (truthy(L.pageFooter->printWhen, u"päta strany"_s, u"pf"_s)) {
+        if (truthy(L.pageFooter->printWhen, u"päta strany"_s, u"pf"_s, L.pageFooter->source.line)) {
             const BandOutput out = renderBand(*L.pageFooter, u"päta strany"_s);
             y = L.paperHeight() - L.marginBottom - out.height;
             emit(out);
@@ -472,7 +486,7 @@ private:
     // moves to the next page must not count on the page it left.
     void placeBand(const Band &band, const QString &where, const std::vector<VarState> *before = nullptr)
     {
-        if (!truthy(band.printWhen, where, where)) return;
+        if (!truthy(band.printWhen, where, where, band.source.line)) return;
         if (pendingBreak || (band.newPageBefore && pageHasContent)) {
             if (before) { vars = *before; publishVars(); breakPage(); addRowToVars(); }
             else breakPage();
@@ -494,18 +508,27 @@ private:
 Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values,
                    const RunOptions &options)
 {
-    Document first;
-    bool twoPasses = false;
-    {
+    try {
+        Document first;
+        bool twoPasses = false;
+        {
+            Runner r(layout, records, values, options);
+            twoPasses = r.usesPageCount();
+            first = r.run(0);
+        }
+        if (!twoPasses)
+            return first;
+        // The page count is known only after one pass; the second one prints it.
         Runner r(layout, records, values, options);
-        twoPasses = r.usesPageCount();
-        first = r.run(0);
+        return r.run(int(first.pages.size()));
+    } catch (const RenderStopped &stop) {
+        Document d;
+        d.title = layout.name;
+        d.stopped = true;
+        d.messages << u"Zostava %1: tlač bola zastavená, pásmo %2 sa pripravovalo príliš dlho (viac ako %3 s)."_s
+                          .arg(layout.name, stop.where).arg(bandTimeLimitMs / 1000);
+        return d;
     }
-    if (!twoPasses)
-        return first;
-    // The page count is known only after one pass; the second one prints it.
-    Runner r(layout, records, values, options);
-    return r.run(int(first.pages.size()));
 }
 
 } // namespace omra::report

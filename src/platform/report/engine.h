@@ -17,7 +17,8 @@ struct RunOptions
 
 // Named values become JavaScript globals: QString, numbers, bool, QDate (a Date), and
 // omra::Money (a Number in euros). Never throws for a layout that was read: an expression that
-// fails shows its error text in place of the value and adds a message to Document::messages.
+// fails prints nothing and adds a message to Document::messages; a band that takes too long to
+// lay out gives a Document marked stopped, with its message.
 Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values = {},
                    const RunOptions &options = {});
 

@@ -15,7 +15,8 @@
 // The file is UTF-8 XML. Lengths are millimetres written with a decimal point ("12.5"); font
 // sizes are points; booleans are "true" or "false". Unknown elements or attributes are errors
 // (so a typo is reported instead of silently ignored). Every attribute not marked (required) is
-// optional and has the default given here.
+// optional and has the default given here. Comments are kept: a layout written back (by the
+// layout editor) carries each comment before the part it stood before.
 //
 //   <layout name="prehlad"                 name of the layout (for messages); default the file name
 //           page="A4"                      A4 | A5 | A3 | Letter, or give page-width/page-height
@@ -36,7 +37,9 @@
 //
 //   <band type="detail"                    (required) title | pageHeader | groupHeader |
 //                                          groupFooter | detail | pageFooter | summary
-//         height="5"                       (required) mm
+//         height="5"                       (required) mm; more than 0 for a band that repeats
+//                                          and holds elements (pageHeader, groupHeader,
+//                                          detail, groupFooter, pageFooter)
 //         print-when="expr"                printed only when the expression is true
 //         new-page-before="false"          start a new page before the band (unless the page
 //                                          holds nothing but its header yet)
@@ -78,6 +81,14 @@
 //     stretch="false"   grow the element (and its band) to the height of its wrapped text;
 //                       the elements whose top lies at or below its bottom in the layout move
 //                       down by as much (elements beside it stay where they are)
+//     padding="0"       mm the text keeps from the element's edges (its border stays outside)
+//     min-font-size     pt; default two thirds of the font's size, at least 6 (or the size
+//                       itself when smaller)
+//
+//   A text is never cut: one that is wider than its element (inside the padding) is drawn in
+//   a smaller font, in half points down to min-font-size; when it is still too wide it breaks
+//   into lines at that size (between words, inside a word only when one word is too wide), and
+//   the lines run below the element when they do not fit in it (stretch grows the band instead).
 //
 //   <text ...>Peňažný denník</text>        fixed text
 //   <field expression="popis"              (required) a JavaScript expression
@@ -87,8 +98,9 @@
 //       date:    "05.03.2026" (a Date value; an empty date prints nothing)
 //       integer: the value rounded to a whole number
 //       text:    the value as text (null and undefined print nothing)
-//   <line x y width height line-width="0.2"/>
-//       a line from (x, y) to (x+width, y+height): height 0 is horizontal, width 0 vertical
+//   <line x y width height line-width="0.2" style="solid"/>
+//       a line from (x, y) to (x+width, y+height): height 0 is horizontal, width 0 vertical;
+//       style solid | dashed
 //   <box x y width height line-width="0.2" stretch="false"/>
 //       a rectangle's border; stretch="true" grows a box (or a line) with its band
 //   <image x y width height file="obr/znak.png"/>   (file required) scaled into the rectangle,
@@ -112,9 +124,11 @@
 //     _left(s, n), _right(s, n); _substr(s, from1, n) with the first character at 1;
 //     _empty(x) true for "", 0, false, null and blank text; _iif(c, a, b); _rok(d), _mesiac(d),
 //     _den(d) parts of a date (0 for an empty date)
-// An expression that fails does not stop the print: the element shows the error text and the
-// run reports the layout and element. One evaluation that runs longer than 3 seconds (an endless
-// loop) is stopped, and that expression fails at once for the rest of the print.
+// An expression that fails does not stop the print: the element prints nothing, and the run
+// reports the layout file, the line, the element and what is wrong, in Slovak. A field's text
+// longer than 10 000 characters prints nothing either, and so reported. One evaluation that runs longer than 3 seconds (an endless
+// loop) is stopped, and that expression fails at once for the rest of the print. A band that
+// takes longer than 10 seconds to lay out stops the whole print, with a message.
 // A field hides a named value of the same name. Date values are shared between records: change
 // a copy (new Date(datum)), not the value itself.
 //
@@ -135,6 +149,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -151,6 +166,14 @@ public:
 
 private:
     QString m_message;
+};
+
+// Where a part of a layout stands in its file, for messages. It is not part of what the layout
+// is: two layouts that differ only in it are equal.
+struct SourceLine
+{
+    int line = 0;
+    bool operator==(const SourceLine &) const { return true; }
 };
 
 enum class ElementKind { Text, Field, Line, Box, Image };
@@ -196,11 +219,17 @@ struct Element
     double borderWidth = 0.2;
     bool wrap = false;
     bool stretch = false;             // also for line and box
+    double padding = 0;               // the text keeps this distance (mm) from the element's edges
+    std::optional<double> minFontSize;   // the smallest size a too long text shrinks to
 
     // line and box
     double lineWidth = 0.2;
+    bool dashed = false;              // line
     // image
     QString file;
+
+    QStringList comments;             // the XML comments written just before the element
+    SourceLine source;
 
     bool operator==(const Element &) const = default;
 };
@@ -213,6 +242,9 @@ struct Band
     bool newPageBefore = false;
     bool newPageAfter = false;
     std::vector<Element> elements;
+    QStringList comments;             // before the band
+    QStringList endComments;          // after its last element
+    SourceLine source;
     bool operator==(const Band &) const = default;
 };
 
@@ -223,6 +255,9 @@ struct Group
     bool newPage = false;
     std::optional<Band> header;
     std::optional<Band> footer;
+    QStringList comments;
+    QStringList endComments;
+    SourceLine source;
     bool operator==(const Group &) const = default;
 };
 
@@ -235,6 +270,8 @@ struct Variable
     QString expression;
     Reset reset = Reset::Report;
     QString resetGroup;
+    QStringList comments;
+    SourceLine source;
     bool operator==(const Variable &) const = default;
 };
 
@@ -251,6 +288,15 @@ struct Layout
     std::vector<Variable> variables;
     std::optional<Band> title, pageHeader, detail, pageFooter, summary;
     std::vector<Group> groups;
+    QStringList comments;             // before <layout>
+    QStringList fontComments;         // before <font>
+    QStringList endComments;          // before </layout>
+    // The file it was read from, as given to fromXml or fromFile (not part of what it is).
+    struct SourceFile
+    {
+        QString path;
+        bool operator==(const SourceFile &) const { return true; }
+    } source;
 
     // The page as printed (orientation applied), in mm.
     double paperWidth() const { return orientation == Orientation::Landscape ? pageHeight : pageWidth; }

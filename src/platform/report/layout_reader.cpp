@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,19 +22,22 @@ class Reader
 public:
     Reader(const QByteArray &xml, const QString &file) : x(xml), file(file), blank(xml.trimmed().isEmpty()) {}
 
-    [[noreturn]] void fail(const QString &what)
+    [[noreturn]] void fail(const QString &what) { failAt(int(x.lineNumber()), what); }
+    [[noreturn]] void failAt(int line, const QString &what)
     {
-        throw LayoutError(u"Chyba v zostave %1, riadok %2: %3"_s.arg(file).arg(x.lineNumber()).arg(what));
+        throw LayoutError(u"Chyba v zostave %1, riadok %2: %3"_s.arg(file).arg(line).arg(what));
     }
 
     Layout read()
     {
         Layout l;
         l.name = QFileInfo(file).completeBaseName();
+        l.source.path = file;
         if (blank)
             fail(u"súbor neobsahuje zostavu"_s);
         if (!nextStart())
             fail(u"súbor neobsahuje zostavu"_s);
+        l.comments = takeComments();
         if (x.name() != u"layout"_s)
             fail(u"očakáva sa prvok <layout>, je <%1>"_s.arg(x.name()));
         attrs(u"layout"_s, {u"name"_s, u"page"_s, u"page-width"_s, u"page-height"_s, u"orientation"_s,
@@ -65,6 +69,7 @@ public:
         while (nextStart()) {
             const QString n = x.name().toString();
             if (n == u"font"_s) {
+                l.fontComments = takeComments();
                 attrs(n, {u"family"_s, u"size"_s, u"bold"_s, u"italic"_s});
                 if (has(u"family"_s)) l.font.family = str(u"family"_s);
                 if (has(u"size"_s)) l.font.size = num(u"size"_s, 1, 200);
@@ -95,6 +100,7 @@ public:
                 fail(u"neznámy prvok <%1>"_s.arg(n));
             }
         }
+        l.endComments = takeComments();
         for (const auto &v : l.variables)
             if (v.reset == Variable::Reset::Group && !groupNames.contains(v.resetGroup))
                 throw LayoutError(u"Chyba v zostave %1: premenná \"%2\" sa nuluje skupinou \"%3\", ktorá v zostave nie je"_s
@@ -107,6 +113,9 @@ private:
     QXmlStreamReader x;
     QString file;
     bool blank;
+    QStringList comments;   // read since the last start element was taken
+
+    QStringList takeComments() { return std::exchange(comments, {}); }
 
     QString xmlError()
     {
@@ -123,6 +132,7 @@ private:
             case QXmlStreamReader::Characters:
                 if (!x.isWhitespace()) fail(u"neočakávaný text \"%1\""_s.arg(x.text().toString().left(40)));
                 break;
+            case QXmlStreamReader::Comment: comments << x.text().toString(); break;
             case QXmlStreamReader::Invalid: fail(xmlError());
             default: break;
             }
@@ -131,9 +141,12 @@ private:
         return false;
     }
 
+    // A comment inside an element that holds nothing else is dropped with it.
     void endEmpty(const QString &n)
     {
+        const QStringList before = takeComments();
         if (nextStart()) fail(u"prvok <%1> nemá mať vnorené prvky"_s.arg(n));
+        comments = before;
     }
 
     void attrs(const QString &elem, std::initializer_list<QString> allowed)
@@ -188,6 +201,8 @@ private:
     {
         attrs(u"variable"_s, {u"name"_s, u"kind"_s, u"expression"_s, u"reset"_s, u"reset-group"_s});
         Variable v;
+        v.comments = takeComments();
+        v.source.line = int(x.lineNumber());
         v.name = need(u"name"_s, u"variable"_s);
         static const QRegularExpression ident(u"^[A-Za-z_$][A-Za-z0-9_$]*$"_s);
         if (!ident.match(v.name).hasMatch()) fail(u"meno premennej \"%1\" nie je platný identifikátor"_s.arg(v.name));
@@ -209,6 +224,8 @@ private:
     {
         attrs(u"group"_s, {u"name"_s, u"expression"_s, u"new-page"_s});
         Group g;
+        g.comments = takeComments();
+        g.source.line = int(x.lineNumber());
         g.name = need(u"name"_s, u"group"_s);
         g.expression = need(u"expression"_s, u"group"_s);
         if (g.expression.trimmed().isEmpty()) fail(u"skupina \"%1\" má prázdny výraz"_s.arg(g.name));
@@ -222,6 +239,7 @@ private:
             if (*slot) fail(u"pásmo %1 je v skupine \"%2\" dvakrát"_s.arg(bandTypeName(b.type), g.name));
             *slot = std::move(b);
         }
+        g.endComments = takeComments();
         return g;
     }
 
@@ -229,6 +247,8 @@ private:
     {
         attrs(u"band"_s, {u"type"_s, u"height"_s, u"print-when"_s, u"new-page-before"_s, u"new-page-after"_s});
         Band b;
+        b.comments = takeComments();
+        b.source.line = int(x.lineNumber());
         const QString t = need(u"type"_s, u"band"_s);
         const std::optional<BandType> type = bandTypeFromName(t);
         if (!type) fail(u"neznámy druh pásma \"%1\""_s.arg(t));
@@ -240,6 +260,12 @@ private:
         if (has(u"new-page-after"_s)) b.newPageAfter = boolean(u"new-page-after"_s);
         while (nextStart())
             b.elements.push_back(readElement());
+        b.endComments = takeComments();
+        // Elements of a band with no height would print each record (or page) over the last.
+        const bool repeats = b.type != BandType::Title && b.type != BandType::Summary;
+        if (repeats && b.height <= 0 && !b.elements.empty())
+            failAt(b.source.line, u"pásmo %1 má nulovú výšku a opakuje sa: jeho prvky by sa tlačili cez seba; "
+                                  u"zadajte výšku pásma (atribút \"height\") väčšiu ako 0"_s.arg(bandTypeName(b.type)));
         return b;
     }
 
@@ -247,6 +273,8 @@ private:
     {
         const QString n = x.name().toString();
         Element e;
+        e.comments = takeComments();
+        e.source.line = int(x.lineNumber());
         if (n == u"text"_s) e.kind = ElementKind::Text;
         else if (n == u"field"_s) e.kind = ElementKind::Field;
         else if (n == u"line"_s) e.kind = ElementKind::Line;
@@ -258,9 +286,11 @@ private:
         QStringList allowed{u"name"_s, u"x"_s, u"y"_s, u"width"_s, u"height"_s, u"print-when"_s};
         if (textual)
             allowed << u"font-family"_s << u"font-size"_s << u"bold"_s << u"italic"_s << u"align"_s
-                    << u"valign"_s << u"border"_s << u"border-width"_s << u"wrap"_s << u"stretch"_s;
+                    << u"valign"_s << u"border"_s << u"border-width"_s << u"wrap"_s << u"stretch"_s
+                    << u"padding"_s << u"min-font-size"_s;
         if (e.kind == ElementKind::Field) allowed << u"expression"_s << u"format"_s << u"blank-zero"_s;
         if (e.kind == ElementKind::Line || e.kind == ElementKind::Box) allowed << u"line-width"_s << u"stretch"_s;
+        if (e.kind == ElementKind::Line) allowed << u"style"_s;
         if (e.kind == ElementKind::Image) allowed << u"file"_s;
         for (const auto &a : x.attributes())
             if (!allowed.contains(a.name().toString()))
@@ -303,6 +333,10 @@ private:
         if (has(u"wrap"_s)) e.wrap = boolean(u"wrap"_s);
         if (has(u"stretch"_s)) e.stretch = boolean(u"stretch"_s);
         if (has(u"line-width"_s)) e.lineWidth = num(u"line-width"_s, 0, 20);
+        if (has(u"padding"_s)) e.padding = num(u"padding"_s, 0, 100);
+        if (has(u"min-font-size"_s)) e.minFontSize = num(u"min-font-size"_s, 1, 200);
+        if (has(u"style"_s))
+            e.dashed = oneOf<bool>(str(u"style"_s), u"štýl čiary"_s, {{u"solid", false}, {u"dashed", true}});
 
         if (e.kind == ElementKind::Field) {
             e.expression = need(u"expression"_s, n);

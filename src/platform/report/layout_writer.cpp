@@ -21,8 +21,15 @@ QString num(double v)
 
 QString boolText(bool b) { return b ? u"true"_s : u"false"_s; }
 
+void writeComments(QXmlStreamWriter &w, const QStringList &comments)
+{
+    for (const QString &c : comments)
+        w.writeComment(c);
+}
+
 void writeBand(QXmlStreamWriter &w, const Band &b)
 {
+    writeComments(w, b.comments);
     w.writeStartElement(u"band"_s);
     w.writeAttribute(u"type"_s, bandTypeName(b.type));
     w.writeAttribute(u"height"_s, num(b.height));
@@ -31,6 +38,7 @@ void writeBand(QXmlStreamWriter &w, const Band &b)
     if (b.newPageAfter) w.writeAttribute(u"new-page-after"_s, u"true"_s);
     for (const Element &e : b.elements) {
         static const char16_t *tags[] = {u"text", u"field", u"line", u"box", u"image"};
+        writeComments(w, e.comments);
         w.writeStartElement(QString::fromUtf16(tags[int(e.kind)]));
         if (!e.name.isEmpty()) w.writeAttribute(u"name"_s, e.name);
         w.writeAttribute(u"x"_s, num(e.x));
@@ -66,14 +74,18 @@ void writeBand(QXmlStreamWriter &w, const Band &b)
             }
             if (e.borderWidth != 0.2) w.writeAttribute(u"border-width"_s, num(e.borderWidth));
             if (e.wrap) w.writeAttribute(u"wrap"_s, u"true"_s);
+            if (e.padding != 0) w.writeAttribute(u"padding"_s, num(e.padding));
+            if (e.minFontSize) w.writeAttribute(u"min-font-size"_s, num(*e.minFontSize));
         }
         if (e.stretch && e.kind != ElementKind::Image) w.writeAttribute(u"stretch"_s, u"true"_s);
         if ((e.kind == ElementKind::Line || e.kind == ElementKind::Box) && e.lineWidth != 0.2)
             w.writeAttribute(u"line-width"_s, num(e.lineWidth));
+        if (e.kind == ElementKind::Line && e.dashed) w.writeAttribute(u"style"_s, u"dashed"_s);
         if (e.kind == ElementKind::Image) w.writeAttribute(u"file"_s, e.file);
         if (e.kind == ElementKind::Text) w.writeCharacters(e.text);
         w.writeEndElement();
     }
+    writeComments(w, b.endComments);
     w.writeEndElement();
 }
 
@@ -86,6 +98,7 @@ QByteArray Layout::toXml() const
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
     w.writeStartDocument();
+    writeComments(w, comments);
     w.writeStartElement(u"layout"_s);
     w.writeAttribute(u"name"_s, name);
     const bool known = (pageName == u"A4"_s && pageWidth == 210 && pageHeight == 297)
@@ -104,6 +117,7 @@ QByteArray Layout::toXml() const
     w.writeAttribute(u"margin-top"_s, num(marginTop));
     w.writeAttribute(u"margin-bottom"_s, num(marginBottom));
 
+    writeComments(w, fontComments);
     w.writeStartElement(u"font"_s);
     w.writeAttribute(u"family"_s, font.family);
     w.writeAttribute(u"size"_s, num(font.size));
@@ -112,6 +126,7 @@ QByteArray Layout::toXml() const
     w.writeEndElement();
 
     for (const Variable &v : variables) {
+        writeComments(w, v.comments);
         w.writeStartElement(u"variable"_s);
         w.writeAttribute(u"name"_s, v.name);
         w.writeAttribute(u"kind"_s, v.kind == Variable::Kind::Sum ? u"sum"_s : u"count"_s);
@@ -124,17 +139,20 @@ QByteArray Layout::toXml() const
     if (title) writeBand(w, *title);
     if (pageHeader) writeBand(w, *pageHeader);
     for (const Group &g : groups) {
+        writeComments(w, g.comments);
         w.writeStartElement(u"group"_s);
         w.writeAttribute(u"name"_s, g.name);
         w.writeAttribute(u"expression"_s, g.expression);
         if (g.newPage) w.writeAttribute(u"new-page"_s, u"true"_s);
         if (g.header) writeBand(w, *g.header);
         if (g.footer) writeBand(w, *g.footer);
+        writeComments(w, g.endComments);
         w.writeEndElement();
     }
     if (detail) writeBand(w, *detail);
     if (pageFooter) writeBand(w, *pageFooter);
     if (summary) writeBand(w, *summary);
+    writeComments(w, endComments);
     w.writeEndElement();
     w.writeEndDocument();
     return out;

@@ -60,7 +60,7 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
         return out;
     }
     out.messages << out.document.messages;
-    out.ok = true;
+    out.ok = !out.document.stopped;
     return out;
 }
 

@@ -47,11 +47,9 @@ void drawPage(QPainter &p, const Document &doc, int index, double dpi, QPointF o
             int flags = it.align == HAlign::Center ? Qt::AlignHCenter : it.align == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
             flags |= it.valign == VAlign::Middle ? Qt::AlignVCenter : it.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop;
             if (it.wrap) flags |= Qt::TextWordWrap;
-            const QRectF r = rect(it.rect);
-            p.save();
-            p.setClipRect(r.adjusted(-1, -1, 1, 1));
-            p.drawText(r, flags, it.text);
-            p.restore();
+            // Unclipped: the engine has fitted the text into its element, and a text that does
+            // not fit even so is printed whole rather than cut.
+            p.drawText(rect(it.rect), flags, it.text);
             break;
         }
         case DrawItem::Kind::Line:
@@ -59,6 +57,11 @@ void drawPage(QPainter &p, const Document &doc, int index, double dpi, QPointF o
             QPen pen(Qt::black);
             pen.setWidthF(std::max(it.penWidth * k, 0.5));
             pen.setCapStyle(Qt::FlatCap);
+            if (it.dashed) {
+                // Dashes of 3 mm with gaps of 2 mm, in units of the pen's width.
+                const double w = pen.widthF();
+                pen.setDashPattern({3 * k / w, 2 * k / w});
+            }
             p.setPen(pen);
             p.setBrush(Qt::NoBrush);
             if (it.kind == DrawItem::Kind::Line)

@@ -13,6 +13,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace omra::report {
 
+static QString timeoutText()
+{
+    return u"výpočet výrazu trval príliš dlho a bol zastavený"_s;
+}
+
 // Helpers for layout authors. Amounts round half away from zero to cents, as Money does.
 static const char16_t helpers[] = uR"JS(
 (function (g) {
@@ -122,7 +127,7 @@ QJSValue Script::eval(const QString &expression)
     if (m_js.isInterrupted()) {
         m_js.setInterrupted(false);
         m_js.catchError();
-        *it = m_js.newErrorObject(QJSValue::GenericError, u"výpočet výrazu trval príliš dlho a bol zastavený"_s);
+        *it = m_js.newErrorObject(QJSValue::GenericError, timeoutText());
         return *it;
     }
     if (m_js.hasError()) {
@@ -182,10 +187,34 @@ QString Script::format(const QJSValue &v, ValueFormat format, bool blankZero)
     return formatScriptValue(v, format, blankZero);
 }
 
+QString scriptErrorText(const QJSValue &error, const QString &expression)
+{
+    const QString name = error.property(u"name"_s).toString();
+    const QString message = error.property(u"message"_s).toString();
+    const QString expr = expression.simplified();
+    const QString in = u" vo výraze „%1“"_s.arg(expr.size() > 80 ? expr.left(77) + u"..."_s : expr);
+    static const QRegularExpression undefinedName(u"^(.+) is not defined$"_s);
+    if (name == u"ReferenceError"_s) {
+        const auto m = undefinedName.match(message);
+        if (m.hasMatch())
+            return u"neznámy názov „%1“"_s.arg(m.captured(1)) + in;
+        return u"odkaz na niečo, čo neexistuje"_s + in + u" (" + message + u')';
+    }
+    if (name == u"SyntaxError"_s)
+        return u"chybný zápis"_s + in + u" (" + message + u')';
+    if (name == u"TypeError"_s)
+        return u"hodnota iného druhu, než výraz potrebuje"_s + in + u" (" + message + u')';
+    if (name == u"RangeError"_s)
+        return u"hodnota mimo dovoleného rozsahu"_s + in + u" (" + message + u')';
+    if (message == timeoutText())
+        return message + in;
+    return u"výraz skončil chybou „%1“"_s.arg(error.isError() ? message : error.toString()) + in;
+}
+
 QString formatScriptValue(const QJSValue &v, ValueFormat format, bool blankZero)
 {
     if (v.isError())
-        return v.toString();
+        return {};
     switch (format) {
     case ValueFormat::Amount:
     case ValueFormat::Integer: {

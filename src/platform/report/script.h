@@ -56,8 +56,12 @@ private:
     std::thread m_watchdog;
 };
 
+// What is wrong with an expression, in Slovak, from the error value its evaluation gave
+// ("neznámy názov „bum“ vo výraze „bum + 1“").
+QString scriptErrorText(const QJSValue &error, const QString &expression);
+
 // The text of a script value in a field format: amount "1 234,50", date "05.03.2026",
-// integer, text.
+// integer, text; nothing for an error.
 QString formatScriptValue(const QJSValue &v, ValueFormat format, bool blankZero);
 
 // The identifiers an expression mentions (words of letters, digits, _ and $), a superset of

@@ -115,7 +115,8 @@ void LayoutEditor::addElement(ElementKind kind)
     Layout after = m_layout;
     auto bands = after.bands();
     if (bands.empty()) {
-        after.detail = Band{BandType::Detail, 5, {}, false, false, {}};
+        after.detail = Band{};
+        after.detail->type = BandType::Detail;
         bands = after.bands();
     }
     int bi = m_selection.isEmpty() ? -1 : m_selection.first().band;

@@ -1,0 +1,159 @@
+// Measuring and breaking texts.
+#include "platform/report/text_fit.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QImage>
+#include <QTextLayout>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::report {
+
+namespace {
+
+// Text is measured at the resolution of the PDF writer, in device pixels turned into mm.
+constexpr double measureDpi = 1200;
+constexpr double pxPerMm = measureDpi / 25.4;
+
+QPaintDevice *measureDevice()
+{
+    static QImage device = [] {
+        QImage img(4, 4, QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(std::lround(measureDpi / 0.0254)));
+        img.setDotsPerMeterY(int(std::lround(measureDpi / 0.0254)));
+        return img;
+    }();
+    return &device;
+}
+
+// A font at one size with its metrics, set up once (the font files are looked at).
+struct Measured
+{
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;   // of single-line texts already measured, px
+};
+
+Measured &measured(const Font &f, double size)
+{
+    static QHash<QString, Measured *> all;
+    const QString key = f.family + u'|' + QString::number(size) + u'|' + QChar(f.bold ? u'b' : u'-') + QChar(f.italic ? u'i' : u'-');
+    auto it = all.find(key);
+    if (it == all.end()) {
+        QFont q(f.family);
+        q.setPointSizeF(size);
+        q.setBold(f.bold);
+        q.setItalic(f.italic);
+        QFont onDevice(q, measureDevice());
+        it = all.insert(key, new Measured{onDevice, QFontMetricsF(onDevice, measureDevice()), {}});
+    }
+    return **it;
+}
+
+double widthPx(Measured &m, const QString &text)
+{
+    auto it = m.widths.find(text);
+    if (it != m.widths.end())
+        return *it;
+    double w = 0;
+    for (const QString &line : text.split(u'\n'))
+        w = std::max(w, m.metrics.horizontalAdvance(line));
+    if (m.widths.size() > 20000)
+        m.widths.clear();
+    m.widths.insert(text, w);
+    return w;
+}
+
+// The lines of `text` at a width: between words, inside a word only when it is wider alone.
+QStringList breakLines(Measured &m, const QString &text, double widthPx)
+{
+    QStringList out;
+    for (const QString &paragraph : text.split(u'\n')) {
+        if (paragraph.isEmpty() || m.metrics.horizontalAdvance(paragraph) <= widthPx) {
+            out << paragraph;
+            continue;
+        }
+        QTextLayout layout(paragraph, m.font, measureDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthPx);
+            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+// As the painter sets lines: each line's height, and the font's leading between lines.
+double heightMm(Measured &m, int lines)
+{
+    return (lines * m.metrics.height() + std::max(0, lines - 1) * m.metrics.leading()) / pxPerMm;
+}
+
+} // namespace
+
+double fontFloor(const Element &e, double size)
+{
+    const double floor = e.minFontSize ? *e.minFontSize : std::max(6.0, std::floor(size * 2 / 3 * 2) / 2);
+    return std::min(floor, size);
+}
+
+FittedText fitText(const Font &font, const QString &text, double widthMm, double heightMmAvail,
+                   double floorPt, bool wrap, bool grows)
+{
+    FittedText out{text, font.size, 0, false};
+    if (text.isEmpty() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // No font database without a GUI application: a plain estimate of one line per line.
+        out.heightMm = (text.count(u'\n') + 1) * font.size * 0.3528 * 1.2;
+        return out;
+    }
+    out.measured = true;
+    const double w = std::max(widthMm, 0.1) * pxPerMm;
+    Measured *m = &measured(font, font.size);
+    if (!wrap) {
+        double width = widthPx(*m, text);
+        if (width <= w) {
+            out.heightMm = heightMm(*m, int(text.count(u'\n')) + 1);
+            return out;
+        }
+        // The width grows with the size, nearly in proportion: start from the size that would
+        // just fit, in half points, and go down while it is still too wide.
+        double size = std::floor(font.size * w / width * 2) / 2;
+        for (size = std::max(size, floorPt); size > floorPt; size -= 0.5) {
+            m = &measured(font, size);
+            if (widthPx(*m, text) <= w) break;
+        }
+        size = std::max(size, floorPt);
+        m = &measured(font, size);
+        out.fontSize = size;
+        if (widthPx(*m, text) <= w) {
+            out.heightMm = heightMm(*m, int(text.count(u'\n')) + 1);
+            return out;
+        }
+        const QStringList lines = breakLines(*m, text, w);
+        out.text = lines.join(u'\n');
+        out.heightMm = heightMm(*m, int(lines.size()));
+        return out;
+    }
+    QStringList lines = breakLines(*m, text, w);
+    double size = font.size;
+    while (!grows && heightMm(*m, int(lines.size())) > heightMmAvail + 1e-6 && size - 0.5 >= floorPt - 1e-9) {
+        size -= 0.5;
+        m = &measured(font, size);
+        lines = breakLines(*m, text, w);
+    }
+    out.fontSize = size;
+    out.text = lines.join(u'\n');
+    out.heightMm = heightMm(*m, int(lines.size()));
+    return out;
+}
+
+} // namespace omra::report
