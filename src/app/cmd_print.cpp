@@ -107,7 +107,7 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
 Command printCommand()
 {
     return {u"print"_s, u"print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [--voľba hodnota ...]"_s,
-            u"Vytlačí zostavu do súboru PDF bez okna (pokladničný doklad: --year ROK --register P1 --from N --to M)."_s, runPrint};
+            u"Vytlačí zostavu do súboru PDF bez okna (pokladničný doklad: --year ROK --register P1 --from N --to M; zostavy denníka: --year ROK, podľa zostavy --from D --to D, --code K, --register R)."_s, runPrint};
 }
 
 } // namespace omra::app

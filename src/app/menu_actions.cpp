@@ -46,6 +46,7 @@ void wireMainMenu(const MenuWiring &w)
     wireYearMenu(w);
     wireTotalsMenu(w);
     wirePrintMenu(w);
+    wireListingsMenu(w);
     wireAccessMenu(w);
 }
 

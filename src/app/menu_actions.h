@@ -48,6 +48,7 @@ void wireJournalMenu(const MenuWiring &w);      // Záznam, the journal's overvi
 void wireYearMenu(const MenuWiring &w);         // Rok
 void wireTotalsMenu(const MenuWiring &w);       // totals and balances
 void wirePrintMenu(const MenuWiring &w);        // voucher, print settings, layouts
+void wireListingsMenu(const MenuWiring &w);     // the journal listings and the printed journal
 void wireAccessMenu(const MenuWiring &w);       // denomination lists
 
 // Connects every entry that has its operation.

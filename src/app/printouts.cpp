@@ -3,6 +3,7 @@
 
 #include "access/print/denomination_printout.h"
 #include "platform/report/printouts.h"
+#include "print/listings/listing_print.h"
 #include "print/voucher/printout.h"
 
 #include <QDate>
@@ -36,6 +37,7 @@ void installPrintouts(report::PrintoutRegistry &registry)
     // One line per subsystem that has printouts.
     access::addDenominationPrintouts(registry);
     print::addVoucherPrintouts(registry);
+    print::addListingPrintouts(registry);
 }
 
 } // namespace omra::app

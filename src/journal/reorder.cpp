@@ -1,5 +1,6 @@
 #include "journal/reorder.h"
 
+#include "journal/register_list.h"
 #include "platform/core/files.h"
 #include "session/session.h"
 #include "store/backup.h"
@@ -282,18 +283,10 @@ void renumberRegisterDocuments(Session &s)
     const QString title = u"Prečíslovanie čísel dokladov"_s;
     if (!asked(*s.ui, title, u"Čísla dokladov vybraného účtu sa prečíslujú\npodľa nastavenia príslušného účtu.\n\nVykonať?"_s))
         return;
-    const dbf::Table &reg = s.year->ucpok();
-    const dbf::Index byCode = dbf::Index::onField(reg, u"naz"_s);
-    ui::PickList list;
-    list.title = u"Účet / Pokladňa"_s;
-    list.headers = {u"Účet"_s, u"Názov"_s};
-    list.allowCancel = false;
-    for (int i = 0; i < byCode.size(); ++i)
-        list.rows.append({reg.text(byCode.recordAt(i), u"naz"_s), reg.text(byCode.recordAt(i), u"nazov"_s)});
-    const std::optional<int> chosen = s.ui->pick(list);
-    if (!chosen || *chosen < 0 || *chosen >= byCode.size())
+    const std::optional<QString> chosen = chooseRegister(*s.ui, s.year->ucpok());
+    if (!chosen)
         return;
-    const QString code = reg.text(byCode.recordAt(*chosen), u"naz"_s);
+    const QString code = *chosen;
     if (!asked(*s.ui, title, u"Chcete prečíslovať čísla dokladov vybraného účtu?"_s))
         return;
     if (!backedUp(s) || !rewriteJournal(s, [&](dbf::Table &t) { numberDocuments(t, s.year->ucpok(), code); }))

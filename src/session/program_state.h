@@ -4,6 +4,7 @@
 
 #include "platform/core/money.h"
 
+#include <QDate>
 #include <QString>
 
 namespace omra {
@@ -41,6 +42,10 @@ struct ProgramState
     // (sumrozdiel_p) and of bank (sumrozdiel_u).
     Money sumprij, sumvydaj, sumrozdiel_p, sumrozdiel_u;
     QString nadpis = QStringLiteral("Nadpis");
+    // The period of the last date dialog of a printout and the calendar year it was shown in;
+    // empty until a date dialog sets them.
+    QDate ved_od, ved_do;
+    int rokdenika = 0;
     QString frml;                  // the layout being customized
     // Loan balances handed from year creation with carry-over to the opening of the new year.
     Money carryG1a, carryG2a, carryG3a;

@@ -1,0 +1,310 @@
+#include "print/listings/listing_print.h"
+
+#include "journal/code_lists.h"
+#include "journal/register_list.h"
+#include "platform/core/dates.h"
+#include "platform/dbf/table.h"
+#include "platform/report/printouts.h"
+#include "platform/ui/ui_port.h"
+#include "print/listings/listing_source.h"
+#include "print/print_mode.h"
+#include "print/printing.h"
+#include "session/session.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::print {
+
+namespace {
+
+QStringList listingFieldNames()
+{
+    QStringList names = {u"por_c"_s, u"ucet"_s, u"cid"_s, u"datum"_s, u"stlp"_s, u"popis"_s, u"nazov2"_s,
+                         u"pokl_p"_s, u"pokl_v"_s, u"ucet_p"_s, u"ucet_v"_s, u"prieb_v"_s, u"prieb_p"_s};
+    for (int c = 13; c <= 24; ++c)
+        names << u"p%1"_s.arg(c);
+    for (int c = 25; c <= 43; ++c)
+        names << u"v%1"_s.arg(c);
+    names << u"nast.kod"_s << u"nast.nazov"_s << u"ucpok.naz"_s << u"ucpok.nazov"_s << u"ucpok.poc_zost"_s
+          << u"ucpok.mena"_s << u"udaje.nazov1"_s << u"udaje.nazov2"_s << u"udaje.nazov3"_s << u"udaje.farnost"_s
+          << u"udaje.adresa1"_s << u"udaje.adresa2"_s << u"udaje.dekanat"_s << u"udaje.dieceza"_s
+          << u"riadok.stlpec"_s << u"riadok.suma"_s << u"riadok.nazov_stlpca"_s << u"riadok.doklad"_s;
+    return names;
+}
+
+QStringList listingValueNames(const ListingEntry &e)
+{
+    QStringList names = {u"nstrana"_s, u"pokl_poc"_s, u"ucet_poc"_s, u"nadpis"_s, u"ved_od"_s, u"ved_do"_s,
+                         u"rokdenika"_s, u"nrocn"_s, u"mciszan"_s, u"lavstrana"_s, u"tlacarray"_s, u"rokdenn"_s};
+    if (e.xsum)
+        names << u"xsum"_s;
+    return names;
+}
+
+const QHash<QString, QString> &listingDescriptions()
+{
+    static const QHash<QString, QString> d = {
+        {u"por_c"_s, u"poradové číslo"_s},
+        {u"datum"_s, u"dátum"_s},
+        {u"ucet"_s, u"pokladňa / účet"_s},
+        {u"cid"_s, u"číslo dokladu"_s},
+        {u"stlp"_s, u"kód pohybu"_s},
+        {u"popis"_s, u"popis operácie"_s},
+        {u"nazov2"_s, u"od koho / komu"_s},
+        {u"pokl_p"_s, u"pokladňa - príjem"_s},
+        {u"pokl_v"_s, u"pokladňa - výdavok"_s},
+        {u"ucet_p"_s, u"banka - príjem"_s},
+        {u"ucet_v"_s, u"banka - výdavok"_s},
+        {u"prieb_v"_s, u"priebežné položky - výdaj"_s},
+        {u"prieb_p"_s, u"priebežné položky - príjem"_s},
+        {u"nast.nazov"_s, u"názov pohybu"_s},
+        {u"ucpok.nazov"_s, u"názov pokladne / účtu"_s},
+        {u"ucpok.poc_zost"_s, u"počiatočný stav pokladne / účtu"_s},
+        {u"riadok.stlpec"_s, u"číslo stĺpca"_s},
+        {u"riadok.suma"_s, u"suma v stĺpci"_s},
+        {u"riadok.nazov_stlpca"_s, u"názov stĺpca"_s},
+        {u"riadok.doklad"_s, u"doklad, napr. P1-7"_s},
+        {u"nstrana"_s, u"počet strán denníka"_s},
+        {u"pokl_poc"_s, u"počiatočný stav pokladní"_s},
+        {u"ucet_poc"_s, u"počiatočný stav účtov"_s},
+        {u"nadpis"_s, u"nadpis zostavy"_s},
+        {u"ved_od"_s, u"obdobie od"_s},
+        {u"ved_do"_s, u"obdobie do"_s},
+        {u"rokdenika"_s, u"kalendárny rok tlače"_s},
+        {u"nrocn"_s, u"rok denníka"_s},
+        {u"xsum"_s, u"tlačiť celkový súčet"_s},
+    };
+    return d;
+}
+
+struct BatchTables
+{
+    std::unique_ptr<dbf::Table> omra, ucpok, nast, tlac, udaje;
+    ListingTables view() const { return {omra.get(), ucpok.get(), nast.get(), tlac.get(), udaje.get()}; }
+};
+
+report::PrintJob jobFrom(const ListingRun &run, const ListingTables &tables)
+{
+    report::PrintJob job;
+    job.records = std::make_shared<ListingSource>(tables, run.records);
+    job.values = run.values;
+    job.layout = run.layout;
+    return job;
+}
+
+int lastLiveRecord(const dbf::Table &t)
+{
+    for (int r = t.recordCount() - 1; r >= 0; --r)
+        if (!t.isDeleted(r))
+            return r;
+    return -1;
+}
+
+std::optional<QDate> dateOption(const QVariantMap &o, const QString &name, QString &error)
+{
+    const std::optional<QDate> d = parseDate(o.value(name).toString());
+    if (!d || !d->isValid()) {
+        error = u"Voľba --%1 musí byť dátum v tvare DD.MM.RRRR."_s.arg(name);
+        return std::nullopt;
+    }
+    return d;
+}
+
+bool isIncomeCode(const dbf::Table &nast, const QString &code)
+{
+    for (int r = 0; r < nast.recordCount(); ++r)
+        if (!nast.isDeleted(r) && nast.text(r, u"kod"_s).trimmed() == code)
+            return nast.text(r, u"typ"_s).trimmed() == u"P"_s;
+    return false;
+}
+
+bool hasRegister(const dbf::Table &ucpok, const QString &code)
+{
+    for (int r = 0; r < ucpok.recordCount(); ++r)
+        if (!ucpok.isDeleted(r) && ucpok.text(r, u"naz"_s).trimmed().toUpper() == code)
+            return true;
+    return false;
+}
+
+// "omra print NAME --year Y ...": the year's tables are read here, read-only.
+report::PrintJob batchJob(const ListingEntry &named, const report::PrintRequest &req)
+{
+    report::PrintJob out;
+    const QVariantMap &o = req.options;
+    bool ok = false;
+    const int year = o.value(u"year"_s).toString().trimmed().toInt(&ok);
+    if (!o.contains(u"year"_s) || !ok || year < 1000 || year > 9999) {
+        out.error = u"Chýba voľba --year alebo nie je rok (napríklad --year 2025)."_s;
+        return out;
+    }
+    const ListingEntry *entry = &named;
+    if (named.name == u"polozky"_s && o.contains(u"code"_s))
+        entry = findListing(u"polozky-vyber"_s);
+    else if (named.name == u"poklad"_s && o.contains(u"register"_s))
+        entry = findListing(u"poklad-vyber"_s);
+
+    const store::ProgramFolder folder(req.programDir);
+    if (!folder.yearExists(year)) {
+        out.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(year).arg(folder.journalPath(year));
+        return out;
+    }
+    auto t = std::make_shared<BatchTables>();
+    const auto ro = dbf::Table::Mode::ReadOnly;
+    t->omra = dbf::Table::open(folder.journalPath(year), ro);
+    t->ucpok = dbf::Table::open(folder.registersPath(year), ro);
+    t->nast = dbf::Table::open(folder.codesPath(year), ro);
+    for (auto [member, file] : {std::pair{&t->tlac, u"DBF/nast_tlac.dbf"_s}, std::pair{&t->udaje, u"DBF/udaje.dbf"_s}})
+        if (QFileInfo::exists(folder.path(file)))
+            *member = dbf::Table::open(folder.path(file), ro);
+
+    ListingChoice choice;
+    const QDate today = QDate::currentDate();
+    choice.period = defaultPeriod(year, today);
+    choice.rokdenika = today.year();
+    choice.year = year;
+    choice.currentRecord = lastLiveRecord(*t->omra);
+    if (entry->ask == ListingAsk::Period) {
+        for (auto [name, date] : {std::pair{u"from"_s, &choice.period.from}, std::pair{u"to"_s, &choice.period.to}}) {
+            if (!o.contains(name))
+                continue;
+            const std::optional<QDate> d = dateOption(o, name, out.error);
+            if (!d)
+                return out;
+            *date = *d;
+        }
+    }
+    if (entry->ask == ListingAsk::Column) {
+        choice.code = o.value(u"code"_s).toString().trimmed();
+        if (choice.code.isEmpty()) {
+            out.error = u"Chýba voľba --code (kód príjmu, napríklad --code 1400)."_s;
+            return out;
+        }
+        if (!isIncomeCode(*t->nast, choice.code)) {
+            out.error = u"Kód %1 nie je v číselníku roka %2 kódom príjmu."_s.arg(choice.code).arg(year);
+            return out;
+        }
+    }
+    if (entry->ask == ListingAsk::Register) {
+        choice.account = o.value(u"register"_s).toString().trimmed().toUpper();
+        if (choice.account.isEmpty() || !hasRegister(*t->ucpok, choice.account)) {
+            out.error = choice.account.isEmpty()
+                            ? u"Chýba voľba --register (pokladňa alebo účet, napríklad --register P1)."_s
+                            : u"Pokladňa ani účet %1 v roku %2 nie je."_s.arg(choice.account).arg(year);
+            return out;
+        }
+    }
+    const ListingRun run = prepareListing(*entry, t->view(), choice);
+    out = jobFrom(run, t->view());
+    out.keepAlive = t;
+    return out;
+}
+
+// The layout editor's preview on the open year: the entry as the menu would run it with the
+// dialogs' defaults (the whole year; a chosen column or register is the current line's).
+report::PrintJob previewJob(const ListingEntry &entry, Session &s)
+{
+    report::PrintJob out;
+    if (!s.year) {
+        out.error = u"Nie je otvorený žiadny rok."_s;
+        return out;
+    }
+    store::OpenYear &y = *s.year;
+    const ListingTables tables{&y.omra(), &y.ucpok(), &y.nast(), &y.tlac(), &y.udaje()};
+    ListingChoice choice;
+    choice.period = defaultPeriod(y.year(), s.today());
+    choice.rokdenika = s.today().year();
+    choice.year = y.year();
+    choice.nadpis = s.state.nadpis;
+    choice.currentRecord = y.current();
+    if (y.current() >= 0) {
+        choice.code = y.omra().text(y.current(), u"stlp"_s).trimmed();
+        choice.account = y.omra().text(y.current(), u"ucet"_s).trimmed();
+    }
+    return jobFrom(prepareListing(entry, tables, choice), tables);
+}
+
+report::PrintJob build(const ListingEntry &entry, const report::PrintRequest &req)
+{
+    if (const auto *ctx = std::any_cast<ListingPrintContext>(&req.context); ctx && ctx->run)
+        return jobFrom(*ctx->run, ctx->tables);
+    if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session)
+        return previewJob(entry, **session);
+    return batchJob(entry, req);
+}
+
+} // namespace
+
+void addListingPrintouts(report::PrintoutRegistry &registry)
+{
+    const QStringList fields = listingFieldNames();
+    for (const ListingEntry &e : listingEntries()) {
+        registry.add({e.name, e.caption, e.layout, false, fields, listingValueNames(e),
+                      [&e](const report::PrintRequest &r) { return build(e, r); }, listingDescriptions()});
+    }
+}
+
+void runListing(Session &s, const ListingEntry &entry, PeriodAsker &periods, report::PrinterPort &printer,
+                const report::PrintoutRegistry &registry)
+{
+    if (!s.year)
+        return;
+    store::OpenYear &y = *s.year;
+    const int remembered = y.current();
+    ListingChoice choice;
+    choice.year = y.year();
+    choice.period = {s.state.ved_od, s.state.ved_do};
+    choice.rokdenika = s.state.rokdenika;
+    choice.nadpis = s.state.nadpis;
+    choice.currentRecord = remembered;
+
+    switch (entry.ask) {
+    case ListingAsk::Nothing:
+        break;
+    case ListingAsk::Period:
+        choice.period = askPeriod(entry.period, s.state, s.today(), periods, &y.omra(), s.ui);
+        choice.rokdenika = s.state.rokdenika;
+        break;
+    case ListingAsk::Column: {
+        ui::PickList list = journal::codeList(y, journal::CodeList::Receipt);
+        list.title = u"Stĺpec"_s;
+        if (list.rows.isEmpty()) {
+            s.ui->warn(u"Pozor!"_s, u"V číselníku nie je žiadny kód príjmu."_s);
+            return;
+        }
+        const std::optional<int> row = s.ui->pick(list);
+        if (!row || *row < 0 || *row >= list.rows.size())
+            return;
+        choice.code = list.rows[*row][0];
+        break;
+    }
+    case ListingAsk::Register: {
+        const std::optional<QString> code = journal::chooseRegister(*s.ui, y.ucpok());
+        if (!code)
+            return;
+        choice.account = *code;
+        break;
+    }
+    }
+
+    const ListingTables tables{&y.omra(), &y.ucpok(), &y.nast(), &y.tlac(), &y.udaje()};
+    const ListingRun run = prepareListing(entry, tables, choice);
+    if (!entry.nadpis.isEmpty())
+        s.state.nadpis = entry.nadpis;
+    if (const report::Printout *p = registry.find(entry.name)) {
+        report::PrintRequest req;
+        req.programDir = s.folder.root();
+        req.context = ListingPrintContext{&run, tables};
+        const report::PrintOutcome outcome =
+            print::runPrintout(*p, req, print::printModeFrom(s.state.prn), printer);
+        if (!outcome.messages.isEmpty() && s.ui)
+            s.ui->warn(entry.caption, outcome.messages.join(u'\n'));
+    }
+    // The title page leaves the journal where it stands; the others go back to the line current
+    // before.
+    if (entry.lines != ListingLines::CurrentLine && remembered >= 0)
+        y.setCurrent(remembered);
+}
+
+} // namespace omra::print
