@@ -185,6 +185,8 @@ TEST(Damage, OpensAsFarAsSoundAndRefusesWrites)
     const int recordLength = 1 + 4 + 3 + 8 + 40 + 12 + 1 + 10;
     const Case cases[] = {
         {"count larger than the file", [](Fixture &f) { QByteArray b = f.bytes(f.path); setLe32(b, 4, 10); f.put(f.path, b); }, 3},
+        // More than the one record that an interrupted append leaves: records the count lost.
+        {"count smaller than the records", [](Fixture &f) { QByteArray b = f.bytes(f.path); setLe32(b, 4, 1); f.put(f.path, b); }, 1},
         {"last record cut short", [&](Fixture &f) { f.put(f.path, f.bytes(f.path).left(headerLength + 2 * recordLength + 7)); }, 2},
         {"field descriptors past the header", [](Fixture &f) { QByteArray b = f.bytes(f.path); setLe16(b, 8, 32 + 32 * 3); f.put(f.path, b); }, -1},
         {"header longer than the file", [](Fixture &f) { QByteArray b = f.bytes(f.path).left(headerLength - 40); f.put(f.path, b); }, 0},
@@ -196,6 +198,7 @@ TEST(Damage, OpensAsFarAsSoundAndRefusesWrites)
         SCOPED_TRACE(c.what);
         Fixture f;
         c.damage(f);
+        const QByteArray before = f.bytes(f.path);
         auto t = Table::open(f.path);
         EXPECT_FALSE(t->problems().isEmpty());
         EXPECT_TRUE(t->isReadOnly());
@@ -215,6 +218,8 @@ TEST(Damage, OpensAsFarAsSoundAndRefusesWrites)
         for (int r = 0; r < t->recordCount(); ++r)
             for (int fi = 0; fi < t->fieldCount(); ++fi)
                 t->text(r, fi);   // never a crash
+        t.reset();
+        EXPECT_EQ(f.bytes(f.path), before);
     }
 }
 

@@ -149,20 +149,28 @@ void Table::alter(const QList<FieldChange> &changes)
         version = 0x03;
     const QList<FieldDef> laid = layoutFields(target, version, d->displayName);
 
-    // Convert every record through a scratch table in memory: build the bytes field by field.
-    std::vector<QByteArray> records;
-    records.reserve(size_t(d->storedCount));
-    for (int r = 0; r < d->storedCount; ++r) {
-        QByteArray out(laid.isEmpty() ? 1 : laid.last().offset + laid.last().length, ' ');
-        const char *old = d->data.at(qint64(r) * d->recordLength);
+    // Every record converted as the new file is written, field by field; an unchanged field is
+    // copied as it is.
+    std::vector<int> sameAs(size_t(laid.size()), -1);
+    for (int t = 0; t < laid.size(); ++t) {
+        const int s = sourceOf[t];
+        if (s >= 0 && d->fields[s].type == laid[t].type && d->fields[s].length == laid[t].length
+            && d->fields[s].decimals == laid[t].decimals)
+            sameAs[size_t(t)] = d->fields[s].offset;
+    }
+    d->rewrite(laid, d->storedCount, [&](qint64 r, char *out) {
+        const char *old = d->data.at(r * d->recordLength);
         out[0] = old[0];
         for (int t = 0; t < laid.size(); ++t) {
             const FieldDef &nf = laid[t];
-            out.replace(nf.offset, nf.length, convertedValue(*this, *d, r, sourceOf[t], nf));
+            if (sameAs[size_t(t)] >= 0) {
+                std::memcpy(out + nf.offset, old + sameAs[size_t(t)], size_t(nf.length));
+            } else {
+                const QByteArray v = convertedValue(*this, *d, int(r), sourceOf[t], nf);
+                std::memcpy(out + nf.offset, v.constData(), size_t(nf.length));
+            }
         }
-        records.push_back(out);
-    }
-    d->rewrite(laid, records, version, memoAfter && d->memoKind == MemoKind::None);
+    }, version, memoAfter && d->memoKind == MemoKind::None);
 }
 
 } // namespace omra::dbf

@@ -91,6 +91,19 @@ int Table::appendBlank()
 bool Table::hasPending(int rec) const { return d->pending.count(rec) > 0; }
 bool Table::hasPendingEdits() const { return !d->pending.empty(); }
 
+void TableImpl::writePendingMemos()
+{
+    bool memoWritten = false;
+    for (auto it = pendingMemo.begin(); it != pendingMemo.end(); it = pendingMemo.erase(it)) {
+        const FieldDef &f = fields[it->first.second];
+        const uint32_t blk = it->second.isEmpty() ? 0 : writeMemo(it->second);
+        editable(it->first.first).replace(f.offset, f.length, memoPointerBytes(blk, f.length));
+        memoWritten = true;
+    }
+    if (memoWritten)
+        syncOrThrow(memoFd, memoPath);
+}
+
 void Table::commit(int rec)
 {
     d->requireWritable();
@@ -106,16 +119,13 @@ void Table::commitAll()
     if (d->pending.empty())
         return;
     d->requireWritable();
-    // Memo blocks of every record first.
-    bool memoWritten = false;
-    for (auto it = d->pendingMemo.begin(); it != d->pendingMemo.end(); it = d->pendingMemo.erase(it)) {
-        const FieldDef &f = d->fields[it->first.second];
-        const uint32_t blk = it->second.isEmpty() ? 0 : d->writeMemo(it->second);
-        d->editable(it->first.first).replace(f.offset, f.length, d->memoPointerBytes(blk, f.length));
-        memoWritten = true;
+    // Bytes past the count are taken, at the next opening, for at most one interrupted append:
+    // more new records than one reach the file in a new table that replaces the old one.
+    if (d->appended > 1) {
+        d->commitByRewrite();
+        return;
     }
-    if (memoWritten)
-        syncOrThrow(d->memoFd, d->memoPath);
+    d->writePendingMemos();
     // Changed records in place, then the new ones after the stored ones, then the count.
     QByteArray tail;
     std::vector<std::pair<qint64, QByteArray>> inPlace;

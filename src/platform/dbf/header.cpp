@@ -95,9 +95,14 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
             qint64 rest = fileSize - end;
             if (rest > 0 && lastByte == 0x1A)
                 --rest;   // the end-of-file mark
-            if (rest > 0)
-                h.notes << u"za posledným záznamom je %1 bajtov (%2 celých záznamov), ktoré hlavička nezapočítava; "
-                           u"nečítajú sa (prerušené pridávanie)"_s.arg(rest).arg(rest / h.recordLength);
+            // One record is appended at a time and counted after it is written: the bytes of one
+            // record past the count are an append that was interrupted. More is not ours.
+            if (rest > h.recordLength)
+                h.problems << u"hlavička uvádza %1 záznamov, za nimi je však ešte %2 bajtov (%3 celých záznamov), "
+                              u"ktoré hlavička nezapočítava"_s.arg(h.declaredCount).arg(rest).arg(rest / h.recordLength);
+            else if (rest > 0)
+                h.notes << u"za posledným záznamom je %1 bajtov, ktoré hlavička nezapočítava; "
+                           u"nečítajú sa (prerušené pridávanie)"_s.arg(rest);
         }
         if (offset < h.recordLength)
             h.notes << u"záznam (%1 bajtov) je dlhší ako jeho polia (%2 bajtov)"_s.arg(h.recordLength).arg(offset);
@@ -166,8 +171,7 @@ QList<FieldDef> layoutFields(const QList<FieldDef> &in, uint8_t version, const Q
     return out;
 }
 
-QByteArray buildTableFile(uint8_t version, uint8_t codePageMark, const QList<FieldDef> &fields,
-                          const std::vector<QByteArray> &records)
+QByteArray buildTableHeader(uint8_t version, uint8_t codePageMark, const QList<FieldDef> &fields, qint64 count)
 {
     int recordLength = 1;
     for (const FieldDef &f : fields)
@@ -180,7 +184,7 @@ QByteArray buildTableFile(uint8_t version, uint8_t codePageMark, const QList<Fie
     h[1] = char(today.year() - 1900);
     h[2] = char(today.month());
     h[3] = char(today.day());
-    putLe32(h + 4, uint32_t(records.size()));
+    putLe32(h + 4, uint32_t(count));
     putLe16(h + 8, uint16_t(headerLength));
     putLe16(h + 10, uint16_t(recordLength));
     const bool hasMemo = std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) { return f.type == FieldType::Memo; });
@@ -200,7 +204,13 @@ QByteArray buildTableFile(uint8_t version, uint8_t codePageMark, const QList<Fie
         d[18] = char(fields[i].flags);
     }
     h[32 + 32 * fields.size()] = 0x0D;
-    out.reserve(headerLength + qint64(records.size()) * recordLength + 1);
+    return out;
+}
+
+QByteArray buildTableFile(uint8_t version, uint8_t codePageMark, const QList<FieldDef> &fields,
+                          const std::vector<QByteArray> &records)
+{
+    QByteArray out = buildTableHeader(version, codePageMark, fields, qint64(records.size()));
     for (const QByteArray &r : records)
         out.append(r);
     out.append('\x1A');

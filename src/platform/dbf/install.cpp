@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 
@@ -46,6 +47,67 @@ int writeNewFile(const QString &path, const QByteArray &bytes)
         ::unlink(n.constData());
         throw Error(u"Súbor %1 sa nedá uložiť na disk: %2"_s.arg(userFileName(path), e));
     }
+    return f;
+}
+
+NewFile::NewFile(const QString &path) : m_path(path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(path, sysError()));
+}
+
+NewFile::~NewFile()
+{
+    if (m_fd >= 0) {   // not finished: a failure on the way
+        ::close(m_fd);
+        ::unlink(QFile::encodeName(m_path).constData());
+    }
+}
+
+void NewFile::failWith(const QString &what)
+{
+    const QString e = sysError();
+    ::close(m_fd);
+    m_fd = -1;
+    ::unlink(QFile::encodeName(m_path).constData());
+    throw Error(what.arg(m_path, e));
+}
+
+char *NewFile::grow(qint64 n)
+{
+    constexpr qint64 kChunk = qint64(8) << 20;
+    if (m_used + n > m_buffer.size()) {
+        flushBuffer();
+        if (n > m_buffer.size())
+            m_buffer = QByteArray(std::max(n, kChunk), Qt::Uninitialized);   // empty now: nothing to keep
+    }
+    char *p = m_buffer.data() + m_used;
+    m_used += n;
+    return p;
+}
+
+void NewFile::flushBuffer()
+{
+    qint64 done = 0;
+    while (done < m_used) {
+        const ssize_t w = ::write(m_fd, m_buffer.constData() + done, size_t(m_used - done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            failWith(u"Súbor %1 sa nedá zapísať: %2"_s);
+        done += w;
+    }
+    m_used = 0;
+}
+
+int NewFile::finish()
+{
+    flushBuffer();
+    if (::fsync(m_fd) != 0)
+        failWith(u"Súbor %1 sa nedá uložiť na disk: %2"_s);
+    const int f = m_fd;
+    m_fd = -1;
     return f;
 }
 

@@ -12,11 +12,22 @@
 
 namespace omra::dbf {
 
-void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByteArray> &records, uint8_t newVersion,
+namespace {
+
+// The committed records `order` (old record numbers) as the whole new table.
+void copyRecordsInOrder(TableImpl &d, const std::vector<int> &order)
+{
+    d.rewrite(d.fields, qint64(order.size()), [&d, &order](qint64 i, char *out) {
+        std::memcpy(out, d.data.at(qint64(order[size_t(i)]) * d.recordLength), size_t(d.recordLength));
+    }, d.version, false);
+}
+
+} // namespace
+
+void TableImpl::rewrite(const QList<FieldDef> &newFields, qint64 count, const RecordMaker &record, uint8_t newVersion,
                         bool createMemo)
 {
     requireWritable();
-    const QByteArray bytes = buildTableFile(newVersion, codePageMark, newFields, records);
     if (createMemo) {
         const MemoKind kind = versionUsesDbt(newVersion) ? MemoKind::Dbt : MemoKind::Fpt;
         QString mp = memoPathForVersion(path, newVersion);
@@ -31,7 +42,18 @@ void TableImpl::rewrite(const QList<FieldDef> &newFields, const std::vector<QByt
     // against it whichever of them a crash leaves behind. The new file is locked before it
     // takes the old one's name, so no other program can slip in between.
     const QString tmp = tempNameFor(path, u"new"_s);
-    const int f = writeNewFile(tmp, bytes);
+    int f = -1;
+    {
+        int length = 1;
+        for (const FieldDef &nf : newFields)
+            length += nf.length;
+        NewFile out(tmp);
+        out.append(buildTableHeader(newVersion, codePageMark, newFields, count));
+        for (qint64 i = 0; i < count; ++i)
+            record(i, out.grow(length));
+        out.append("\x1A", 1);
+        f = out.finish();
+    }
     if (::flock(f, LOCK_EX | LOCK_NB) != 0) {
         ::close(f);
         ::unlink(QFile::encodeName(tmp).constData());
@@ -149,37 +171,45 @@ void Table::copyFile(const QString &source, const QString &dest)
 void Table::pack()
 {
     commitAll();
-    std::vector<QByteArray> records;
-    records.reserve(size_t(d->storedCount));
+    std::vector<int> kept;
+    kept.reserve(size_t(d->storedCount));
     for (int r = 0; r < d->storedCount; ++r)
-        if (*d->recordBytes(r) != '*')
-            records.push_back(QByteArray(d->recordBytes(r), d->recordLength));
-    d->rewrite(d->fields, records, d->version, false);
+        if (*d->data.at(qint64(r) * d->recordLength) != '*')
+            kept.push_back(r);
+    copyRecordsInOrder(*d, kept);
 }
 
 void Table::zap()
 {
     d->requireWritable();
     revertAll();
-    d->rewrite(d->fields, {}, d->version, false);
+    d->rewrite(d->fields, 0, {}, d->version, false);
 }
 
 void Table::reorder(const std::vector<int> &order)
 {
     commitAll();
     std::vector<char> seen(size_t(d->storedCount), 0);
-    std::vector<QByteArray> records;
-    records.reserve(order.size());
     for (int r : order) {
         d->checkRecord(r);
         if (seen[size_t(r)]++)
             d->fail(u"nové poradie uvádza záznam č. %1 dvakrát"_s.arg(r + 1));
-        records.push_back(QByteArray(d->data.at(qint64(r) * d->recordLength), d->recordLength));
     }
     for (int r = 0; r < d->storedCount; ++r)
         if (!seen[size_t(r)] && *d->data.at(qint64(r) * d->recordLength) != '*')
             d->fail(u"nové poradie vynecháva záznam č. %1"_s.arg(r + 1));
-    d->rewrite(d->fields, records, d->version, false);
+    copyRecordsInOrder(*d, order);
+}
+
+void TableImpl::commitByRewrite()
+{
+    requireWritable();
+    writePendingMemos();
+    const int count = recordCount();
+    rewrite(fields, count, [this](qint64 i, char *out) {
+        auto it = pending.find(int(i));
+        std::memcpy(out, it != pending.end() ? it->second.constData() : data.at(i * recordLength), size_t(recordLength));
+    }, version, false);
 }
 
 } // namespace omra::dbf

@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <atomic>
+#include <cstring>
+#include <functional>
 #include <map>
 
 struct stat;
@@ -47,6 +49,30 @@ void removeLeftovers(const QString &table);
 QString tempNameFor(const QString &path, const QString &what);
 // Writes a new file completely and flushes it; returns its open descriptor or throws.
 int writeNewFile(const QString &path, const QByteArray &bytes);
+// A new file written through a large buffer: a few big writes however many small pieces are
+// added. On any failure the file is removed and an Error naming `path` is thrown.
+class NewFile
+{
+public:
+    explicit NewFile(const QString &path);
+    ~NewFile();
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+    // Room for `n` bytes at the end of the file, to be filled by the caller.
+    char *grow(qint64 n);
+    void append(const char *bytes, qint64 n) { std::memcpy(grow(n), bytes, size_t(n)); }
+    void append(const QByteArray &bytes) { append(bytes.constData(), bytes.size()); }
+    // Writes what is buffered, flushes the file to disk and hands over its open descriptor.
+    int finish();
+
+private:
+    void flushBuffer();
+    [[noreturn]] void failWith(const QString &what);
+    QString m_path;
+    int m_fd = -1;
+    QByteArray m_buffer;
+    qint64 m_used = 0;
+};
 void renameOrThrow(const QString &from, const QString &to);
 // Reads up to `size` bytes from `offset` (fewer at the end of the file).
 QByteArray readAt(int fd, qint64 offset, qint64 size);
@@ -191,12 +217,21 @@ public:
     // returns its entries (empty when there is none or it is not whole).
     std::vector<std::pair<qint64, QByteArray>> replayJournal(uint64_t inode, qint64 fileSize, bool apply);
     void commitOne(int rec);
-    // Writes a whole new table file (and memo when needed) and replaces this one atomically.
-    void rewrite(const QList<FieldDef> &newFields, const std::vector<QByteArray> &records, uint8_t newVersion,
+    // The memo blocks of every pending edit, written and flushed, their pointers set.
+    void writePendingMemos();
+    // Writes a whole new table file of `count` records (and a memo file when needed) and
+    // replaces this one atomically; `record(i, out)` fills the bytes of new record i. The file
+    // is written as it is made, so that no second copy of the table is held in memory.
+    using RecordMaker = std::function<void(qint64 i, char *out)>;
+    void rewrite(const QList<FieldDef> &newFields, qint64 count, const RecordMaker &record, uint8_t newVersion,
                  bool createMemo);
+    // Commits every pending edit by writing the table anew (many appended records at once).
+    void commitByRewrite();
     [[noreturn]] void fail(const QString &what) const;
 };
 
+// The header of a table file that holds `count` records.
+QByteArray buildTableHeader(uint8_t version, uint8_t codePageMark, const QList<FieldDef> &fields, qint64 count);
 // Builds the bytes of a complete table file.
 QByteArray buildTableFile(uint8_t version, uint8_t codePageMark, const QList<FieldDef> &fields,
                           const std::vector<QByteArray> &records);
