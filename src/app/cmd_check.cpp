@@ -1,5 +1,6 @@
 // "omra check [FILE...]": reads every table (by default those of the data directory and of
 // the program folder) and reports each problem; succeeds only when all are sound.
+#include "app/batch_session.h"
 #include "app/commands.h"
 #include "platform/core/files.h"
 #include "platform/dbf/check.h"
@@ -60,11 +61,14 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
             return 1;
         }
     }
-    int bad = 0;
+    int bad = 0, inUse = 0;
     for (const QString &f : files) {
         const QString name = QDir::cleanPath(f);
         const omra::dbf::CheckResult r = omra::dbf::checkTableFile(f);
-        if (r.problems.isEmpty()) {
+        if (r.inUse) {
+            ++inUse;
+            out << name << u": používa sa (má ju otvorenú iný program), nedá sa skontrolovať\n"_s;
+        } else if (r.problems.isEmpty()) {
             out << name << u": v poriadku ("_s << records(r.records) << u")\n"_s;
         } else {
             ++bad;
@@ -74,9 +78,14 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
         for (const QString &n : r.notes)
             out << name << u": poznámka: "_s << n << u'\n';
     }
-    out << (bad ? u"Poškodených tabuliek: %1 z %2.\n"_s.arg(bad).arg(files.size())
-                : u"Všetky tabuľky (%1) sú v poriadku.\n"_s.arg(files.size()));
-    return bad ? 1 : 0;
+    if (bad)
+        out << u"Poškodených tabuliek: %1 z %2.\n"_s.arg(bad).arg(files.size());
+    else if (!inUse)
+        out << u"Všetky tabuľky (%1) sú v poriadku.\n"_s.arg(files.size());
+    if (inUse)
+        out << u"Používa sa a nebolo skontrolovaných: %1 z %2 (zatvorte program, ktorý ich má otvorené, a skúste znova).\n"_s
+                   .arg(inUse).arg(files.size());
+    return bad ? 1 : inUse ? omra::app::kExitLocked : 0;
 }
 
 } // namespace

@@ -29,7 +29,8 @@ int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
         const shell::StartResult r = shell::runStartup(s, options);
         const bool open = r == shell::StartResult::YearOpen && s.year
                           && (args.isEmpty() || s.state.nrocn == args.first().trimmed().toInt());
-        status = open ? 0 : 1;
+        // A damaged table was named as the year opened; the run did not go as it should.
+        status = open && s.year->damageMessages().isEmpty() ? 0 : 1;
         shell::endRun(s, r == shell::StartResult::LoginFailed ? shell::EndPath::FailedLogin : shell::EndPath::EndButton);
     } catch (const dbf::Error &e) {
         err << e.message() << u'\n';

@@ -7,7 +7,9 @@
 #include "session/session.h"
 #include "store/year_tables.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,6 +54,27 @@ void ensureStatementRecords(Session &s, int year)
     }
 }
 
+ui::Message damageBox(const QString &message)
+{
+    return {ui::Icon::Exclamation, u"Poškodená tabuľka"_s,
+            message + u"\n\nZáznamy sa dajú len prezerať; zmeny sa do tabuľky neuložia. Obnovte ju zo zálohy."_s,
+            ui::Buttons::Ok, 1};
+}
+
+// Damaged tables are named as the year opens; damage found later (a file cut short by another
+// program while it is open) is shown once the work at hand is done, not from within a read.
+void reportDamage(Session &s)
+{
+    for (const QString &m : s.year->damageMessages())
+        s.ui->message(damageBox(m));
+    s.year->setDamageListener([&s](const QString &m) {
+        if (QThread::currentThread()->loopLevel() > 0)
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&s, m] { s.ui->message(damageBox(m)); }, Qt::QueuedConnection);
+        else
+            s.ui->message(damageBox(m));
+    });
+}
+
 } // namespace
 
 void openYear(Session &s, int year)
@@ -91,6 +114,7 @@ void openYear(Session &s, int year)
     packCodeTable(folder, year);
     s.year = OpenYear::open(folder, year);
     try {
+        reportDamage(s);
         runCodeTableUpgrades(s);
         s.year->rebuildCodeIndex();
         const dbf::Index &byCode = s.year->codeIndex();

@@ -1,5 +1,7 @@
 #include "store/open_year.h"
 
+#include "platform/dbf/check.h"
+
 #include <QFileInfo>
 #include <QSet>
 
@@ -34,23 +36,65 @@ std::unique_ptr<OpenYear> OpenYear::open(const ProgramFolder &folder, int year)
 {
     std::unique_ptr<OpenYear> y(new OpenYear(folder, year));
     using dbf::Table;
-    y->m_omra = Table::open(folder.journalPath(year));
-    y->m_udaje = Table::open(folder.path(u"DBF/udaje.dbf"_s));
-    y->m_ucpok = Table::open(folder.registersPath(year));
-    y->m_stlpec = Table::open(folder.path(u"DBF/nast_zakl.dbf"_s));
-    y->m_obr = Table::open(folder.path(u"DBF/nast_obr.dbf"_s));
-    y->m_tlac = Table::open(folder.path(u"DBF/nast_tlac.dbf"_s));
-    y->m_nast = Table::open(folder.codesPath(year));
-    y->m_vykaz = Table::open(folder.path(u"DBF/vykaz.dbf"_s));
+    y->m_omra = y->openTable(folder.journalPath(year));
+    y->m_udaje = y->openTable(folder.path(u"DBF/udaje.dbf"_s));
+    y->m_ucpok = y->openTable(folder.registersPath(year));
+    y->m_stlpec = y->openTable(folder.path(u"DBF/nast_zakl.dbf"_s));
+    y->m_obr = y->openTable(folder.path(u"DBF/nast_obr.dbf"_s));
+    y->m_tlac = y->openTable(folder.path(u"DBF/nast_tlac.dbf"_s));
+    y->m_nast = y->openTable(folder.codesPath(year));
+    y->m_vykaz = y->openTable(folder.path(u"DBF/vykaz.dbf"_s));
     const QString news = folder.path(u"verzia.DBF"_s);
     if (QFileInfo::exists(news)) {
-        y->m_verzia = Table::open(news, Table::Mode::ReadOnly);
+        y->m_verzia = y->openTable(news, Table::Mode::ReadOnly);
         if (y->m_verzia->hasField(u"verzia"_s))
             y->m_newsIndex = dbf::Index::onField(*y->m_verzia, u"verzia"_s);
     }
     y->rebuildRelations();
     y->goLast();
     return y;
+}
+
+std::unique_ptr<dbf::Table> OpenYear::openTable(const QString &path, dbf::Table::Mode mode)
+{
+    auto t = dbf::Table::open(path, mode);
+    if (m_damageListener)
+        t->setDamageListener(m_damageListener);
+    return t;
+}
+
+void OpenYear::setDamageListener(const std::function<void(const QString &)> &listener)
+{
+    m_damageListener = listener;
+    for (dbf::Table *t : tables())
+        t->setDamageListener(listener);
+}
+
+QList<dbf::Table *> OpenYear::tables() const
+{
+    QList<dbf::Table *> out;
+    for (const std::unique_ptr<dbf::Table> *t : {&m_omra, &m_ucpok, &m_nast, &m_udaje, &m_stlpec, &m_obr, &m_tlac, &m_vykaz, &m_verzia, &m_stl})
+        if (*t)
+            out << t->get();
+    return out;
+}
+
+QStringList OpenYear::damageMessages() const
+{
+    QStringList out;
+    for (const dbf::Table *t : tables()) {
+        if (t == m_stl.get())
+            continue;   // a copy of the code table, which speaks for itself
+        QString m = t->damageMessage();
+        if (m.isEmpty()) {
+            const QStringList bad = dbf::checkValues(*t);
+            if (!bad.isEmpty())
+                m = u"Tabuľka %1 je poškodená: %2."_s.arg(QFileInfo(t->path()).fileName(), bad.join(u"; "_s));
+        }
+        if (!m.isEmpty())
+            out << m;
+    }
+    return out;
 }
 
 void OpenYear::replaceYearTables(int year)
@@ -60,9 +104,9 @@ void OpenYear::replaceYearTables(int year)
     m_ucpok.reset();
     m_nast.reset();
     m_year = year;
-    m_omra = Table::open(m_folder.journalPath(year));
-    m_ucpok = Table::open(m_folder.registersPath(year));
-    m_nast = Table::open(m_folder.codesPath(year));
+    m_omra = openTable(m_folder.journalPath(year));
+    m_ucpok = openTable(m_folder.registersPath(year));
+    m_nast = openTable(m_folder.codesPath(year));
     m_xpopis.clear();
     m_xnazov2.clear();
     rebuildRelations();
@@ -72,14 +116,14 @@ void OpenYear::replaceYearTables(int year)
 void OpenYear::reopenUcpok()
 {
     m_ucpok.reset();
-    m_ucpok = dbf::Table::open(m_folder.registersPath(m_year));
+    m_ucpok = openTable(m_folder.registersPath(m_year));
     rebuildRegisterIndex();
 }
 
 void OpenYear::reopenNast()
 {
     m_nast.reset();
-    m_nast = dbf::Table::open(m_folder.codesPath(m_year));
+    m_nast = openTable(m_folder.codesPath(m_year));
     rebuildCodeIndex();
     rebuildColumnLookup();
 }
@@ -93,18 +137,18 @@ void OpenYear::reopenOmra(const std::function<void()> &whileClosed)
         if (whileClosed)
             whileClosed();
     } catch (...) {
-        m_omra = dbf::Table::open(path);
+        m_omra = openTable(path);
         setCurrent(current);
         throw;
     }
-    m_omra = dbf::Table::open(path);
+    m_omra = openTable(path);
     setCurrent(current);
 }
 
 void OpenYear::reopenUdaje()
 {
     m_udaje.reset();
-    m_udaje = dbf::Table::open(m_folder.path(u"DBF/udaje.dbf"_s));
+    m_udaje = openTable(m_folder.path(u"DBF/udaje.dbf"_s));
 }
 
 void OpenYear::rebuildCodeIndex() { m_codeIndex = dbf::Index::onField(*m_nast, u"kod"_s); }
@@ -117,7 +161,7 @@ void OpenYear::rebuildColumnLookup()
     const QString path = m_folder.path(u"stl.dbf"_s);
     // A byte copy: the code table is held open for exclusive use, so it cannot be opened again.
     dbf::Table::copyFile(m_nast->path(), path);
-    m_stl = dbf::Table::open(path);
+    m_stl = openTable(path);
     m_stlIndex = dbf::Index::onField(*m_stl, u"stl"_s);
 }
 

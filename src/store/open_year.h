@@ -82,6 +82,11 @@ public:
     void setCurrent(int rec);
     void goLast();
 
+    // The messages of the open tables that are damaged (each names its file), and who is told
+    // of damage found later, while the year is open (a file cut short by another program).
+    QStringList damageMessages() const;   // also values that do not read as their type
+    void setDamageListener(const std::function<void(const QString &message)> &listener);
+
     PickListCursor &xpopis() { return m_xpopis; }
     PickListCursor &xnazov2() { return m_xnazov2; }
 
@@ -89,6 +94,9 @@ public:
 
 private:
     OpenYear(const ProgramFolder &folder, int year) : m_folder(folder), m_year(year) {}
+    std::unique_ptr<dbf::Table> openTable(const QString &path, dbf::Table::Mode mode = dbf::Table::Mode::Exclusive);
+    QList<dbf::Table *> tables() const;
+    std::function<void(const QString &)> m_damageListener;
     ProgramFolder m_folder;
     int m_year;
     std::unique_ptr<dbf::Table> m_omra, m_ucpok, m_nast, m_udaje, m_stlpec, m_obr, m_tlac, m_vykaz, m_verzia, m_stl;

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace omra;
 using namespace omra::dbf;
 using namespace Qt::Literals::StringLiterals;
@@ -104,4 +106,38 @@ TEST(Commands, DumpAndCheckReportDamage)
     const Output missing = runOmra(dir.path(), {u"dump"_s, u"DBF/nic.dbf"_s});
     EXPECT_EQ(missing.code, 1);
     EXPECT_TRUE(missing.err.contains(u"nic.dbf"_s));
+}
+
+// What "check" calls damage and what it does not: records past the header's count and an
+// unknown deletion byte are damage; a table that a running program holds is in use, not damaged.
+TEST(Commands, CheckTellsDamageFromATableInUse)
+{
+    QTemporaryDir dir;
+    const QString counted = dir.filePath(u"omra2026.dbf"_s), marked = dir.filePath(u"nast2026.dbf"_s),
+                  held = dir.filePath(u"ucpok2026.dbf"_s);
+    for (const QString &p : {counted, marked, held})
+        makeTable(p);
+    auto patch = [](const QString &path, const std::function<void(QByteArray &, int header, int length)> &change) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        change(b, uint8_t(b[8]) | uint8_t(b[9]) << 8, uint8_t(b[10]) | uint8_t(b[11]) << 8);
+        f.seek(0);
+        f.write(b);
+    };
+    patch(counted, [](QByteArray &b, int, int) { b[4] = 1; });                    // 3 records, counted 1
+    patch(marked, [](QByteArray &b, int header, int length) { b[header + length] = 'X'; });   // record 2
+    auto holder = Table::open(held);   // this process holds it, as the running program would
+
+    const Output r = runOmra(dir.path(), {u"check"_s, u"omra2026.dbf"_s, u"nast2026.dbf"_s, u"ucpok2026.dbf"_s});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.out.contains(u"omra2026.dbf: CHYBA: hlavička uvádza 1 záznamov"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"nast2026.dbf: CHYBA: 1 záznamov má neznámy znak zmazania (prvý záznam č. 2"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"ucpok2026.dbf: používa sa"_s)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(u"ucpok2026.dbf: CHYBA"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"Poškodených tabuliek: 2 z 3."_s)) << r.out.toStdString();
+
+    const Output inUse = runOmra(dir.path(), {u"check"_s, u"ucpok2026.dbf"_s});
+    EXPECT_EQ(inUse.code, 3) << inUse.out.toStdString();
+    EXPECT_FALSE(inUse.out.contains(u"v poriadku"_s)) << inUse.out.toStdString();
 }

@@ -458,3 +458,67 @@ TEST(SampleYear, ReplacesOnlyTheYearsTables)
     EXPECT_TRUE(fx.session.state.vlani) << "no checks of the common opening";
     EXPECT_FALSE(store::yearCatalogue(fx.session.folder).contains(1111));
 }
+
+// A damaged table is named when the year opens, not only when the user first tries to change it
+// (and for the identification record, which is seldom changed, never): the header's count cut
+// below the journal's records, and bytes in the identification record that read as no value.
+TEST(CommonOpening, NamesEveryDamagedTableAsTheYearOpens)
+{
+    SessionFixture fx;
+    fx.makeShared();
+    fx.makeYear(2026, {{u"P"_s, eur(10)}});
+    store::openYear(fx.session, 2026);   // the layouts upgraded while they are sound
+    fx.session.year.reset();
+    fx.ui.clear();
+    {
+        auto j = Table::open(fx.path(u"DBF/omra2026.dbf"_s));
+        for (int i = 0; i < 3; ++i) {
+            const int r = j->appendBlank();
+            j->setText(r, u"popis"_s, u"riadok %1"_s.arg(i));
+            j->commit(r);
+        }
+    }
+    auto patch = [&](const QString &rel, const std::function<void(QByteArray &)> &change) {
+        QFile f(fx.path(rel));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        change(b);
+        f.seek(0);
+        f.write(b);
+    };
+    patch(u"DBF/omra2026.dbf"_s, [](QByteArray &b) { b[4] = 1; });
+    store::openYear(fx.session, 2026);
+    ASSERT_TRUE(fx.session.year);
+    EXPECT_EQ(fx.session.year->omra().recordCount(), 1);
+    EXPECT_TRUE(fx.session.year->omra().isReadOnly());
+    QStringList shown = boxes(fx.ui);
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].contains(u"omra2026.dbf"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(u"nezapočítava"_s)) << shown[0].toStdString();
+
+    fx.session.year.reset();
+    fx.ui.clear();
+    patch(u"DBF/omra2026.dbf"_s, [](QByteArray &b) { b[4] = 3; });
+    {
+        auto u = Table::open(fx.path(u"DBF/udaje.dbf"_s));
+        ASSERT_GT(u->recordCount(), 0);
+        const int fi = [&] {
+            for (int i = 0; i < u->fieldCount(); ++i)
+                if (u->field(i).type == dbf::FieldType::Numeric)
+                    return i;
+            return -1;
+        }();
+        ASSERT_GE(fi, 0);
+        const int offset = u->field(fi).offset, length = u->field(fi).length;
+        u.reset();
+        patch(u"DBF/udaje.dbf"_s, [&](QByteArray &b) {
+            const int header = uint8_t(b[8]) | uint8_t(b[9]) << 8;
+            b.replace(header + offset, length, QByteArray(length, '\x9c'));
+        });
+    }
+    store::openYear(fx.session, 2026);
+    ASSERT_TRUE(fx.session.year);
+    shown = boxes(fx.ui);
+    ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].contains(u"udaje.dbf"_s)) << shown[0].toStdString();
+}

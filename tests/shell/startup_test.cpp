@@ -303,6 +303,34 @@ TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
     r = runBinary(fx.root(), {u"open"_s, u"1111"_s});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
 
+    // A damaged table is named as the year opens, and the run ends with a failure.
+    QByteArray sound;
+    {
+        const QString udaje = fx.path(u"DBF/udaje.dbf"_s);
+        auto u = dbf::Table::open(udaje);
+        int fi = 0;
+        while (fi < u->fieldCount() && u->field(fi).type != dbf::FieldType::Numeric)
+            ++fi;
+        ASSERT_LT(fi, u->fieldCount());
+        const int offset = u->field(fi).offset, length = u->field(fi).length;
+        u.reset();
+        QFile f(udaje);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        sound = b;
+        b.replace((uint8_t(b[8]) | uint8_t(b[9]) << 8) + offset, length, QByteArray(length, 'x'));
+        f.seek(0);
+        f.write(b);
+    }
+    r = runBinary(fx.root(), {u"open"_s, year});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(u"Tabuľka udaje.dbf je poškodená"_s)) << r.out.toStdString();
+    {
+        QFile f(fx.path(u"DBF/udaje.dbf"_s));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(sound);
+    }
+
     r = runBinary(fx.root(), {u"backup"_s});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts),

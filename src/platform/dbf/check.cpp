@@ -1,5 +1,11 @@
+// Checking a table record by record on its stored bytes, with no copy of any value: a scan of
+// a large journal costs little more than reading its file.
 #include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
+
+#include <QDate>
+#include <cstring>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -7,78 +13,135 @@ namespace omra::dbf {
 
 namespace {
 
-bool blank(const QByteArray &b)
+enum class Bad { None, Overflow, NotANumber, Date, Logical };
+
+QString why(Bad b)
 {
-    for (char c : b)
-        if (c != ' ' && c != '\0')
+    switch (b) {
+    case Bad::Overflow: return u"pretečenie (hviezdičky)"_s;
+    case Bad::NotANumber: return u"nie je číslo"_s;
+    case Bad::Date: return u"neplatný dátum"_s;
+    case Bad::Logical: return u"neznáma logická hodnota"_s;
+    case Bad::None: break;
+    }
+    return QString();
+}
+
+bool blank(const char *p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (p[i] != ' ' && p[i] != '\0')
             return false;
     return true;
 }
 
-bool numberReads(const QByteArray &raw)
+bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Digits with at most one decimal point or comma, an optional sign first, blanks between.
+bool numberReads(const char *p, int n)
 {
-    const QByteArray t = raw.trimmed();
-    int i = 0, digits = 0, dots = 0;
-    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+    int i = 0, end = n;
+    while (i < end && space(p[i]))
         ++i;
-    for (; i < t.size(); ++i) {
-        if (t[i] >= '0' && t[i] <= '9')
+    while (end > i && space(p[end - 1]))
+        --end;
+    if (i < end && (p[i] == '-' || p[i] == '+'))
+        ++i;
+    int digits = 0, dots = 0;
+    for (; i < end; ++i) {
+        const char c = p[i];
+        if (c >= '0' && c <= '9')
             ++digits;
-        else if (t[i] == '.' || t[i] == ',')
+        else if (c == '.' || c == ',')
             ++dots;
-        else if (t[i] != ' ')
+        else if (c != ' ')
             return false;
     }
     return digits > 0 && dots <= 1;
 }
 
-// Why a stored value does not read, or empty when it does.
-QString badValue(const Table &t, int rec, int fi)
+bool dateReads(const char *p)
 {
-    const FieldDef &f = t.field(fi);
-    const QByteArray raw = t.raw(rec, fi);
+    int v[8];
+    for (int i = 0; i < 8; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        v[i] = p[i] - '0';
+    }
+    return QDate::isValid(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+}
+
+Bad badValue(const FieldDef &f, const char *p)
+{
     switch (f.type) {
     case FieldType::Numeric:
     case FieldType::Float:
-        if (blank(raw) || numberReads(raw))
-            return QString();
-        return raw.contains('*') ? u"pretečenie (hviezdičky)"_s : u"nie je číslo"_s;
+        if (blank(p, f.length) || numberReads(p, f.length))
+            return Bad::None;
+        return std::memchr(p, '*', size_t(f.length)) ? Bad::Overflow : Bad::NotANumber;
     case FieldType::Date:
-        if (blank(raw) || t.date(rec, fi).isValid())
-            return QString();
-        return u"neplatný dátum"_s;
+        return blank(p, f.length) || (f.length >= 8 && dateReads(p)) ? Bad::None : Bad::Date;
     case FieldType::Logical:
-        return QByteArray("TtYyFfNn? ").contains(raw.isEmpty() ? ' ' : raw[0]) || raw[0] == '\0' ? QString() : u"neznáma logická hodnota"_s;
+        switch (*p) {
+        case 'T': case 't': case 'Y': case 'y': case 'F': case 'f': case 'N': case 'n': case '?': case ' ': case '\0':
+            return Bad::None;
+        default:
+            return Bad::Logical;
+        }
     default:
-        return QString();
+        return Bad::None;
     }
 }
+
+struct FieldTally
+{
+    int field = 0;
+    int count = 0;
+    int first = -1;
+    Bad firstWhy = Bad::None;
+};
 
 } // namespace
 
 QStringList checkValues(const Table &t)
 {
-    QStringList out;
+    std::vector<FieldTally> checked;
+    bool nullable = false;
     for (int fi = 0; fi < t.fieldCount(); ++fi) {
-        if (t.field(fi).isSystem())
-            continue;
-        int count = 0, first = -1;
-        QString why;
-        for (int r = 0; r < t.recordCount(); ++r) {
-            if (t.isNull(r, fi))
+        const FieldDef &f = t.field(fi);
+        if (f.isSystem())
+            nullable = true;
+        else if (f.type == FieldType::Numeric || f.type == FieldType::Float || f.type == FieldType::Date || f.type == FieldType::Logical)
+            checked.push_back({fi});
+    }
+    std::vector<const FieldDef *> defs;
+    for (const FieldTally &c : checked)
+        defs.push_back(&t.field(c.field));
+    int unknownMarks = 0, firstMark = -1;
+    const int n = t.recordCount();
+    for (int r = 0; r < n; ++r) {
+        const char *rec = t.recordData(r);
+        if (*rec != ' ' && *rec != '*' && unknownMarks++ == 0)
+            firstMark = r;
+        for (size_t i = 0; i < checked.size(); ++i) {
+            const Bad b = badValue(*defs[i], rec + defs[i]->offset);
+            if (b == Bad::None || (nullable && t.isNull(r, checked[i].field)))
                 continue;
-            const QString b = badValue(t, r, fi);
-            if (b.isEmpty())
-                continue;
-            if (count++ == 0) {
-                first = r;
-                why = b;
+            FieldTally &c = checked[i];
+            if (c.count++ == 0) {
+                c.first = r;
+                c.firstWhy = b;
             }
         }
-        if (count)
-            out << u"pole %1: %2 hodnôt sa nedá prečítať (prvá v zázname č. %3: %4 „%5“)"_s.arg(t.field(fi).name)
-                       .arg(count).arg(first + 1).arg(why, QString::fromLatin1(t.raw(first, fi)));
     }
+    QStringList out;
+    if (unknownMarks)
+        out << u"%1 záznamov má neznámy znak zmazania (prvý záznam č. %2: bajt 0x%3, očakáva sa medzera alebo *)"_s
+                   .arg(unknownMarks).arg(firstMark + 1).arg(uint8_t(*t.recordData(firstMark)), 2, 16, QChar(u'0'));
+    for (const FieldTally &c : checked)
+        if (c.count)
+            out << u"pole %1: %2 hodnôt sa nedá prečítať (prvá v zázname č. %3: %4 „%5“)"_s.arg(t.field(c.field).name)
+                       .arg(c.count).arg(c.first + 1).arg(why(c.firstWhy), QString::fromLatin1(t.raw(c.first, c.field)));
     return out;
 }
 
@@ -92,7 +155,10 @@ CheckResult checkTableFile(const QString &path)
         res.problems += checkValues(*t);
         res.records = t->recordCount();
     } catch (const Error &e) {
-        res.problems << e.message();
+        if (e.kind() == Error::Kind::InUse)
+            res.inUse = true;
+        else
+            res.problems << e.message();
     }
     return res;
 }

@@ -14,9 +14,11 @@ struct CheckResult
     QStringList problems;   // damage or unreadable values; empty when the table is sound
     QStringList notes;      // oddities that lose nothing
     int records = -1;       // records read, -1 when the file could not be opened at all
+    bool inUse = false;     // held open by another program: not checked, not known to be damaged
 };
 
-// Values of the table that do not read as their field's type, one line per field.
+// Records whose deletion byte is neither blank nor '*', and values of the table that do not
+// read as their field's type, one line per field.
 QStringList checkValues(const Table &table);
 
 // Opens the file read-only and checks it; never throws.

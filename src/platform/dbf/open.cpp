@@ -141,7 +141,7 @@ bool TableImpl::lockFile(int f, const struct stat &st, bool wantExclusive, bool 
             const int e = errno;
             ::close(f);
             if (e == EWOULDBLOCK)
-                throw Error(u"Tabuľka %1 je otvorená iným programom. Zatvorte ho a skúste znova."_s.arg(userFileName(path)));
+                throw Error(u"Tabuľka %1 je otvorená iným programom. Zatvorte ho a skúste znova."_s.arg(userFileName(path)), Error::Kind::InUse);
             throw Error(u"Tabuľku %1 nie je možné uzamknúť: %2"_s.arg(userFileName(path), openError(e)));
         }
         auto &counts = of.held[key];

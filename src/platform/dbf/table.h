@@ -25,12 +25,16 @@ namespace omra::dbf {
 class Error : public std::runtime_error
 {
 public:
-    explicit Error(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    // InUse: the table is held open by another program (the file is sound as far as we know).
+    enum class Kind { Failure, InUse };
+    explicit Error(const QString &message, Kind kind = Kind::Failure)
+        : std::runtime_error(message.toStdString()), m_message(message), m_kind(kind) {}
     const QString &message() const { return m_message; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_message;
+    Kind m_kind;
 };
 
 enum class FieldType : char {
@@ -180,6 +184,10 @@ public:
     // A later-FoxPro nullable field whose bit in _NullFlags is set (it then reads as blank).
     bool isNull(int rec, int field) const;
     QByteArray raw(int rec, int fieldIndex) const;           // the bytes of the field as stored
+    // The bytes of a whole record as stored (the deletion byte first), recordLength() of them;
+    // valid until the table changes.
+    const char *recordData(int rec) const;
+    int recordLength() const;
 
     // The same by field index, for loops over many records (no name lookup).
     QString text(int rec, int field) const;
