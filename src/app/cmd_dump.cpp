@@ -1,24 +1,15 @@
 // "omra dump FILE [--deleted]": a table's structure and its records as CSV in UTF-8.
 #include "app/commands.h"
+#include "platform/dbf/dump.h"
 #include "platform/dbf/table.h"
 
+#include <QFileDevice>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
-using omra::dbf::FieldDef;
 using omra::dbf::Table;
 
 namespace {
-
-QString csv(const QString &v)
-{
-    if (!v.contains(u',') && !v.contains(u'"') && !v.contains(u'\n') && !v.contains(u'\r')
-        && !v.startsWith(u' ') && !v.endsWith(u' '))
-        return v;
-    QString q = v;
-    q.replace(u'"', u"\"\""_s);
-    return u'"' + q + u'"';
-}
 
 int dump(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -46,32 +37,15 @@ int dump(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     const QString name = QFileInfo(t->path()).fileName();
-    out << u"pole,typ,šírka,desatinné\n"_s;
-    QList<int> shown;
-    for (int i = 0; i < t->fieldCount(); ++i) {
-        const FieldDef &f = t->field(i);
-        if (f.isSystem())
-            continue;
-        shown << i;
-        out << csv(f.name) << u',' << QChar::fromLatin1(char(f.type)) << u',' << f.length << u',' << f.decimals << u'\n';
-    }
-    out << u'\n';
-    QStringList head;
-    if (withDeleted)
-        head << u"zmazaný"_s;
-    for (int i : shown)
-        head << csv(t->field(i).name);
-    out << head.join(u',') << u'\n';
-    for (int r = 0; r < t->recordCount(); ++r) {
-        const bool deleted = t->isDeleted(r);
-        if (deleted && !withDeleted)
-            continue;
-        QStringList row;
-        if (withDeleted)
-            row << (deleted ? u"*"_s : QString());
-        for (int i : shown)
-            row << csv(t->text(r, i));
-        out << row.join(u',') << u'\n';
+    QByteArray csv;
+    omra::dbf::dumpCsv(*t, withDeleted, csv);
+    out.flush();
+    if (QIODevice *device = out.device()) {
+        device->write(csv);
+        if (auto *file = qobject_cast<QFileDevice *>(device))
+            file->flush();
+    } else {
+        out << QString::fromUtf8(csv);
     }
     out.flush();
     for (const QString &n : t->notes())

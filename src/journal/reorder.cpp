@@ -95,6 +95,23 @@ bool rewriteJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
     }
 }
 
+// Changes values of the journal's lines (a renumbering) as one commit: every change reaches the
+// file or none does. Any failure leaves the journal as it was; the error is shown.
+bool changeJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
+{
+    dbf::Table &j = s.year->omra();
+    try {
+        j.commitAll();
+        edit(j);
+        j.commitAll();
+        return true;
+    } catch (const dbf::Error &e) {
+        j.revertAll();
+        s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
+        return false;
+    }
+}
+
 void goFirst(Session &s) { s.year->setCurrent(0); }
 
 bool sortWith(Session &s, const std::function<std::vector<int>(const dbf::Table &)> &order)
@@ -270,7 +287,7 @@ void renumberLines(Session &s)
     if (!asked(*s.ui, u"Prečíslovanie poradových čísel"_s,
                u"Poradové čísla sa prečíslujú\npodľa čísla prvého záznamu;\n\nVykonať?"_s))
         return;
-    if (!backedUp(s) || !rewriteJournal(s, numberLines))
+    if (!backedUp(s) || !changeJournal(s, numberLines))
         return;
     goFirst(s);
     s.ui->status(u"Poradové čísla záznamu boli prečíslované podľa prvého záznamu"_s, 1.0);
@@ -289,7 +306,7 @@ void renumberRegisterDocuments(Session &s)
     const QString code = *chosen;
     if (!asked(*s.ui, title, u"Chcete prečíslovať čísla dokladov vybraného účtu?"_s))
         return;
-    if (!backedUp(s) || !rewriteJournal(s, [&](dbf::Table &t) { numberDocuments(t, s.year->ucpok(), code); }))
+    if (!backedUp(s) || !changeJournal(s, [&](dbf::Table &t) { numberDocuments(t, s.year->ucpok(), code); }))
         return;
     goFirst(s);
     s.ui->status(u"Čísla dokladov boli prečíslované podľa nastavenia daného účtu"_s, 1.0);
@@ -303,7 +320,7 @@ void renumberEverything(Session &s)
                u"Poradové čísla záznamov sa prečíslujú podľa prvého záznamu;\nčísla dokladov všetkých účtov \n"
                u"sa prečíslujú podľa nastavenia jednotlivých účtov.\n\nVykonať?"_s))
         return;
-    if (!backedUp(s) || !rewriteJournal(s, [&](dbf::Table &t) {
+    if (!backedUp(s) || !changeJournal(s, [&](dbf::Table &t) {
             numberLines(t);
             numberDocuments(t, s.year->ucpok());
         }))

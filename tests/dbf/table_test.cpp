@@ -1,10 +1,13 @@
+#include "platform/dbf/dump.h"
 #include "platform/dbf/table.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -592,4 +595,96 @@ TEST(Table, ATableCutShortBehindItsBackIsDamagedAndReadOnly)
     }
     EXPECT_THROW(t->appendBlank(), Error);
     EXPECT_EQ(QFileInfo(path).size(), 600);   // nothing written over what is left
+}
+
+// A table kept by a static object is closed by its destructor when the program ends, after the
+// engine's own static objects would be gone: the end must stay clean. The child is this test
+// program started afresh, so that the holder is made before anything of the engine.
+TEST(Table, ATableHeldByAStaticObjectClosesCleanlyAtExit)
+{
+    if (const QByteArray path = qgetenv("OMRA_STATIC_TABLE"); !path.isEmpty()) {
+        static std::unique_ptr<Table> held;
+        held = Table::open(QString::fromLocal8Bit(path));
+        std::exit(0);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"udaje.dbf"_s);
+    Table::create(path, {FieldDef::text(u"nazov"_s, 10)});
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"OMRA_STATIC_TABLE"_s, path);
+    child.setProcessEnvironment(env);
+    child.start(QFileInfo(u"/proc/self/exe"_s).symLinkTarget(),
+                {u"--gtest_filter=Table.ATableHeldByAStaticObjectClosesCleanlyAtExit"_s});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+// The dump formats stored bytes straight into its buffer; every shape must come out as the
+// value reads through text(), with CSV quoting where the value needs it.
+TEST(Dump, EveryStoredShapeComesOutAsItReads)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"omra2026.dbf"_s);
+    Table::create(path, journalLike());
+    const char *numbers[] = {"   1", "0012", "  -0", " 0.5", "1,50", "  * ", "\0\0 7", " -3 ", " 100"};
+    const char *amounts[] = {"      -12.50", "       -0.00", "        0.05", "         .50", "     1234.5 ", "************", "        7.00", "    00012.34", "       ab.cd"};
+    const char *dates[] = {"20260131", "20260231", "        ", "2026013 ", "00000000", "19991231", "20260101", "2026x101", "20240229"};
+    const char *texts[] = {"Zbierka, nedeľa", " začiatok", "úvodzovka \" v texte", "riadok\nďalší", "", "obyčajný", "ťava", "a\rb", "koniec "};
+    const char logicals[] = {'T', 'f', 'Y', 'n', '?', ' ', 'x', '\0', 'F'};
+    {
+        auto t = Table::open(path);
+        for (int i = 0; i < 9; ++i) {
+            const int r = t->appendBlank();
+            t->setText(r, u"popis"_s, QString::fromUtf8(texts[i]));
+            t->setText(r, u"pozn"_s, i % 2 ? u"memo, %1"_s.arg(i) : QString());
+        }
+        t->commitAll();
+        if (t->recordCount() > 2)
+            t->markDeleted(2);
+    }
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        auto t = Table::open(path, Table::Mode::ReadOnly);
+        const int header = uint8_t(b[8]) | uint8_t(b[9]) << 8;
+        for (int i = 0; i < 9; ++i) {
+            char *rec = b.data() + header + i * t->recordLength();
+            std::memcpy(rec + t->field(t->fieldIndex(u"por_c"_s)).offset, numbers[i], 4);
+            std::memcpy(rec + t->field(t->fieldIndex(u"pokl_p"_s)).offset, amounts[i], 12);
+            std::memcpy(rec + t->field(t->fieldIndex(u"datum"_s)).offset, dates[i], 8);
+            rec[t->field(t->fieldIndex(u"zdan"_s)).offset] = logicals[i];
+        }
+        t.reset();
+        f.seek(0);
+        f.write(b);
+    }
+    auto t = Table::open(path, Table::Mode::ReadOnly);
+    for (bool withDeleted : {false, true}) {
+        QByteArray dumped;
+        dumpCsv(*t, withDeleted, dumped);
+        const QList<QByteArray> lines = dumped.split('\n');
+        const int first = int(lines.indexOf(QByteArray())) + 2;   // after the structure and the header row
+        auto csv = [](const QString &v) -> QString {
+            if (!v.contains(u',') && !v.contains(u'"') && !v.contains(u'\n') && !v.contains(u'\r') && !v.startsWith(u' ')
+                && !v.endsWith(u' '))
+                return v;
+            return u'"' + QString(v).replace(u'"', u"\"\""_s) + u'"';
+        };
+        QStringList expected;
+        for (int r = 0; r < t->recordCount(); ++r) {
+            if (t->isDeleted(r) && !withDeleted)
+                continue;
+            QStringList row;
+            if (withDeleted)
+                row << (t->isDeleted(r) ? u"*"_s : QString());
+            for (int fi = 0; fi < t->fieldCount(); ++fi)
+                row << csv(t->text(r, fi));
+            expected << row.join(u',');
+        }
+        const QString got = QString::fromUtf8(lines.mid(first).join('\n'));
+        EXPECT_EQ(got, expected.join(u'\n') + u'\n') << withDeleted;
+    }
 }

@@ -120,8 +120,11 @@ void Table::commitAll()
         return;
     d->requireWritable();
     // Bytes past the count are taken, at the next opening, for at most one interrupted append:
-    // more new records than one reach the file in a new table that replaces the old one.
-    if (d->appended > 1) {
+    // more new records than one reach the file in a new table that replaces the old one. So do
+    // changes of a large part of the table (a renumbering): one sequential write instead of a
+    // journal of the changes and a write per record.
+    const size_t changed = d->pending.size() - size_t(d->appended);
+    if (d->appended > 1 || (changed >= 64 && changed * 4 >= size_t(d->storedCount))) {
         d->commitByRewrite();
         return;
     }
