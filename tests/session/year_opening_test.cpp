@@ -467,7 +467,7 @@ TEST(CommonOpening, NamesEveryDamagedTableAsTheYearOpens)
     SessionFixture fx;
     fx.makeShared();
     fx.makeYear(2026, {{u"P"_s, eur(10)}});
-    store::openYear(fx.session, 2026);   // the layouts upgraded while they are sound
+    openYear(fx.session, 2026);   // the layouts upgraded while they are sound
     fx.session.year.reset();
     fx.ui.clear();
     {
@@ -487,7 +487,7 @@ TEST(CommonOpening, NamesEveryDamagedTableAsTheYearOpens)
         f.write(b);
     };
     patch(u"DBF/omra2026.dbf"_s, [](QByteArray &b) { b[4] = 1; });
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     ASSERT_TRUE(fx.session.year);
     EXPECT_EQ(fx.session.year->omra().recordCount(), 1);
     EXPECT_TRUE(fx.session.year->omra().isReadOnly());
@@ -516,7 +516,7 @@ TEST(CommonOpening, NamesEveryDamagedTableAsTheYearOpens)
             b.replace(header + offset, length, QByteArray(length, '\x9c'));
         });
     }
-    store::openYear(fx.session, 2026);
+    openYear(fx.session, 2026);
     ASSERT_TRUE(fx.session.year);
     shown = boxes(fx.ui);
     ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
