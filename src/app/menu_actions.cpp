@@ -45,6 +45,7 @@ void wireMainMenu(const MenuWiring &w)
     wireJournalMenu(w);
     wireYearMenu(w);
     wireTotalsMenu(w);
+    wireSettingsMenu(w);
     wirePrintMenu(w);
     wireListingsMenu(w);
     wireAccessMenu(w);

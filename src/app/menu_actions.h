@@ -47,6 +47,7 @@ void wireShellMenu(const MenuWiring &w);        // backup, calculator, end
 void wireJournalMenu(const MenuWiring &w);      // Záznam, the journal's overview
 void wireYearMenu(const MenuWiring &w);         // Rok
 void wireTotalsMenu(const MenuWiring &w);       // totals and balances
+void wireSettingsMenu(const MenuWiring &w);     // the setup screens of the menu System
 void wirePrintMenu(const MenuWiring &w);        // voucher, print settings, layouts
 void wireListingsMenu(const MenuWiring &w);     // the journal listings and the printed journal
 void wireAccessMenu(const MenuWiring &w);       // denomination lists

@@ -1,0 +1,161 @@
+#include "settings/gui/setup_grid_view.h"
+
+#include "platform/dbf/table.h"
+#include "settings/setup_grid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::settings::gui {
+
+SetupGridModel::SetupGridModel(SetupGrid &grid, QObject *parent) : QAbstractTableModel(parent), m_grid(grid)
+{
+    m_grid.rowsChanged = [this] { reload(); };
+}
+
+SetupGridModel::~SetupGridModel() { m_grid.rowsChanged = {}; }
+
+void SetupGridModel::reload()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+QString SetupGridModel::headerText(const QString &caption)
+{
+    QString h = caption;
+    return h.replace(u"- "_s, u"-\n"_s).replace(u"/ "_s, u"/\n"_s).replace(u"Výkaz "_s, u"Výkaz\n"_s);
+}
+
+int SetupGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_grid.rowCount(); }
+int SetupGridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_grid.columnCount(); }
+
+QVariant SetupGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row(), col = index.column();
+    const bool logical = m_grid.isLogical(col);
+    switch (role) {
+    case Qt::DisplayRole:
+        return logical ? QVariant() : QVariant(m_grid.cellText(row, col));
+    case Qt::EditRole:
+        return m_grid.cellEditText(row, col);
+    case Qt::CheckStateRole:
+        if (!logical)
+            return {};
+        return m_grid.cellText(row, col) == u"A"_s ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return m_grid.isAmount(col) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    case kFieldLengthRole:
+        return m_grid.fieldLength(col);
+    case kCellInputRole:
+        if (m_grid.isAmount(col))
+            return int(CellInput::Amount);
+        return int(m_grid.table().field(m_grid.fieldIndex(col)).type == dbf::FieldType::Char ? CellInput::Text : CellInput::Digits);
+    default:
+        return {};
+    }
+}
+
+QVariant SetupGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return headerText(m_grid.columns().value(section).header);
+    return QString();
+}
+
+Qt::ItemFlags SetupGridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || m_grid.readOnly() || m_grid.fieldIndex(index.column()) < 0)
+        return f;
+    return m_grid.isLogical(index.column()) ? f | Qt::ItemIsUserCheckable : f | Qt::ItemIsEditable;
+}
+
+bool SetupGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid())
+        return false;
+    QString text;
+    if (role == Qt::CheckStateRole && m_grid.isLogical(index.column()))
+        text = value.toInt() == Qt::Checked ? u"A"_s : u"N"_s;
+    else if (role == Qt::EditRole)
+        text = value.toString();
+    else
+        return false;
+    if (!m_grid.setCell(index.row(), index.column(), text))
+        return false;
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+QWidget *SetupGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    const int length = index.data(kFieldLengthRole).toInt();
+    const auto input = CellInput(index.data(kCellInputRole).toInt());
+    if (input == CellInput::Amount) {
+        // The mask 999 999 999.99: digits with blanks between thousands, a decimal point or comma.
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(u"[0-9 \u00a0]{0,12}([.,][0-9]{0,2})?"_s), edit));
+        edit->setAlignment(Qt::AlignRight);
+    } else if (input == CellInput::Digits) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,%1}"_s.arg(qMax(length, 1))), edit));
+    } else if (length > 0) {
+        edit->setMaxLength(length);
+    }
+    return edit;
+}
+
+SetupGridView::SetupGridView(QWidget *parent) : QTableView(parent)
+{
+    setItemDelegate(new SetupGridDelegate(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                    | QAbstractItemView::DoubleClicked);
+    setTabKeyNavigation(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(14);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setHighlightSections(false);
+}
+
+void SetupGridView::setColumnChars(const QList<int> &chars)
+{
+    const int ch = fontMetrics().averageCharWidth();
+    for (int c = 0; c < chars.size(); ++c)
+        setColumnWidth(c, chars[c] * ch + 12);
+}
+
+void SetupGridView::takeEdit()
+{
+    if (QWidget *editor = indexWidget(currentIndex()); editor && state() == EditingState) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void SetupGridView::keyPressEvent(QKeyEvent *event)
+{
+    // Enter moves on like Tab; the edit of a cell ends in its editor before this.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState
+        && event->modifiers() == Qt::NoModifier) {
+        const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+} // namespace omra::settings::gui

@@ -1,0 +1,46 @@
+#include "settings/gui/setup_screens.h"
+
+#include "settings/captions_setup.h"
+#include "settings/codes_setup.h"
+#include "settings/general_settings.h"
+#include "settings/gui/captions_screen.h"
+#include "settings/gui/codes_screen.h"
+#include "settings/gui/registers_screen.h"
+#include "settings/gui/settings_screen.h"
+#include "settings/registers_setup.h"
+#include "shell/session.h"
+
+namespace omra::settings::gui {
+
+void runRegistersScreen(Session &s, QWidget *parent)
+{
+    RegistersSetup setup(*s.year, *s.ui);
+    RegistersScreen screen(setup, parent);
+    screen.exec();
+}
+
+static void runCodeTableScreen(Session &s, QWidget *parent, CodesSetup::View view)
+{
+    CodesSetup setup(*s.year, *s.ui, view);
+    CodesScreen screen(setup, view, parent);
+    screen.exec();
+}
+
+void runCodesScreen(Session &s, QWidget *parent) { runCodeTableScreen(s, parent, CodesSetup::View::Codes); }
+void runCollectionsScreen(Session &s, QWidget *parent) { runCodeTableScreen(s, parent, CodesSetup::View::Collections); }
+
+void runCaptionsScreen(Session &s, QWidget *parent)
+{
+    CaptionsSetup setup(*s.year, *s.ui);
+    CaptionsScreen screen(setup, parent);
+    screen.exec();
+}
+
+void runSettingsScreen(Session &s, QWidget *parent)
+{
+    GeneralSettings settings(s);
+    SettingsScreen screen(settings, parent);
+    screen.exec();
+}
+
+} // namespace omra::settings::gui
