@@ -83,14 +83,21 @@ void CodesSetup::add()
     if (first >= 0 && first < t.recordCount())
         setCurrentRecord(first);
     reload();
+    // A stored pair: the grid goes to its first row in code order, a received row of a new
+    // collection ("14" followed by blanks sorts first). A new empty code stays current with
+    // its edits pending, at the top with the other blank codes.
+    if (m_view == View::Collections && rowCount() > 0)
+        setCurrentRecord(record(0));
 }
 
 Outcome CodesSetup::remove()
 {
+    const int before = currentRecord();
     if (settleCurrentRow(kSaveQuestion))
         makeReadOnly();
     const int rec = currentRecord();
-    if (rec < 0)
+    // A row added and then not saved is gone: there is nothing left to delete.
+    if (rec < 0 || rec != before)
         return Outcome::Stay;
     // Protected rows stay, without a word.
     if (table().hasField(u"del"_s) && table().logical(rec, u"del"_s))

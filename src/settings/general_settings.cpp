@@ -3,7 +3,7 @@
 #include "platform/dbf/table.h"
 #include "platform/ui/ui_port.h"
 #include "settings/field_text.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 using namespace Qt::Literals::StringLiterals;
 

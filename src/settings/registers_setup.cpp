@@ -94,9 +94,11 @@ void RegistersSetup::add()
 
 Outcome RegistersSetup::remove()
 {
+    const int before = currentRecord();
     settleCurrentRow(kSaveQuestion);
     const int rec = currentRecord();
-    if (rec < 0)
+    // A row added and then not saved is gone: there is nothing left to delete.
+    if (rec < 0 || rec != before)
         return Outcome::Stay;
     if (linesOf(table().text(rec, u"naz"_s)) > 0) {
         ui().error(QString(), u"Na tomto účte boli pohyby, nemožno ho vymazať!"_s);

@@ -70,7 +70,7 @@ CaptionsScreen::CaptionsScreen(CaptionsSetup &setup, QWidget *parent) : QDialog(
         auto *page = new QWidget;
         auto *grid = new SetupGridView(page);
         grid->setModel(new CaptionRowModel(setup, tab, grid));
-        grid->setColumnChars(QList<int>(setup.columnCount(), 22));
+        grid->setColumnChars(QList<int>(setup.columnCount(), 26));
         grid->horizontalHeader()->setStretchLastSection(false);
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         // One row under its header, the scroll bar below it.
@@ -94,7 +94,7 @@ CaptionsScreen::CaptionsScreen(CaptionsSetup &setup, QWidget *parent) : QDialog(
     buttons->addStretch();
     buttons->addWidget(ok);
     layout->addLayout(buttons);
-    resize(790, 220);
+    resize(790, 180);
 }
 
 void CaptionsScreen::ok()

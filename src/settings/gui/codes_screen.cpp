@@ -14,12 +14,14 @@ CodesScreen::CodesScreen(CodesSetup &setup, CodesSetup::View view, QWidget *pare
     : GridScreen(setup, view == CodesSetup::View::Codes ? u"Stĺpce"_s : u"Zbierky na odoslanie "_s, parent)
 {
     if (view == CodesSetup::View::Codes) {
-        this->view()->setColumnChars({5, 4, 7, 52, 6, 6, 6});
+        this->view()->setColumnChars({5, 6, 7, 52, 6, 6, 6});
+        this->view()->setStretchColumn(3);
         textsAbove()->addWidget(fixedText(
             u"Riadky k kódom  ..00  neupravujte!   Ak treba, vytvorte nový riadok s kódom  ..01, ..02 až ..99 ."_s,
             this, true));
     } else {
-        this->view()->setColumnChars({5, 4, 60, 6});
+        this->view()->setColumnChars({5, 6, 50, 6});
+        this->view()->setStretchColumn(2);
         textsBelow()->addWidget(wrappedText(
             u"(Pri pridávaní novej zbierky je potrebné správne editovať riadok s kódom 14.. a stĺpcom 14 pre "
             "prijatú zbierku,  a tiež riadok s kódom 37.. a stĺpcom 37 pre odoslanú zbierku.)"_s, this));

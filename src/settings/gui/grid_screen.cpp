@@ -29,6 +29,7 @@ GridScreen::GridScreen(SetupGrid &grid, const QString &title, QWidget *parent) :
     auto *bottom = new QHBoxLayout;
     m_below = new QHBoxLayout;
     bottom->addLayout(m_below, 1);
+    bottom->addStretch();
     m_buttons = new QVBoxLayout;
     bottom->addLayout(m_buttons);
     layout->addLayout(bottom);

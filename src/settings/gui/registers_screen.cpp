@@ -14,7 +14,8 @@ namespace omra::settings::gui {
 RegistersScreen::RegistersScreen(RegistersSetup &setup, QWidget *parent)
     : GridScreen(setup, u"Pokladne a účty"_s, parent)
 {
-    view()->setColumnChars({4, 24, 4, 15, 22, 11, 18, 2});
+    view()->setColumnChars({4, 24, 4, 12, 22, 11, 18, 2});
+    view()->setStretchColumn(1);
 
     auto *schemes = new QGridLayout;
     schemes->addWidget(fixedText(u"Účet:"_s, this, true), 0, 0, Qt::AlignTop);

@@ -27,8 +27,15 @@ void SetupGridModel::reload()
 
 QString SetupGridModel::headerText(const QString &caption)
 {
+    // Hyphenated and long headers take two lines, so that the column stays narrow.
     QString h = caption;
-    return h.replace(u"- "_s, u"-\n"_s).replace(u"/ "_s, u"/\n"_s).replace(u"Výkaz "_s, u"Výkaz\n"_s);
+    if (h.contains(u"- "_s))
+        return h.replace(u"- "_s, u"-\n"_s);
+    if (h.contains(u"/ "_s))
+        return h.replace(u"/ "_s, u"/\n"_s);
+    if (const qsizetype blank = h.indexOf(u' '); blank > 0 && (h.size() > 10 || h.startsWith(u"Výkaz"_s)))
+        h[blank] = u'\n';
+    return h;
 }
 
 int SetupGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_grid.rowCount(); }
@@ -134,6 +141,11 @@ void SetupGridView::setColumnChars(const QList<int> &chars)
     const int ch = fontMetrics().averageCharWidth();
     for (int c = 0; c < chars.size(); ++c)
         setColumnWidth(c, chars[c] * ch + 12);
+}
+
+void SetupGridView::setStretchColumn(int column)
+{
+    horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
 }
 
 void SetupGridView::takeEdit()

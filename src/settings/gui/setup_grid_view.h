@@ -63,6 +63,8 @@ public:
     explicit SetupGridView(QWidget *parent = nullptr);
     // Column widths in average characters, one per column.
     void setColumnChars(const QList<int> &chars);
+    // The column that takes the width the others leave.
+    void setStretchColumn(int column);
     // The text of a cell still being edited goes to the model, and the edit ends.
     void takeEdit();
 

@@ -3,12 +3,14 @@
 #include "settings/captions_setup.h"
 #include "settings/codes_setup.h"
 #include "settings/general_settings.h"
+#include "settings/identification_form.h"
 #include "settings/gui/captions_screen.h"
 #include "settings/gui/codes_screen.h"
+#include "settings/gui/identification_screen.h"
 #include "settings/gui/registers_screen.h"
 #include "settings/gui/settings_screen.h"
 #include "settings/registers_setup.h"
-#include "shell/session.h"
+#include "session/session.h"
 
 namespace omra::settings::gui {
 
@@ -40,6 +42,13 @@ void runSettingsScreen(Session &s, QWidget *parent)
 {
     GeneralSettings settings(s);
     SettingsScreen screen(settings, parent);
+    screen.exec();
+}
+
+void runIdentificationScreen(Session &s, QWidget *parent)
+{
+    IdentificationForm form(s.year->udaje(), *s.ui);
+    IdentificationScreen screen(form, parent);
     screen.exec();
 }
 

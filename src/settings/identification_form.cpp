@@ -1,0 +1,79 @@
+#include "settings/identification_form.h"
+
+#include "platform/dbf/table.h"
+#include "platform/ui/ui_port.h"
+#include "settings/field_text.h"
+#include "settings/identification_values.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::settings {
+
+IdentificationForm::IdentificationForm(dbf::Table &udaje, ui::UiPort &ui) : m_udaje(udaje), m_ui(ui) {}
+
+bool IdentificationForm::hasField(const QString &field) const { return m_udaje.recordCount() > 0 && m_udaje.hasField(field); }
+
+int IdentificationForm::length(const QString &field) const
+{
+    return hasField(field) ? m_udaje.field(m_udaje.fieldIndex(field)).length : 0;
+}
+
+QString IdentificationForm::value(const QString &field) const
+{
+    if (!hasField(field))
+        return {};
+    const int fi = m_udaje.fieldIndex(field);
+    // A zero number shows as an empty field.
+    if (isNumberField(m_udaje, fi))
+        return m_udaje.integer(0, fi) == 0 ? QString() : QString::number(m_udaje.integer(0, fi));
+    return fieldEditText(m_udaje, 0, fi);
+}
+
+bool IdentificationForm::setValue(const QString &field, const QString &text)
+{
+    if (!hasField(field))
+        return false;
+    if (const auto problem = setFieldText(m_udaje, 0, m_udaje.fieldIndex(field), text)) {
+        m_ui.warn(u"Pozor!"_s, *problem);
+        return false;
+    }
+    return true;
+}
+
+bool IdentificationForm::ticked(const QString &field) const { return hasField(field) && m_udaje.logical(0, field); }
+
+void IdentificationForm::setTicked(const QString &field, bool on)
+{
+    if (hasField(field))
+        setFieldText(m_udaje, 0, m_udaje.fieldIndex(field), on ? u"A"_s : u"N"_s);
+}
+
+OfferedValues IdentificationForm::offered() const
+{
+    // The record as typed so far, pending edits included.
+    const IdentificationRecord id = readIdentification(m_udaje);
+    const Signatories used = signatories(id);
+    return {id.meno1, id.tel0, used.compilerPhone, id.nazov1, id.nazov2, id.adresa1, id.adresa2,
+            postcodeOf(id.adresa2), townOf(id.adresa2)};
+}
+
+bool IdentificationForm::hasUnsavedEdits() const { return m_udaje.hasPendingEdits(); }
+
+Outcome IdentificationForm::ok()
+{
+    if (!hasUnsavedEdits())
+        return Outcome::Close;
+    if (askSave(m_ui, u"CHCETE ULOŽIŤ OPRAVU ZÁZNAMU DO DATABÁZY?"_s)) {
+        try {
+            m_udaje.commitAll();
+        } catch (const dbf::Error &e) {
+            m_udaje.revertAll();
+            m_ui.error(u"Chyba"_s, e.message());
+        }
+    } else {
+        m_udaje.revertAll();
+    }
+    return Outcome::Close;
+}
+
+} // namespace omra::settings

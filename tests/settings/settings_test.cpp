@@ -1,0 +1,164 @@
+// The identification record's screen, the general settings and the column captions: what the
+// boxes offer, the save questions, and the wording of a parish or a community.
+#include "settings/captions_setup.h"
+#include "settings/general_settings.h"
+#include "settings/identification_form.h"
+#include "totals/journal_builder.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace omra;
+using namespace omra::settings;
+using namespace omra::testing;
+using Tab = omra::settings::CaptionsSetup::Tab;
+
+// Readable failures: texts print as text.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct SettingsTest : ::testing::Test
+{
+    YearSession ys;
+    dbf::Table &udaje() { return ys.s.year->udaje(); }
+    dbf::Table &obr() { return ys.s.year->obr(); }
+};
+
+TEST_F(SettingsTest, TheBoxesOfferWhatTheConfirmedFieldsGive)
+{
+    IdentificationForm form(udaje(), ys.ui);
+    struct Case { const char16_t *adresa2, *psc, *obec; };
+    const Case addresses[] = {
+        {u"010 01 Žilina", u"01001", u"Žilina"},
+        {u"01001 Žilina", u"01001", u"Žilina"},   // five digits, a blank, the town from the seventh
+        {u"010 01   Nová Baňa", u"01001", u"Nová Baňa"},
+        {u"01001", u"01001", u""},                // shorter than seven characters: no town
+        {u"", u"", u""},
+    };
+    for (const Case &c : addresses) {
+        SCOPED_TRACE(QString::fromUtf16(c.adresa2).toStdString());
+        ASSERT_TRUE(form.setValue(u"adresa2"_s, QString::fromUtf16(c.adresa2)));
+        EXPECT_EQ(form.offered().sidlo2, QString::fromUtf16(c.adresa2));
+        EXPECT_EQ(form.offered().psc, QString::fromUtf16(c.psc));
+        EXPECT_EQ(form.offered().obec, QString::fromUtf16(c.obec));
+    }
+
+    ASSERT_TRUE(form.setValue(u"nazov1"_s, u"Rímskokatolícka cirkev"_s));
+    ASSERT_TRUE(form.setValue(u"meno1"_s, u"Ján Kováč"_s));
+    ASSERT_TRUE(form.setValue(u"tel0"_s, u"041 562 11 11"_s));
+    ASSERT_TRUE(form.setValue(u"tel1"_s, u"0905 111 222"_s));
+    EXPECT_EQ(form.offered().naz1, u"Rímskokatolícka cirkev"_s);
+    EXPECT_EQ(form.offered().approver, u"Ján Kováč"_s);
+    EXPECT_EQ(form.offered().compilerPhone, u"041 562 11 11"_s);
+    // The approver's box offers the compiler's telephone as it is used.
+    struct Phone { bool tel1_; const char16_t *approverPhone; };
+    for (const Phone &p : {Phone{false, u"0905 111 222"}, Phone{true, u"041 562 11 11"}}) {
+        form.setTicked(u"tel1_"_s, p.tel1_);
+        EXPECT_EQ(form.offered().approverPhone, QString::fromUtf16(p.approverPhone));
+    }
+}
+
+TEST_F(SettingsTest, TheIdentificationRecordIsStoredOnYesAndLeftOnNo)
+{
+    const QString before = udaje().text(0, u"nazov2"_s);
+    for (ui::Answer a : {ui::Answer::No, ui::Answer::Yes}) {
+        ys.ui.clear();
+        IdentificationForm form(udaje(), ys.ui);
+        EXPECT_EQ(form.ok(), Outcome::Close);   // nothing changed: nothing asked
+        EXPECT_TRUE(ys.ui.texts().isEmpty());
+        ASSERT_TRUE(form.setValue(u"nazov2"_s, u"Farnosť Žilina - Bánová"_s));
+        ASSERT_TRUE(form.setValue(u"ico"_s, u"00178616"_s));
+        ys.ui.answer(a);
+        EXPECT_EQ(form.ok(), Outcome::Close);
+        EXPECT_EQ(ys.ui.texts(), QStringList{u"CHCETE ULOŽIŤ OPRAVU ZÁZNAMU DO DATABÁZY?"_s});
+        EXPECT_FALSE(udaje().hasPendingEdits());
+        EXPECT_EQ(udaje().text(0, u"nazov2"_s), a == ui::Answer::Yes ? u"Farnosť Žilina - Bánová"_s : before);
+    }
+    EXPECT_EQ(udaje().integer(0, u"ico"_s), 178616);
+    IdentificationForm form(udaje(), ys.ui);
+    EXPECT_EQ(form.value(u"ico"_s), u"178616"_s);
+    // Ten digits do not fit the organisation number: said, and nothing changes.
+    EXPECT_FALSE(form.setValue(u"ico"_s, u"1234567890"_s));
+    EXPECT_EQ(ys.ui.shown().last().message.icon, ui::Icon::Exclamation);
+    EXPECT_FALSE(udaje().hasPendingEdits());
+}
+
+TEST_F(SettingsTest, TheChoiceOfParishOrCommunityRewritesTheWordingWhateverTheAnswer)
+{
+    struct Case { int pouziv; std::optional<ui::Answer> answer; const char16_t *vr32, *v30, *v31; };
+    const Case cases[] = {
+        {2, ui::Answer::Yes, u"Náklady na komunitné priestory", u"Energie         - komunita", u"Bežné opravy - komunita"},
+        {1, ui::Answer::No, u"Náklady na komunitné priestory", u"Energie         - komunita", u"Bežné opravy - komunita"},
+        {1, ui::Answer::Yes, u"Náklady na farské priestory", u"Energie         - fara", u"Bežné opravy - fara"},
+        {0, ui::Answer::Yes, u"Náklady na farské priestory", u"Energie         - fara", u"Bežné opravy - fara"},
+        {2, ui::Answer::Yes, u"Náklady na komunitné priestory", u"Energie         - komunita", u"Bežné opravy - komunita"},
+        // Closed without a change: the stored choice rewrites captions changed meanwhile.
+        {2, std::nullopt, u"Náklady na komunitné priestory", u"Energie         - komunita", u"Bežné opravy - komunita"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pouziv);
+        ys.ui.clear();
+        obr().setText(0, u"v30"_s, u"Plyn a elektrina"_s);
+        obr().commit(0);
+        GeneralSettings settings(ys.s);
+        settings.setUsage(c.pouziv);
+        if (c.answer)
+            ys.ui.answer(*c.answer);
+        EXPECT_EQ(settings.ok(), Outcome::Close);
+        EXPECT_EQ(ys.ui.texts(), c.answer ? QStringList{u"CHCETE ULOŽIŤ OPRAVY DO DATABÁZY?"_s} : QStringList{});
+        EXPECT_EQ(ys.s.state.vr_32, QString::fromUtf16(c.vr32));
+        EXPECT_EQ(obr().text(0, u"v30"_s), QString::fromUtf16(c.v30));
+        EXPECT_EQ(obr().text(0, u"v31"_s), QString::fromUtf16(c.v31));
+        EXPECT_FALSE(obr().hasPendingEdits());
+    }
+    EXPECT_TRUE(ys.ui.unexpected().isEmpty());
+}
+
+TEST_F(SettingsTest, OptionsAndQuickTextsAreStoredAsChosen)
+{
+    GeneralSettings settings(ys.s);
+    EXPECT_EQ(settings.offeredDate(), 1);
+    EXPECT_EQ(settings.quickText(12), u"veriaci"_s);
+    settings.setOfferedDate(2);
+    EXPECT_TRUE(settings.setQuickText(11, u"zbierka v kostole"_s));
+    EXPECT_FALSE(settings.setQuickText(12, QString(41, u'x')));   // longer than the field
+    ys.ui.answer(ui::Answer::Yes);
+    settings.ok();
+    EXPECT_EQ(udaje().integer(0, u"dat"_s), 2);
+    EXPECT_EQ(udaje().text(0, u"ff11"_s), u"zbierka v kostole"_s);
+    EXPECT_EQ(udaje().text(0, u"ff12"_s), u"veriaci"_s);
+}
+
+TEST_F(SettingsTest, CaptionsRunInTheHeadersOrderAndAreStoredOnYes)
+{
+    const QStringList &h = CaptionsSetup::headers();
+    ASSERT_EQ(h.size(), 44);
+    EXPECT_EQ(h.mid(0, 7), (QStringList{u"U01"_s, u"U02"_s, u"U03"_s, u"U04"_s, u"U00"_s, u"U05"_s, u"U06"_s}));
+    EXPECT_EQ(h[12], u"U12"_s);
+    EXPECT_EQ(h[13], u"P13"_s);
+    EXPECT_EQ(h[25], u"V25"_s);
+    EXPECT_EQ(h.last(), u"V43"_s);
+
+    dbf::Table &tlac = ys.s.year->tlac();
+    for (ui::Answer a : {ui::Answer::No, ui::Answer::Yes}) {
+        ys.ui.clear();
+        CaptionsSetup setup(*ys.s.year, ys.ui);
+        EXPECT_EQ(setup.caption(Tab::Screen, 4), obr().text(0, u"u00"_s));   // by name
+        EXPECT_EQ(setup.caption(Tab::Print, 4), tlac.text(0, 4));            // by position
+        EXPECT_EQ(setup.caption(Tab::Screen, 30), obr().text(0, u"v30"_s));
+        ASSERT_TRUE(setup.setCaption(Tab::Screen, 4, u"Kód pohybu"_s));
+        ASSERT_TRUE(setup.setCaption(Tab::Print, 0, u"Č."_s));
+        ys.ui.answer(a);
+        EXPECT_EQ(setup.ok(), Outcome::Close);
+        EXPECT_EQ(ys.ui.texts(), QStringList{u"CHCETE ULOŽIŤ ZMENY?"_s});
+        EXPECT_EQ(obr().text(0, u"u00"_s) == u"Kód pohybu"_s, a == ui::Answer::Yes);
+        EXPECT_EQ(tlac.text(0, 0) == u"Č."_s, a == ui::Answer::Yes);
+    }
+    ys.ui.clear();
+    CaptionsSetup untouched(*ys.s.year, ys.ui);
+    EXPECT_EQ(untouched.ok(), Outcome::Close);
+    EXPECT_TRUE(ys.ui.texts().isEmpty());
+}
+
+} // namespace
