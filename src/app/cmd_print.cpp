@@ -9,7 +9,6 @@
 
 #include "platform/report/document_text.h"
 #include "platform/report/printouts.h"
-#include "print/layout_files.h"
 #include "print/printing.h"
 
 #include <QDir>
@@ -55,24 +54,19 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     report::PrintoutRegistry registry;
     installPrintouts(registry);
+    // Only a printout of the program: a name is never taken for a path of a layout file.
     const report::Printout *p = registry.find(name);
-    report::Printout plain;
     if (!p) {
-        // A layout with no printout of its own: one empty record, the options as named values.
-        plain.name = plain.layout = name;
-        plain.build = [](const report::PrintRequest &r) {
-            report::PrintJob j;
-            j.values = r.options;
-            return j;
-        };
-        p = &plain;
-        if (!QFileInfo::exists(print::layoutToRun(QDir::currentPath(), name))) {
-            err << u"Neznáma zostava: %1\n"_s.arg(name);
-            return 1;
-        }
+        QStringList known;
+        for (const auto &[n, printout] : registry.all())
+            known << n;
+        err << u"Neznáma zostava: %1. Zostavy programu: %2.\n"_s.arg(name, known.join(u", "_s));
+        return 1;
     }
     report::PrintRequest req{QDir::currentPath(), options, {}};
     const report::PrintOutcome o = print::makeDocument(*p, req);
+    for (const QString &n : o.notices)
+        out << n << u'\n';
     for (const QString &m : o.messages)
         err << m << u'\n';
     const QString target = pdf.isEmpty() ? text : pdf;
@@ -99,7 +93,8 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     const int pages = int(o.document.pages.size());
     const QString word = pages == 1 ? u"strana"_s : pages >= 2 && pages <= 4 ? u"strany"_s : u"strán"_s;
     out << u"Zostava %1: %2 %3 do %4\n"_s.arg(name).arg(pages).arg(word, pdf.isEmpty() ? text : pdf);
-    return 0;
+    // Written, but with faults the user must see (an element printed empty): not a success.
+    return o.messages.isEmpty() ? 0 : 1;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "print/form_customization.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,6 +39,38 @@ CopyResult prepareFormForEditing(const QString &programDir, const CustomizableFo
                            u"tlac/"_s + form.copyName + u".xml"_s);
     }
     return r;
+}
+
+bool hasCustomCopy(const QString &programDir, const CustomizableForm &form)
+{
+    return QFileInfo(customCopyPath(programDir, form.copyName)).isFile();
+}
+
+QString restoreQuestion(const CustomizableForm &form)
+{
+    return u"Vrátiť pôvodný formulár „%1“?\nVaše úpravy v súbore %2 sa odstránia a tlačiť sa bude podľa "
+           u"pôvodnej predlohy programu."_s.arg(form.label, u"tlac/"_s + form.copyName + u".xml"_s);
+}
+
+QString restoreStandardForm(const QString &programDir, const CustomizableForm &form)
+{
+    const QString copy = customCopyPath(programDir, form.copyName);
+    QFile f(copy);
+    if (!f.exists() || f.remove())
+        return {};
+    return u"Upravený formulár „%1“ (%2) nemožno odstrániť: %3"_s
+        .arg(form.label, QDir(programDir).relativeFilePath(copy), f.errorString());
+}
+
+QString restoreAdvice(const QString &programDir, const QString &layoutName, const QString &copyPath)
+{
+    const QString rel = QDir(programDir).relativeFilePath(copyPath);
+    for (const CustomizableForm &form : customizableForms())
+        if (form.copyName.compare(layoutName + u'_', Qt::CaseInsensitive) == 0)
+            return u"Tlačí sa podľa vašej upravenej kópie %1. Pôvodný formulár vrátite v menu Tlač → "
+                   u"Úprava formulárov tlačidlom „Pôvodný“ pri formulári „%2“."_s.arg(rel, form.label);
+    return u"Tlačí sa podľa vašej upravenej kópie %1. Pôvodnú zostavu vrátite, keď tento súbor "
+           u"odstránite."_s.arg(rel);
 }
 
 } // namespace omra::print

@@ -1,21 +1,33 @@
 // Running printouts.
 #include "print/printing.h"
 
+#include "print/form_customization.h"
 #include "print/layout_files.h"
+
+#include <QFileInfo>
 
 namespace omra::print {
 
 report::PrintOutcome makeDocument(const report::Printout &p, const report::PrintRequest &request)
 {
-    return report::makeDocument(p, request, [&request](const QString &name) {
-        return layoutToRun(request.programDir, name);
+    QString layoutName, path;
+    report::PrintOutcome out = report::makeDocument(p, request, [&](const QString &name) {
+        layoutName = name;
+        path = layoutToRun(request.programDir, name);
+        return path;
     });
+    const bool usersCopy = !path.isEmpty() && path != standardLayoutPath(request.programDir, layoutName);
+    if (usersCopy && !out.messages.isEmpty() && !out.document.stopped)
+        out.messages << restoreAdvice(request.programDir, layoutName, path);
+    return out;
 }
 
 report::PrintOutcome runPrintout(const report::Printout &p, const report::PrintRequest &request,
-                                 PrintMode mode, report::PrinterPort &printer)
+                                 PrintMode mode, report::PrinterPort &printer, const ShowMessages &show)
 {
     report::PrintOutcome out = makeDocument(p, request);
+    if (!out.messages.isEmpty() && show)
+        show(out.messages);
     if (!out.ok)
         return out;
     sendToPrinter(out.document, mode, printer, p.alwaysPreview);

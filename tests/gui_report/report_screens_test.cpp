@@ -201,10 +201,30 @@ TEST(PrintDialogs, CustomizationMakesTheCopyAndOpensIt)
     QStringList opened;
     omra::print::gui::FormCustomizationDialog d(dir.path(), [&](const QString &p, const QString &n) { opened << n << p; });
     EXPECT_EQ(d.windowTitle(), u"Úprava formulárov"_s);
-    EXPECT_EQ(d.findChildren<QPushButton *>().size(), 11);
+    EXPECT_EQ(d.findChildren<QPushButton *>().size(), 21);   // ten forms, each with "Pôvodný", and close
+    QPushButton *restore = d.findChild<QPushButton *>(u"prehlad_povodny"_s);
+    ASSERT_TRUE(restore);
+    EXPECT_FALSE(restore->isEnabled());   // nothing to bring back yet
     d.findChild<QPushButton *>(u"prehlad_"_s)->click();
     EXPECT_EQ(opened, (QStringList{u"prehlad_"_s, dir.filePath(u"tlac/prehlad_.xml"_s)}));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(u"tlac/prehlad_.xml"_s)));
+    EXPECT_TRUE(restore->isEnabled());
+
+    // "Pôvodný" asks first; No keeps the user's copy, Yes removes it.
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString asked;
+        QTimer::singleShot(0, [&asked, answer] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked = box->text();
+                box->button(answer)->click();
+            }
+        });
+        restore->click();
+        EXPECT_TRUE(asked.contains(u"Vrátiť pôvodný formulár „Prehľad“?"_s) && asked.contains(u"tlac/prehlad_.xml"_s))
+            << asked.toStdString();
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(u"tlac/prehlad_.xml"_s)), answer == QMessageBox::No);
+    }
+    EXPECT_FALSE(restore->isEnabled());
 
     // No factory copy: a message naming the layout, nothing opened.
     opened.clear();

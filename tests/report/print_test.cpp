@@ -176,3 +176,59 @@ TEST(PrintCommand, WritesPdfOfARegisteredPrintoutOrReportsWhy)
     EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardError()).contains(u"Neznáma zostava: neexistuje"_s));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"n.pdf"_s)));
 }
+
+TEST(PrintLayouts, MessagesComeBeforeThePagesAndABrokenCopySaysHowToGoBack)
+{
+    // The warning about a faulty expression used to come only after the preview was closed, and
+    // a broken copy of the user's left no word about how to get the standard form back.
+    QTemporaryDir dir;
+    const QString prog = dir.path();
+    writeFile(prog + u"/layouts/prehlad.xml"_s, layoutSaying("standard"));
+    writeFile(prog + u"/tlac/prehlad_.xml"_s,
+              "<layout><band type=\"title\" height=\"5\"><field width=\"150\" expression=\"bum()\"/></band></layout>");
+    QStringList order;
+    struct OrderedPrinter : FakePrinter
+    {
+        QStringList *order;
+        void preview(const Document &d, bool withDialog) override { *order << u"preview"_s; FakePrinter::preview(d, withDialog); }
+    } p;
+    p.order = &order;
+    const ShowMessages show = [&order](const QStringList &m) { order << u"warning: "_s + m.join(u" | "_s); };
+    PrintOutcome o = runPrintout(printout(u"prehlad"_s, u"prehlad"_s), {prog, {}, {}}, PrintMode::Preview, p, show);
+    ASSERT_EQ(order.size(), 2) << order.join(u'\n').toStdString();
+    EXPECT_TRUE(order[0].contains(u"tlac/prehlad_.xml, riadok 1"_s) && order[0].contains(u"neznámy názov „bum“"_s)
+                && order[0].contains(u"tlačidlom „Pôvodný“ pri formulári „Prehľad“"_s)) << order[0].toStdString();
+    EXPECT_EQ(order[1], u"preview"_s);
+    EXPECT_EQ(p.lastText, QString());   // the faulty element prints nothing
+
+    // A copy that cannot be read: nothing to preview, and the same advice.
+    order.clear();
+    writeFile(prog + u"/tlac/prehlad_.xml"_s, "<layout><band/></layout>");
+    o = runPrintout(printout(u"prehlad"_s, u"prehlad"_s), {prog, {}, {}}, PrintMode::Preview, p, show);
+    EXPECT_FALSE(o.ok);
+    ASSERT_EQ(order.size(), 1);
+    EXPECT_TRUE(order[0].contains(u"Pôvodný"_s)) << order[0].toStdString();
+
+    // A copy no button edits: the advice names the file to remove.
+    writeFile(prog + u"/layouts/prehla2.xml"_s, layoutSaying("standard2"));
+    writeFile(prog + u"/tlac/prehla2_.xml"_s, "<layout><band/></layout>");
+    o = runPrintout(printout(u"prehla2"_s, u"prehla2"_s), {prog, {}, {}}, PrintMode::Preview, p, show);
+    EXPECT_TRUE(o.messages.last().contains(u"vrátite, keď tento súbor odstránite"_s)) << o.messages.last().toStdString();
+}
+
+TEST(PrintCommand, AcceptsOnlyThePrintoutsOfTheProgram)
+{
+    // A path given as the name used to be run as a layout file.
+    QTemporaryDir dir;
+    QProcess proc;
+    proc.setWorkingDirectory(QStringLiteral(OMRA_PROGRAM_DIR));
+    for (const QString &name : {u"../../tmp/x"_s, u"layouts/ukazka"_s, u"doklad_"_s}) {
+        proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, name, u"--pdf"_s, dir.filePath(u"n.pdf"_s)});
+        ASSERT_TRUE(proc.waitForFinished(60000));
+        EXPECT_EQ(proc.exitCode(), 1) << name.toStdString();
+        const QString e = QString::fromUtf8(proc.readAllStandardError());
+        EXPECT_TRUE(e.contains(u"Neznáma zostava: "_s + name) && e.contains(u"doklad, doklad3"_s)) << e.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"n.pdf"_s)));
+    }
+}
+

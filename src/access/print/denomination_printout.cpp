@@ -156,10 +156,11 @@ void printDenominationList(Session &session, const DenominationList &list, repor
     report::PrintRequest req;
     req.programDir = session.folder.root();
     req.context = DenominationPrintContext{&list, session.year ? &session.year->udaje() : nullptr, session.today()};
-    const report::PrintOutcome outcome = print::runPrintout(denominationPrintout(list.variant()), req,
-                                                            print::printModeFrom(session.state.prn), printer);
-    if (!outcome.messages.isEmpty() && session.ui)
-        session.ui->warn(u"Peňažný lístok"_s, outcome.messages.join(u'\n'));
+    print::runPrintout(denominationPrintout(list.variant()), req, print::printModeFrom(session.state.prn), printer,
+                       [&session](const QStringList &messages) {
+                           if (session.ui)
+                               session.ui->warn(u"Peňažný lístok"_s, messages.join(u'\n'));
+                       });
 }
 
 } // namespace omra::access

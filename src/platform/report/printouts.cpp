@@ -39,6 +39,7 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
         out.messages << job.error;
         return out;
     }
+    out.notices = job.notices;
     if (job.nothingToPrint)
         return out;
     const QString name = job.layout.isEmpty() ? p.layout : job.layout;

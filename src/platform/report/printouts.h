@@ -34,6 +34,8 @@ struct PrintJob
     QString layout;                          // a layout other than the printout's own (doklad3)
     bool nothingToPrint = false;             // the printout decided to print nothing, silently
     QString error;                           // a Slovak message: nothing is printed
+    QStringList notices;                     // status texts the window shows while it prints
+                                             // ("Neviem..."); not faults
     std::shared_ptr<void> keepAlive;         // anything the records need to live (tables)
 };
 
@@ -71,6 +73,7 @@ struct PrintOutcome
     bool ok = false;            // the document was made (it may still have messages)
     bool printed = false;       // it was handed to the printer side
     QStringList messages;       // errors and expression problems, Slovak, naming the layout
+    QStringList notices;        // the printout's status texts (PrintJob::notices)
     Document document;
 };
 

@@ -6,6 +6,7 @@
 #include "print/form_customization.h"
 
 #include <QDir>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,19 +23,52 @@ FormCustomizationDialog::FormCustomizationDialog(QString programDir, OpenEditor 
     setWindowTitle(u"Úprava formulárov"_s);
     setModal(true);
     auto *lay = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    lay->addLayout(grid);
     const auto &forms = customizableForms();
     for (int i = 0; i < int(forms.size()); ++i) {
         auto *b = new QPushButton(forms[size_t(i)].label);
         b->setAutoDefault(false);
         b->setObjectName(forms[size_t(i)].copyName);
         connect(b, &QPushButton::clicked, this, [this, i] { edit(i); });
-        lay->addWidget(b);
+        grid->addWidget(b, i, 0);
+        // Brings the standard form back: enabled while the user has a copy of it.
+        auto *restore = new QPushButton(u"Pôvodný"_s);
+        restore->setAutoDefault(false);
+        restore->setObjectName(forms[size_t(i)].copyName + u"povodny"_s);
+        restore->setToolTip(u"Odstráni vašu upravenú kópiu formulára; tlačí sa potom podľa pôvodnej predlohy programu."_s);
+        connect(restore, &QPushButton::clicked, this, [this, i] { restoreStandard(i); });
+        grid->addWidget(restore, i, 1);
+        m_restore.push_back(restore);
     }
+    refreshRestoreButtons();
     lay->addSpacing(8);
     auto *close = new QPushButton(u"Zavri&eť"_s);
     close->setObjectName(u"zavriet"_s);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     lay->addWidget(close);
+}
+
+void FormCustomizationDialog::refreshRestoreButtons()
+{
+    const auto &forms = customizableForms();
+    for (size_t i = 0; i < m_restore.size() && i < forms.size(); ++i)
+        m_restore[i]->setEnabled(hasCustomCopy(m_programDir, forms[i]));
+}
+
+void FormCustomizationDialog::restoreStandard(int formIndex)
+{
+    const auto &forms = customizableForms();
+    if (formIndex < 0 || formIndex >= int(forms.size()))
+        return;
+    const CustomizableForm &form = forms[size_t(formIndex)];
+    if (QMessageBox::question(this, u"Úprava formulárov"_s, restoreQuestion(form), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const QString err = restoreStandardForm(m_programDir, form);
+    if (!err.isEmpty())
+        QMessageBox::warning(this, u"Úprava formulárov"_s, err);
+    refreshRestoreButtons();
 }
 
 void FormCustomizationDialog::edit(int formIndex)
@@ -50,6 +84,7 @@ void FormCustomizationDialog::edit(int formIndex)
     }
     if (m_open) {
         m_open(r.path, form.copyName);
+        refreshRestoreButtons();
         return;
     }
     report::gui::LayoutEditor editor(this);
@@ -66,6 +101,7 @@ void FormCustomizationDialog::edit(int formIndex)
         return;
     }
     editor.exec();
+    refreshRestoreButtons();
 }
 
 } // namespace omra::print::gui

@@ -1,9 +1,13 @@
 // The dialog "Úprava formulárov": ten buttons, each making the user's copy of a printout's
-// layout (from the factory copy when missing) and opening it in the layout editor.
+// layout (from the factory copy when missing) and opening it in the layout editor, each with a
+// button "Pôvodný" beside it that removes the copy, so that the standard form prints again.
 #pragma once
 
 #include <QDialog>
 #include <functional>
+#include <vector>
+
+class QPushButton;
 
 namespace omra { struct Session; }
 namespace omra::report { class PrintoutRegistry; }
@@ -26,12 +30,17 @@ public:
     // What a button press does (also for tests): the copy is prepared and opened, or a message
     // naming the layout is shown.
     void edit(int formIndex);
+    // "Pôvodný": after a question, the user's copy is removed and the standard form prints again.
+    void restoreStandard(int formIndex);
 
 private:
+    void refreshRestoreButtons();
+
     QString m_programDir;
     OpenEditor m_open;
     Session *m_session = nullptr;
     const report::PrintoutRegistry *m_printouts = nullptr;
+    std::vector<QPushButton *> m_restore;
 };
 
 } // namespace omra::print::gui

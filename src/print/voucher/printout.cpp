@@ -1,6 +1,7 @@
 #include "print/voucher/printout.h"
 
 #include "platform/report/printouts.h"
+#include "platform/ui/scripted_ui.h"
 #include "print/printing.h"
 #include "platform/ui/ui_port.h"
 #include "print/voucher/layout_data.h"
@@ -126,9 +127,15 @@ report::PrintJob batchJob(const report::PrintRequest &req, std::optional<int> fo
         return out;
     }
     job.layout = *layout;
-    job.vouchers = buildVouchers(*t->omra, *t->ucpok, *year, job.range, nullptr);
+    // The status texts the window shows while it builds the vouchers ("Neviem..." for an
+    // amount without words) are the batch command's notices.
+    ui::ScriptedUi statuses(true);
+    job.vouchers = buildVouchers(*t->omra, *t->ucpok, *year, job.range, &statuses);
     out = jobFrom(job, *t->udaje, 1);
     out.keepAlive = t;
+    for (const ui::ScriptedUi::Shown &shown : statuses.shown())
+        if (shown.kind == ui::ScriptedUi::Shown::Status && !out.notices.contains(shown.text))
+            out.notices << shown.text;
     return out;
 }
 
@@ -205,10 +212,11 @@ void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterP
     report::PrintRequest req;
     req.programDir = session.folder.root();
     req.context = VoucherPrintContext{&*job, &y.udaje(), session.state.prn};
-    const report::PrintOutcome outcome = runPrintout(
-        voucherPrintout(false), req, printModeFrom(session.state.prn), printer);
-    if (!outcome.messages.isEmpty() && session.ui)
-        session.ui->warn(u"Pokladničný doklad"_s, outcome.messages.join(u'\n'));
+    runPrintout(voucherPrintout(false), req, printModeFrom(session.state.prn), printer,
+                [&session](const QStringList &messages) {
+                    if (session.ui)
+                        session.ui->warn(u"Pokladničný doklad"_s, messages.join(u'\n'));
+                });
 }
 
 } // namespace omra::print
