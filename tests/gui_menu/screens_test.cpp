@@ -54,6 +54,32 @@ TEST_F(ScreensTest, BalancesScreenListsRegistersInColumns)
     EXPECT_TRUE(screen.windowTitle().endsWith(u"(po por. č. 3)"_s));
 }
 
+// At 800 x 600 the grid pushed "Číslo účtu" and "Banka" off the screen.
+TEST_F(ScreensTest, BalancesGridFitsItsColumnsIntoTheProgramsWindow)
+{
+    ys.addRegister(u"P", 10000, 1, u"Pokladňa farského úradu Dolná");
+    ys.addRegister(u"B1", 500000000, 1, u"Bežný účet farnosti v meste");
+    dbf::Table &r = ys.registers();
+    r.setText(1, u"cislouctu"_s, u"SK31 1200 0000 1987 4263 7541"_s);
+    r.setText(1, u"banka"_s, u"Všeobecná úverová banka, a.s."_s);
+    r.commit(1);
+    addRecord(j, {{u"ucet", u"B1"}, {u"ucet_p", eur(123456789)}});
+    QWidget window;
+    window.resize(800, 600);
+    totals::gui::BalancesScreen screen(totals::registerTotals(j, ys.registers(), 0), totals::balancesTitle(true, 1), &window);
+    screen.show();
+    QCoreApplication::processEvents();
+    QTableWidget *g = screen.grid();
+    EXPECT_LE(screen.width(), 800);
+    EXPECT_LE(g->horizontalHeader()->length(), g->viewport()->width()) << "no column off the screen";
+    for (int c = 0; c < g->columnCount(); ++c)
+        EXPECT_GT(g->columnWidth(c), g->fontMetrics().horizontalAdvance(u"Účet"_s)) << c;
+    ASSERT_EQ(g->item(0, 0)->text(), u"B1"_s);
+    for (int c = 2; c <= 5; ++c)   // amounts are never cut
+        EXPECT_GE(g->columnWidth(c), g->fontMetrics().horizontalAdvance(g->item(0, c)->text())) << c;
+    EXPECT_EQ(g->item(0, 8)->toolTip(), u"Všeobecná úverová banka, a.s."_s);
+}
+
 TEST_F(ScreensTest, EditableGridCommitsALineWhenLeftAndKeepsTheLastPending)
 {
     for (int i = 1; i <= 3; ++i)

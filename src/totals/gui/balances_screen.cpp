@@ -32,14 +32,39 @@ BalancesScreen::BalancesScreen(const BalanceTable &xc, const QString &title, QWi
             auto *item = new QTableWidgetItem(cells[c]);
             if (c >= 2 && c <= 5)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            else
+                item->setToolTip(cells[c]);   // a narrowed column shows its text whole here
             m_grid->setItem(r, c, item);
         }
     }
+    m_grid->setWordWrap(false);
+    m_grid->setTextElideMode(Qt::ElideRight);
     m_grid->resizeColumnsToContents();
-    // Amount columns hold ten integer digits with their separators and two decimals.
-    const int amountWidth = m_grid->fontMetrics().horizontalAdvance(u"9 999 999 999,99"_s) + 16;
-    for (int c = 2; c <= 5; ++c)
-        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), amountWidth));
+    // Every column on the screen of the program's window: when the columns are wider, the name,
+    // the account number and the bank give up width in proportion to what they have above a
+    // floor (their texts are then cut, and whole in their tooltips); amounts are never cut.
+    const int available = (parent ? parent->window()->width() : 800) - 10 - 2 * 11 - 4;
+    m_grid->setMinimumWidth(0);
+    int total = 0;
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        total += m_grid->columnWidth(c);
+    const int floor = m_grid->fontMetrics().horizontalAdvance(u"Číslo účtu"_s) + 12;
+    const int shrinkable[] = {1, 7, 8};
+    int room = 0;
+    for (int c : shrinkable)
+        room += std::max(0, m_grid->columnWidth(c) - floor);
+    if (total > available && room > 0) {
+        const int cut = std::min(room, total - available);
+        int done = 0;
+        for (int i = 0; i < 3; ++i) {
+            const int c = shrinkable[i];
+            const int above = std::max(0, m_grid->columnWidth(c) - floor);
+            const int share = i == 2 ? cut - done : int(qint64(cut) * above / room);
+            m_grid->setColumnWidth(c, m_grid->columnWidth(c) - share);
+            done += share;
+        }
+    }
+    m_grid->horizontalHeader()->setStretchLastSection(true);
 
     auto *back = new QPushButton(u"NÁVRAT"_s);
     back->setDefault(true);
@@ -50,7 +75,7 @@ BalancesScreen::BalancesScreen(const BalanceTable &xc, const QString &title, QWi
     buttons->addStretch();
     buttons->addWidget(back);
     layout->addLayout(buttons);
-    resize(790, 300);   // within the program's window; the account columns scroll
+    resize(available + 2 * 11 + 4, 300);   // within the program's window
 }
 
 void showBalances(Session &s, QWidget *parent)
