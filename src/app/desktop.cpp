@@ -32,6 +32,8 @@ int runDesktop(int argc, char **argv)
         app.installTranslator(&qtSlovak);
     ui::SlovakQtTexts buttonTexts;
     app.installTranslator(&buttonTexts);
+    ui::LatinAccessKeys latinKeys;
+    app.installEventFilter(&latinKeys);
 
     // The program folder is the working folder.
     const QString folder = QDir::currentPath();

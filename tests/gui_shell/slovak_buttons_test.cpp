@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,5 +23,32 @@ TEST(SlovakQtTexts, StandardButtonsReadSlovak)
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), u"Zrušiť"_s);
     QDialogButtonBox bb(QDialogButtonBox::Ok | QDialogButtonBox::Close);
     EXPECT_EQ(bb.button(QDialogButtonBox::Close)->text(), u"Zavrieť"_s);
+    QCoreApplication::removeTranslator(&texts);
+}
+
+// The access key of "&Áno" is "Á", which a keyboard without Slovak letters cannot type: "A"
+// presses it too, alone in a message box and with Alt in any window.
+TEST(LatinAccessKeys, AnswerYesWithALetterWithoutItsMark)
+{
+    omra::ui::SlovakQtTexts texts;
+    QCoreApplication::installTranslator(&texts);
+    omra::ui::LatinAccessKeys keys;
+    qApp->installEventFilter(&keys);
+    struct Case { Qt::KeyboardModifiers mods; QMessageBox::StandardButton answer; } cases[] = {
+        {Qt::NoModifier, QMessageBox::Yes}, {Qt::AltModifier, QMessageBox::Yes}, {Qt::ControlModifier, QMessageBox::No}};
+    for (const Case &c : cases) {
+        QMessageBox box(QMessageBox::Question, u"OMRA"_s, u"Uložiť opravu ?"_s, QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        QTimer::singleShot(0, &box, [&box, &c] {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &box, Qt::Key_A, c.mods);
+            // Whatever the key did not answer, the default button does.
+            QTimer::singleShot(400, &box, [&box] {
+                if (box.isVisible())
+                    box.button(QMessageBox::No)->click();
+            });
+        });
+        EXPECT_EQ(box.exec(), c.answer) << int(c.mods);
+    }
+    qApp->removeEventFilter(&keys);
     QCoreApplication::removeTranslator(&texts);
 }

@@ -1,5 +1,10 @@
 #include "platform/ui/gui/slovak_qt_texts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,6 +26,59 @@ QString SlovakQtTexts::translate(const char *context, const char *sourceText, co
         if (std::strcmp(t.en, sourceText) == 0)
             return QString::fromUtf16(t.sk);
     return QString();
+}
+
+namespace {
+
+// The letter after the '&' of a button's text, upper case; a null character when there is none.
+QChar mnemonicOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return text[i + 1].toUpper();
+    }
+    return {};
+}
+
+QChar withoutMark(QChar c)
+{
+    const QString d = QString(c).normalized(QString::NormalizationForm_D);
+    return d.isEmpty() ? c : d[0];
+}
+
+} // namespace
+
+bool LatinAccessKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return false;
+    auto *k = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() < Qt::Key_A || k->key() > Qt::Key_Z || (mods != Qt::NoModifier && mods != Qt::AltModifier))
+        return false;
+    QWidget *window = static_cast<QWidget *>(watched)->window();
+    if (mods == Qt::NoModifier && !qobject_cast<QMessageBox *>(window))
+        return false;
+    const QChar letter(u'A' + (k->key() - Qt::Key_A));
+    QAbstractButton *target = nullptr;
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || !b->isEnabled())
+            continue;
+        const QChar m = mnemonicOf(b->text());
+        if (m == letter)
+            return false;   // a button has this very letter: it is its key
+        if (!m.isNull() && m != letter && withoutMark(m) == letter)
+            target = b;
+    }
+    if (!target)
+        return false;
+    target->animateClick();
+    return true;
 }
 
 } // namespace omra::ui
