@@ -37,6 +37,8 @@ QString JournalEditor::value(const QString &field) const
     const dbf::Table &j = m_session.year->omra();
     if (rec < 0 || !j.hasField(field))
         return {};
+    if (m_refused && m_refused->field == field)
+        return m_refused->text;
     if (isAmountField(field))
         return j.money(rec, field).toStringBlankZero();
     if (isNumberField(field))
@@ -78,6 +80,12 @@ QString JournalEditor::windowTitle() const
 
 QString JournalEditor::statusText(const QString &field) const
 {
+    // A column's caption is often cut on the screen: the status bar shows it whole.
+    if (classificationFields().contains(field)) {
+        const dbf::Table &obr = m_session.year->obr();
+        const QString caption = obr.recordCount() > 0 && obr.hasField(field) ? obr.text(0, field).trimmed() : QString();
+        return caption.isEmpty() ? QString() : columnNumber(field) + u"  "_s + caption;
+    }
     if (moneyFields().contains(field))
         return u"F9 - vloží hodnotu vypočítanú naposledy v kalkulačke"_s;
     if (field == u"popis"_s)
@@ -91,6 +99,7 @@ QString JournalEditor::statusText(const QString &field) const
 
 void JournalEditor::activate(bool allFields)
 {
+    m_refused.reset();
     m_allFields = allFields;
     m_session.state.lukaz = allFields;
     if (allFields) {
@@ -147,6 +156,7 @@ bool JournalEditor::startAdd(bool copy)
 
 bool JournalEditor::guardedStart(const std::function<void()> &start)
 {
+    m_refused.reset();
     m_remembered = current();
     try {
         start();
@@ -350,6 +360,8 @@ void JournalEditor::unbindPageKeys() { m_keys = Keys::None; }
 
 void JournalEditor::pageKey(PageKey k)
 {
+    if (keepRefused())
+        return;
     switch (m_keys) {
     case Keys::View:
         moveBy(k);
@@ -411,14 +423,18 @@ bool JournalEditor::offerAnotherLine(NavButton focused)
 
 bool JournalEditor::navigationEntered(NavButton focused)
 {
+    if (keepRefused())
+        return false;
     enterNavigation(focused);
     return !offerAnotherLine(focused);
 }
 
-bool JournalEditor::navigationFocused(NavButton focused) { return !offerAnotherLine(focused); }
+bool JournalEditor::navigationFocused(NavButton focused) { return !keepRefused() && !offerAnotherLine(focused); }
 
 void JournalEditor::navigationClicked(NavButton b, bool enteredMeanwhile)
 {
+    if (keepRefused())
+        return;
     if (enteredMeanwhile ? m_kind != EditKind::None : !navigationEntered(b))
         return;
     if (b != NavButton::Exit) {

@@ -36,6 +36,9 @@ public:
         std::function<void()> stateChanged;                   // q, lukaz ... changed (re-evaluate the menu)
         std::function<void()> endRequested;                   // the exit button ended the program
         std::function<void()> openCalculator;                 // F5 in the cash receipt field
+        // A value the field refused stays in it: the focus goes back to `field` with the
+        // cursor at `cursor` (-1: at the end); value(field) gives the text it keeps.
+        std::function<void(const QString &field, int cursor)> keepInField;
     };
 
     explicit JournalEditor(Session &session);
@@ -104,6 +107,13 @@ public:
     std::optional<QString> calculatorText(const QString &field, bool f5);
     // F11, F12 in the text or partner field: the quick text (n = 11 or 12).
     std::optional<QString> quickText(const QString &field, int n) const;
+    // Esc in a field: the field shows its stored value again, and a value it refused is dropped
+    // with its message.
+    void restoreField(const QString &field);
+    // The field that keeps a value it refused (a date that does not exist, an amount that is
+    // not one), until it is corrected or restored; empty when there is none. Until then the
+    // focus stays in it: leaving it, the navigation buttons and the page keys do nothing else.
+    QString refusedField() const { return m_refused ? m_refused->field : QString(); }
 
 private:
     enum class Keys { View, Flag, Edit, None };
@@ -123,6 +133,8 @@ private:
     bool commitOrReport();
     void moveBy(PageKey k);
 
+    void refuse(const QString &field, const QString &text, int cursor, const QString &reason);
+    bool keepRefused();
     void setMoneyPairEnabled(const QString &ucet);
     void leaveMoney(const QString &field, Money value);
     void enterCode();
@@ -152,6 +164,14 @@ private:
     QString m_enteredRegister;           // the register when its field was entered
     std::optional<EditingSummary> m_summary;
     int m_navEntries = 0;
+    struct Refusal
+    {
+        QString field;
+        QString text;        // what the field keeps showing
+        int cursor = -1;
+        QString reason;      // the status-bar message, until the field is corrected
+    };
+    std::optional<Refusal> m_refused;
 };
 
 } // namespace omra::journal

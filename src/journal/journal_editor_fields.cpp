@@ -6,6 +6,7 @@
 #include "journal/code_lists.h"
 #include "journal/line_rules.h"
 #include "platform/core/dates.h"
+#include "platform/dbf/codec.h"
 #include "platform/dbf/table.h"
 #include "session/session.h"
 
@@ -15,10 +16,47 @@ namespace omra::journal {
 
 using namespace detail;
 
+namespace {
+
+// `text` without the characters that the table's code page has no byte for; `firstAt` gets the
+// position of the first one taken out (-1 when none) and `removed` the characters taken out.
+QString storableText(const dbf::Table &t, const QString &text, int *firstAt, QString *removed)
+{
+    const dbf::Codec codec(uint8_t(t.codePage()));
+    QString kept;
+    *firstAt = -1;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        QByteArray probe;
+        if (codec.encode(ch, probe)) {
+            kept += ch;
+        } else {
+            if (*firstAt < 0)
+                *firstAt = int(kept.size());
+            if (!removed->contains(ch))
+                *removed += ch;
+        }
+        i += n;
+    }
+    return kept;
+}
+
+} // namespace
+
 // --- fields -----------------------------------------------------------------------------------
 
 void JournalEditor::fieldEntered(const QString &field)
 {
+    if (m_refused) {
+        // Back in the field that refused its value the reason stays on the status bar; any
+        // other field gives the focus back to it.
+        if (field == m_refused->field)
+            m_ui->statusBar(m_refused->reason);
+        else
+            keepRefused();
+        return;
+    }
     m_ui->statusBar(statusText(field));
     if (m_kind == EditKind::None || !isEnabled(field) || current() < 0)
         return;
@@ -35,31 +73,40 @@ void JournalEditor::fieldLeft(const QString &field, const QString &text)
 {
     if (m_kind == EditKind::None || !isEnabled(field) || current() < 0)
         return;
+    if (m_refused) {
+        if (field != m_refused->field)
+            return;   // only the field that refused its value can be left, and only corrected
+        m_refused.reset();
+        m_ui->statusBar({});
+    }
     const dbf::Table &j = m_session.year->omra();
     if (!j.hasField(field))
         return;
     const int fi = j.fieldIndex(field);
+    const QString typed = text.trimmed();
     try {
         if (isAmountField(field)) {
             const std::optional<Money> v = Money::parse(text);
             const Money max = maxAmount(field);
             if (!v || *v > max || *v < -max) {
-                m_ui->status(u"Nesprávna suma: "_s + text.trimmed());
-                redisplay();
+                const QString why = Money::typingProblem(typed, max);
+                refuse(field, text, -1,
+                       u"Nesprávna suma: "_s + typed + u". "_s + (why.isEmpty() ? QString() : why + u' ')
+                           + u"Esc vráti pôvodnú."_s);
                 return;
             }
             setMoney(field, *v);
             if (moneyFields().contains(field))
                 leaveMoney(field, *v);
+            // The amount shows as stored: "25,5" as "25,50".
+            redisplay();
             return;
         }
         if (isNumberField(field)) {
             bool ok = false;
-            const QString t = text.trimmed();
-            const int n = t.isEmpty() ? 0 : t.toInt(&ok);
-            if ((!ok && !t.isEmpty()) || n < 0 || n > 9999) {
-                m_ui->status(u"Nesprávne číslo: "_s + t);
-                redisplay();
+            const int n = typed.isEmpty() ? 0 : typed.toInt(&ok);
+            if ((!ok && !typed.isEmpty()) || n < 0 || n > 9999) {
+                refuse(field, text, -1, u"Nesprávne číslo: "_s + typed + u" (0 až 9999). Esc vráti pôvodné."_s);
                 return;
             }
             setInteger(field, n);
@@ -70,30 +117,69 @@ void JournalEditor::fieldLeft(const QString &field, const QString &text)
         if (field == u"datum"_s) {
             const std::optional<QDate> d = parseDate(text);
             if (!d) {
-                m_ui->status(u"Nesprávny dátum: "_s + text.trimmed());
-                redisplay();
+                refuse(field, text, -1,
+                       u"Nesprávny dátum: "_s + typed + u" (deň.mesiac.rok, napríklad 05.03.2026). "_s
+                           u"Opravte ho alebo stlačte Esc (vráti pôvodný)."_s);
                 return;
             }
             setDate(field, *d);
             return;
         }
         if (field == u"ucet"_s) {
-            leaveRegister(text.trimmed().left(j.field(fi).length));
+            leaveRegister(typed.left(j.field(fi).length));
             return;
         }
         if (field == u"stlp"_s) {
-            setText(field, text.trimmed().left(4));
+            setText(field, typed.left(4));
             redisplay();
             return;
         }
         if (isTextField(field)) {
-            setText(field, dbf::trimRight(text).left(j.field(fi).length));
+            const QString v = dbf::trimRight(text);
+            int at = -1;
+            QString removed;
+            const QString kept = storableText(j, v, &at, &removed);
+            if (at >= 0) {
+                refuse(field, kept, at,
+                       u"Znaky „%1“ sa do textu nedajú uložiť, boli vynechané; zvyšok textu ostal."_s.arg(removed));
+                return;
+            }
+            setText(field, v.left(j.field(fi).length));
             return;
         }
     } catch (const dbf::Error &e) {
         m_ui->warn(titleWarning(), e.message());
         redisplay();
     }
+}
+
+void JournalEditor::refuse(const QString &field, const QString &text, int cursor, const QString &reason)
+{
+    m_refused = Refusal{field, text, cursor, reason};
+    m_ui->statusBar(reason);
+    redisplay();
+    keepRefused();
+}
+
+// While a field keeps a value it refused, the focus goes back to it; true then.
+bool JournalEditor::keepRefused()
+{
+    if (!m_refused)
+        return false;
+    if (m_listener.keepInField)
+        m_listener.keepInField(m_refused->field, m_refused->cursor);
+    else
+        setFocus(m_refused->field);
+    return true;
+}
+
+void JournalEditor::restoreField(const QString &field)
+{
+    if (m_refused && m_refused->field == field) {
+        m_refused.reset();
+        m_ui->statusBar(statusText(field));
+    }
+    redisplay();
 }
 
 const SummaryRow *JournalEditor::summaryRowOfLine()

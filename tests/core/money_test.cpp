@@ -74,3 +74,20 @@ TEST(Decimal, KeepsEveryPlaceAndRoundsOnlyWhenAsked)
     EXPECT_LT(Decimal::fromUnits(1660, 2), Decimal::fromUnits(16601, 3));
     EXPECT_EQ((Decimal::fromUnits(5, 1) - Decimal::fromUnits(125, 3)).toPointString(), u"0.375"_s);
 }
+
+TEST(Money, SaysWhyATextCannotBeTypedAsAnAmount)
+{
+    const Money max = Money::fromCents(9999999999);   // 99 999 999,99
+    struct Case { QString in; QString problem; } cases[] = {
+        {u""_s, {}}, {u"-"_s, {}}, {u"12,"_s, {}}, {u"-99 999 999,99"_s, {}}, {u"0000012"_s, {}},
+        {u"12a"_s, u"Do sumy sa píšu iba číslice a desatinná čiarka, znak „a“ nie."_s},
+        {u"123456789"_s, u"Suma má najviac 8 číslic pred desatinnou čiarkou (najviac 99\u00A0999\u00A0999,99)."_s},
+        {u"1,234"_s, u"Suma má najviac dve desatinné miesta."_s},
+        {u"1,2,3"_s, u"Suma má iba jednu desatinnú čiarku."_s},
+        {u"12-"_s, u"Znamienko patrí na začiatok sumy."_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Money::typingProblem(c.in, max), c.problem) << c.in.toStdString();
+    EXPECT_EQ(Money::typingProblem(u"10000000"_s, Money::fromCents(999999999)),
+              u"Suma má najviac 7 číslic pred desatinnou čiarkou (najviac 9\u00A0999\u00A0999,99)."_s);
+}

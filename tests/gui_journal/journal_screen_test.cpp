@@ -6,7 +6,9 @@
 #include "platform/desk/gui/calculator_window.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -336,4 +338,133 @@ TEST_F(Screen, FieldKeysAndPickLists)
     QTest::keyClick(edit(u"p13"_s), Qt::Key_F9);      // not a money field: nothing
     EXPECT_EQ(edit(u"p13"_s)->text(), QString());
     EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
+}
+
+// The text fields filled in an earlier text that began with what was typed: "Veriaci farnosti"
+// and Tab stored "Veriaci farnosti Žilina-Bôrik". Earlier texts are offered, never filled in.
+TEST_F(Screen, TextFieldsOfferEarlierTextsButStoreWhatIsTyped)
+{
+    fx.line(u"P"_s, 1, {}, {}, u"Veriaci farnosti Žilina-Bôrik"_s, u"Zbierka"_s);
+    open();
+    screen->startAdd();
+    settle();
+    auto *popis = qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s));
+    auto *nazov2 = qobject_cast<QComboBox *>(screen->fieldWidget(u"nazov2"_s));
+    popis->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(popis->lineEdit(), u"Veriaci farnosti"_s);
+    settle();
+    EXPECT_EQ(popis->currentText(), u"Veriaci farnosti"_s);
+    ASSERT_TRUE(popis->completer());
+    EXPECT_TRUE(popis->completer()->popup()->isVisible()) << "the earlier text is offered under the field";
+    QTest::keyClick(popis->completer()->popup(), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(nazov2->hasFocus());
+    // Typed in other letter case than the earlier text, it stays as typed, too.
+    QTest::keyClicks(nazov2->lineEdit(), u"zbierka"_s);
+    settle();
+    if (nazov2->completer()->popup()->isVisible())
+        QTest::keyClick(nazov2->completer()->popup(), Qt::Key_Tab);
+    else
+        QTest::keyClick(nazov2->lineEdit(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(fx.journal().text(1, u"popis"_s), u"Veriaci farnosti"_s);
+    EXPECT_EQ(fx.journal().text(1, u"nazov2"_s), u"zbierka"_s);
+    EXPECT_EQ(nazov2->currentText(), u"zbierka"_s);
+}
+
+// A bad date was replaced by the old one and the focus moved on.
+TEST_F(Screen, ABadDateKeepsTheFocusAndTheTypedTextUntilEscRestoresTheOldOne)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}});
+    open();
+    screen->startGuidedCorrection();
+    settle();
+    QLineEdit *date = edit(u"datum"_s);
+    ASSERT_TRUE(date->hasFocus());
+    const QString old = date->text();
+    date->setText(u"31.02.2026"_s);
+    QTest::keyClick(date, Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->text(), u"31.02.2026"_s);
+    EXPECT_TRUE(fx.ui.shown().last().text.startsWith(u"Nesprávny dátum: 31.02.2026"_s)) << fx.ui.shown().last().text.toStdString();
+    // A click on a button does not go past it either.
+    QTest::mouseClick(screen->navigationButton(NavButton::Next), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->text(), u"31.02.2026"_s);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'|').toStdString();
+
+    QTest::keyClick(date, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(date->text(), old);
+    QTest::keyClick(date, Qt::Key_Tab);
+    settle();
+    EXPECT_FALSE(date->hasFocus());
+    EXPECT_FALSE(fx.journal().hasPendingEdits());
+}
+
+// A ninth digit or a letter was refused without a word.
+TEST_F(Screen, AnAmountFieldSaysWhyItRefusesAKey)
+{
+    fx.line(u"P"_s, 1, {{u"pokl_p"_s, 100}, {u"p13"_s, 100}});
+    open();
+    screen->startFreeCorrection();
+    settle();
+    QLineEdit *p13 = edit(u"p13"_s);
+    p13->setFocus(Qt::TabFocusReason);
+    settle();
+    struct Case { const char16_t *keys, *shown, *reason; };
+    for (const Case c : {Case{u"123456789", u"12345678", u"najviac 8 číslic"}, Case{u"12a", u"12", u"znak „a“ nie"},
+                         Case{u"1,234", u"1,23", u"dve desatinné miesta"}}) {
+        p13->clear();
+        fx.ui.clear();
+        QTest::keyClicks(p13, QString::fromUtf16(c.keys));
+        EXPECT_EQ(p13->text(), QString::fromUtf16(c.shown));
+        ASSERT_FALSE(fx.ui.shown().isEmpty()) << QString::fromUtf16(c.keys).toStdString();
+        EXPECT_EQ(fx.ui.shown().last().kind, ui::ScriptedUi::Shown::Status);
+        EXPECT_TRUE(fx.ui.shown().last().text.contains(QString::fromUtf16(c.reason))) << fx.ui.shown().last().text.toStdString();
+    }
+    // In a free correction a typed amount shows as stored when the field is left.
+    p13->clear();
+    QTest::keyClicks(p13, u"25,5"_s);
+    QTest::keyClick(p13, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(p13->text(), u"25,50"_s);
+}
+
+// A character outside the table's code page emptied the whole field.
+TEST_F(Screen, ACharacterTheTableCannotStoreGoesAloneAndTheCursorStaysWhereItWas)
+{
+    open();
+    screen->startAdd();
+    settle();
+    auto *popis = qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s));
+    popis->setFocus(Qt::TabFocusReason);
+    settle();
+    popis->lineEdit()->setText(u"Dar \u2713pre farnosť"_s);
+    QTest::keyClick(popis->lineEdit(), Qt::Key_Tab);
+    settle();
+    EXPECT_TRUE(popis->lineEdit()->hasFocus());
+    EXPECT_EQ(popis->currentText(), u"Dar pre farnosť"_s);
+    EXPECT_EQ(popis->lineEdit()->cursorPosition(), 4);
+    QTest::keyClick(popis->lineEdit(), Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(fx.journal().text(0, u"popis"_s), u"Dar pre farnosť"_s);
+}
+
+// At 800 x 600 many column captions end in "…": the field names its column in full, as a
+// tooltip and on the status bar while it has the focus.
+TEST_F(Screen, AColumnFieldNamesItsColumnInFull)
+{
+    fx.line(u"P"_s, 1);
+    open();
+    EXPECT_EQ(edit(u"p14"_s)->toolTip(), u"14  Zbierky na odoslanie"_s);
+    screen->startFreeCorrection();
+    settle();
+    edit(u"p14"_s)->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_EQ(fx.ui.shown().last().kind, ui::ScriptedUi::Shown::StatusBar);
+    EXPECT_EQ(fx.ui.shown().last().text, u"14  Zbierky na odoslanie"_s);
 }

@@ -33,6 +33,7 @@ protected:
         l.focus = [this](const QString &f) { focus.append(f); };
         l.endRequested = [this] { ended = true; };
         l.openCalculator = [this] { calculatorOpened = true; };
+        l.keepInField = [this](const QString &f, int cursor) { kept.append({f, cursor}); };
         ed->setListener(l);
         ed->setCalculatorResult([] { return Money::fromCents(123456); });
         ed->open();
@@ -75,6 +76,7 @@ protected:
     omra::testing::JournalFixture fx;
     std::unique_ptr<JournalEditor> ed;
     QStringList focus;
+    QList<std::pair<QString, int>> kept;   // the fields that kept a refused value, with the cursor
     bool ended = false;
     bool calculatorOpened = false;
 };
@@ -605,25 +607,84 @@ TEST_F(Editor, FreeCorrectionEditsEveryFieldWithoutRouting)
     EXPECT_TRUE(fx.journal().money(1, u"p16"_s).isZero());
 }
 
-TEST_F(Editor, BadEntriesChangeNothing)
+// A bad date or amount used to be replaced by the old value after a status text of a moment, and
+// the focus went on: a fast typist saved a line with a date they had not typed.
+TEST_F(Editor, ABadEntryStaysInItsFieldWithItsReasonUntilCorrectedOrRestored)
 {
     fx.line(u"P"_s, 1, {{u"pokl_p"_s, 700}, {u"p16"_s, 700}});
     open();
     ed->startFreeCorrection();
-    struct Case { const char16_t *field, *text; };
-    for (const Case c : {Case{u"p16", u"12a"}, Case{u"v28", u"10000000"}, Case{u"p13", u"100000000"},
-                         Case{u"datum", u"31.02.2026"}, Case{u"cid", u"12345"}, Case{u"por_c", u"-1"}}) {
-        const QString f = QString::fromUtf16(c.field);
+    struct Case { const char16_t *field, *text, *reason; };
+    for (const Case c : {Case{u"p16", u"12a", u"znak „a“ nie"}, Case{u"v28", u"10000000", u"najviac 7 číslic"},
+                         Case{u"p13", u"100000000", u"najviac 8 číslic"}, Case{u"p13", u"12,345", u"dve desatinné miesta"},
+                         Case{u"p13", u"-", u"Nesprávna suma: -."}, Case{u"datum", u"31.02.2026", u"Nesprávny dátum: 31.02.2026"},
+                         Case{u"cid", u"12345", u"Nesprávne číslo: 12345"}, Case{u"por_c", u"-1", u"Nesprávne číslo: -1"}}) {
+        const QString f = QString::fromUtf16(c.field), typed = QString::fromUtf16(c.text);
         const QString before = ed->value(f);
+        focus.clear();
         fx.ui.clear();
-        ed->fieldLeft(f, QString::fromUtf16(c.text));
-        EXPECT_EQ(ed->value(f), before) << f.toStdString();
-        ASSERT_EQ(fx.ui.shown().size(), 1);
-        EXPECT_EQ(fx.ui.shown()[0].kind, ui::ScriptedUi::Shown::Status);
+        ed->fieldLeft(f, typed);
+        EXPECT_EQ(ed->refusedField(), f);
+        EXPECT_EQ(ed->value(f), typed) << "the typed text stays in the field";
+        EXPECT_EQ(kept, (QList<std::pair<QString, int>>{{f, -1}}));
+        ASSERT_FALSE(fx.ui.shown().isEmpty());
+        EXPECT_EQ(fx.ui.shown().last().kind, ui::ScriptedUi::Shown::StatusBar);
+        EXPECT_TRUE(fx.ui.shown().last().text.contains(QString::fromUtf16(c.reason))) << fx.ui.shown().last().text.toStdString();
+
+        // While it stands, nothing else moves: another field, the buttons, PgDn.
+        kept.clear();
+        ed->fieldEntered(u"popis"_s);
+        ed->fieldLeft(u"popis"_s, u"iný text"_s);
+        ed->navigationClicked(NavButton::Next);
+        ed->pageKey(PageKey::PageDown);
+        EXPECT_EQ(kept.size(), 3);
+        EXPECT_EQ(ed->value(u"popis"_s), QString());
+        EXPECT_EQ(ed->editKind(), EditKind::Free);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(u'|').toStdString();
+        // Back in the field, the reason is still shown.
+        fx.ui.clear();
+        ed->fieldEntered(f);
+        EXPECT_TRUE(fx.ui.shown().last().text.contains(QString::fromUtf16(c.reason)));
+
+        ed->restoreField(f);   // Esc
+        EXPECT_EQ(ed->value(f), before);
+        EXPECT_TRUE(ed->refusedField().isEmpty());
+        kept.clear();
     }
     EXPECT_FALSE(fx.journal().hasPendingEdits());
+
+    // Corrected, the value is taken and the field may be left.
+    ed->fieldLeft(u"datum"_s, u"31.02.2026"_s);
+    ed->fieldLeft(u"datum"_s, u"28.02.2026"_s);
+    EXPECT_TRUE(ed->refusedField().isEmpty());
+    EXPECT_EQ(fx.journal().date(0, u"datum"_s), QDate(2026, 2, 28));
     ed->fieldLeft(u"v28"_s, u"9 999 999,99"_s);
     EXPECT_EQ(fx.journal().money(0, u"v28"_s), cents(999'999'999));
+}
+
+// A character that the table's code page has no byte for emptied the whole text after its
+// message.
+TEST_F(Editor, ACharacterTheTableCannotStoreIsLeftOutAndTheRestKept)
+{
+    fx.line(u"P"_s, 1);
+    open();
+    ed->startAdd(false);
+    ed->fieldLeft(u"popis"_s, u"Dar \u2713pre farnosť \U0001F600€"_s);
+    EXPECT_EQ(ed->refusedField(), u"popis"_s);
+    EXPECT_EQ(ed->value(u"popis"_s), u"Dar pre farnosť €"_s);
+    EXPECT_EQ(kept, (QList<std::pair<QString, int>>{{u"popis"_s, 4}})) << "the cursor where the first one was";
+    EXPECT_TRUE(fx.ui.shown().last().text.contains(u"„\u2713\U0001F600“"_s)) << fx.ui.shown().last().text.toStdString();
+    ed->fieldLeft(u"popis"_s, ed->value(u"popis"_s));
+    EXPECT_TRUE(ed->refusedField().isEmpty());
+    EXPECT_EQ(fx.journal().text(1, u"popis"_s), u"Dar pre farnosť €"_s);
+}
+
+// The status bar names a classification column in full; the screen may cut its caption.
+TEST_F(Editor, AColumnsStatusTextIsItsWholeCaption)
+{
+    open();
+    EXPECT_EQ(ed->statusText(u"p14"_s), u"14  Zbierky na odoslanie"_s);
+    EXPECT_EQ(ed->statusText(u"pokl_p"_s), u"F9 - vloží hodnotu vypočítanú naposledy v kalkulačke"_s);
 }
 
 TEST_F(Editor, ExitAsksTheSaveQuestionThenEnds)

@@ -52,6 +52,7 @@ JournalScreen::JournalScreen(Session &session, desk::DeskCalculator *calculator,
     l.redisplay = [this] { applyState(); };
     l.stateChanged = [this] { applyState(); Q_EMIT stateChanged(); };
     l.focus = [this](const QString &f) { focusRequested(f); };
+    l.keepInField = [this](const QString &f, int cursor) { keepInField(f, cursor); };
     l.endRequested = [this] { Q_EMIT endRequested(); };
     l.openCalculator = [this] {
         if (m_calculator)
@@ -149,6 +150,38 @@ void JournalScreen::focusRequested(const QString &field)
     if (!isActiveWindow())
         activateWindow();
     w->setFocus(Qt::OtherFocusReason);
+}
+
+QLineEdit *JournalScreen::lineEditOf(const QString &field) const
+{
+    QWidget *w = m_fields.value(field);
+    if (auto *c = qobject_cast<QComboBox *>(w))
+        return c->lineEdit();
+    return qobject_cast<QLineEdit *>(w);
+}
+
+// The field refused what it was left with: the focus goes back to it, with the text it keeps
+// (the editor shows it) and the cursor where the editor says.
+void JournalScreen::keepInField(const QString &field, int cursor)
+{
+    QWidget *w = m_fields.value(field);
+    QLineEdit *le = lineEditOf(field);
+    if (!w || !le)
+        return;
+    m_navHasFocus = false;
+    if (!isActiveWindow())
+        activateWindow();
+    if (w->hasFocus() || le->hasFocus()) {
+        m_activeField = field;   // it never lost the focus (PgDn)
+    } else {
+        m_activeField.clear();
+        w->setFocus(Qt::OtherFocusReason);
+    }
+    // After the selection that entering the field makes.
+    QTimer::singleShot(0, le, [le, cursor] {
+        le->deselect();
+        le->setCursorPosition(cursor < 0 ? int(le->text().size()) : cursor);
+    });
 }
 
 // --- events -------------------------------------------------------------------------------------
@@ -317,6 +350,11 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
             break;
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             focusNextChild();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            // The field's stored value comes back, also in place of a value it refused.
+            enqueue([this, field] { m_editor.restoreField(field); });
             return true;
         }
         if (key == Qt::Key_F9 || key == Qt::Key_F5) {

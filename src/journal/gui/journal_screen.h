@@ -72,6 +72,8 @@ private:
     void applyState();
     void showValues();
     void focusRequested(const QString &field);
+    void keepInField(const QString &field, int cursor);
+    QLineEdit *lineEditOf(const QString &field) const;
     void enqueue(std::function<void()> f);
     void flush();
     QString widgetText(const QString &field) const;

@@ -7,6 +7,7 @@
 #include "session/session.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,26 +48,23 @@ protected:
 };
 
 // What an amount field accepts: an amount with two decimals at most, up to the field's limit.
+// Why it refused the last key is kept for the message the field shows.
 class AmountValidator : public QValidator
 {
 public:
     AmountValidator(Money max, QObject *parent) : QValidator(parent), m_max(max) {}
     State validate(QString &input, int &) const override
     {
-        const QString t = input.trimmed();
-        if (t.isEmpty() || t == u"-"_s || t == u"+"_s)
-            return Intermediate;
-        for (QChar c : t)
-            if (!c.isDigit() && c != u',' && c != u'.' && c != u' ' && c != QChar(0xA0) && c != u'-' && c != u'+')
-                return Invalid;
-        const std::optional<Money> v = Money::parse(t);
-        if (!v)
-            return Intermediate;
-        return (*v > m_max || *v < -m_max) ? Invalid : Acceptable;
+        m_problem = Money::typingProblem(input, m_max);
+        if (!m_problem.isEmpty())
+            return Invalid;
+        return Money::parse(input) ? Acceptable : Intermediate;
     }
+    const QString &problem() const { return m_problem; }
 
 private:
     Money m_max;
+    mutable QString m_problem;
 };
 
 QLabel *numberLabel(const QString &n, QWidget *parent)
@@ -93,12 +91,20 @@ QWidget *JournalScreen::amountCell(const QString &field, const QString &label)
     auto *edit = new QLineEdit(this);
     edit->setObjectName(field);
     edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new AmountValidator(maxAmount(field), edit));
+    auto *validator = new AmountValidator(maxAmount(field), edit);
+    edit->setValidator(validator);
     edit->setMaxLength(16);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(u"-99 999 999,99"_s) + 12);
+    // A key the field does not take says why.
+    connect(edit, &QLineEdit::inputRejected, this, [this, validator] {
+        if (!validator->problem().isEmpty())
+            m_session.ui->status(validator->problem(), 3);
+    });
+    // The caption beside the field may be cut: the field names its column in full.
+    if (!label.isEmpty())
+        edit->setToolTip(label);
     m_fields.insert(field, edit);
     m_fieldOf.insert(edit, field);
-    Q_UNUSED(label);
     return edit;
 }
 
@@ -240,6 +246,16 @@ void JournalScreen::buildLayout()
         c->setObjectName(field);
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // Earlier texts are offered in a list under the field while typing; the field holds
+        // only what is typed or picked, never a completion it filled in by itself.
+        auto *completer = new QCompleter(c->model(), c);
+        completer->setCompletionMode(QCompleter::PopupCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completer->setFilterMode(Qt::MatchContains);
+        c->setCompleter(completer);
+        // Nor does the list put its own entry in place of a typed text that differs from it
+        // only in letter case when the field is left.
+        QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
         c->setMaxVisibleItems(20);
         c->lineEdit()->setMaxLength(50);
         if (m_session.year->omra().hasField(field))
@@ -278,8 +294,8 @@ void JournalScreen::buildLayout()
         };
         g->addWidget(head(u"Príjem"_s, rn), 0, 0);
         g->addWidget(head(u"Výdavok"_s, pn), 0, 1);
-        g->addWidget(amountCell(rf, {}), 1, 0);
-        g->addWidget(amountCell(pf, {}), 1, 1);
+        g->addWidget(amountCell(rf, rn + u"  "_s + title + u" – príjem"_s), 1, 0);
+        g->addWidget(amountCell(pf, pn + u"  "_s + title + u" – výdavok"_s), 1, 1);
         return box;
     };
     auto *money = new QHBoxLayout;
@@ -302,7 +318,7 @@ void JournalScreen::buildLayout()
             const QString cap = caption(f);
             auto *l = new ElidedLabel(columnNumber(f) + u"  "_s + cap, this);
             g->addWidget(l, row, col);
-            g->addWidget(amountCell(f, cap), row, col + 1);
+            g->addWidget(amountCell(f, l->text()), row, col + 1);
             g->setColumnStretch(col, 1);
         }
         g->setRowStretch(rows, 1);

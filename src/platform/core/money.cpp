@@ -72,6 +72,44 @@ static QString groupDigits(uint64_t units)
 
 static uint64_t magnitude(int64_t v) { return v < 0 ? uint64_t(0) - uint64_t(v) : uint64_t(v); }
 
+QString Money::typingProblem(const QString &input, Money max)
+{
+    QString t = input.trimmed();
+    t.remove(u' ');
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    int intDigits = 0, fracDigits = 0;
+    bool seenSep = false;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'-' || c == u'+') {
+            if (i != 0)
+                return u"Znamienko patrí na začiatok sumy."_s;
+            continue;
+        }
+        if (c == u',' || c == u'.') {
+            if (seenSep)
+                return u"Suma má iba jednu desatinnú čiarku."_s;
+            seenSep = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9')
+            return u"Do sumy sa píšu iba číslice a desatinná čiarka, znak „%1“ nie."_s.arg(c);
+        if (seenSep)
+            ++fracDigits;
+        else if (intDigits > 0 || c != u'0')
+            ++intDigits;   // leading zeros do not count
+    }
+    if (fracDigits > 2)
+        return u"Suma má najviac dve desatinné miesta."_s;
+    const int allowed = int(QString::number(max.cents() / 100).size());
+    if (intDigits > allowed)
+        return u"Suma má najviac %1 číslic pred desatinnou čiarkou (najviac %2)."_s.arg(allowed).arg(max.toString());
+    if (const std::optional<Money> v = parse(t); v && (*v > max || *v < -max))
+        return u"Suma je najviac %1."_s.arg(max.toString());
+    return {};
+}
+
 QString Money::toString() const
 {
     const uint64_t m = magnitude(m_cents);

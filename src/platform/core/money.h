@@ -29,6 +29,10 @@ public:
     // non-breaking spaces between thousands. More than two decimals, letters, or a value beyond
     // the int64 range give no value. An empty text is zero.
     static std::optional<Money> parse(const QString &text);
+    // Why `text` cannot be typed as an amount of at most `max` (in either sign): a letter, a
+    // sign after the digits, a second comma, a third decimal, a digit too many before the comma.
+    // A Slovak sentence; empty when the text is an amount or the beginning of one ("", "-", "12,").
+    static QString typingProblem(const QString &text, Money max);
 
     // "99 999 999,99" with a decimal comma and U+00A0 between thousands; "-1 234,50" when negative.
     QString toString() const;
