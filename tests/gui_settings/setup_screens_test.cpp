@@ -276,4 +276,54 @@ TEST_F(SetupMenuTest, EachEntryOpensItsScreenAndTheJournalScreenIsRefreshedOrSho
     }
 }
 
+TEST_F(SetupMenuTest, WhatTheScreensStoreShowsOnTheJournalScreenShownAnew)
+{
+    auto labels = [this] { return labelsOf(*window->screenWidget()); };
+    auto runScreen = [this](const QString &id, const std::function<void(QWidget *)> &inside) {
+        QPointer<QWidget> before(window->screenWidget());
+        QTimer::singleShot(0, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            inside(w);
+            qobject_cast<QDialog *>(w)->reject();
+        });
+        EXPECT_TRUE(menu()->trigger(id));
+        QTRY_VERIFY_WITH_TIMEOUT(before.isNull(), 2000);
+    };
+
+    // A screen caption shows at once; a print caption changes nothing on the screen.
+    runScreen(u"system.columns.captions"_s, [](QWidget *w) {
+        auto *screen = qobject_cast<CaptionsScreen *>(w);
+        ASSERT_NE(screen, nullptr);
+        QAbstractItemModel *shown = screen->grid(CaptionsSetup::Tab::Screen)->model();
+        QAbstractItemModel *printed = screen->grid(CaptionsSetup::Tab::Print)->model();
+        EXPECT_TRUE(shown->setData(shown->index(0, 13), u"Zvonček v kostole"_s, Qt::EditRole));   // P13
+        EXPECT_TRUE(printed->setData(printed->index(0, 14), u"Zbierky tlačené"_s, Qt::EditRole)); // P14
+    });
+    EXPECT_TRUE(labels().contains(u"13  Zvonček v kostole"_s));
+    EXPECT_FALSE(labels().join(u'|').contains(u"Zbierky tlačené"_s));
+
+    // The name typed on the identification screen heads the journal screen; No leaves it.
+    for (ui::Answer a : {ui::Answer::No, ui::Answer::Yes}) {
+        ui.answer(a);
+        runScreen(u"system.identification"_s, [](QWidget *w) {
+            auto *screen = qobject_cast<IdentificationScreen *>(w);
+            ASSERT_NE(screen, nullptr);
+            screen->entry(u"nazov2"_s)->setText(u"Farnosť Bánová"_s);
+            Q_EMIT screen->entry(u"nazov2"_s)->editingFinished();
+        });
+        EXPECT_EQ(labels().join(u'|').contains(u"Farnosť Bánová"_s), a == ui::Answer::Yes);
+    }
+
+    // The community's wording of columns 30 and 31.
+    runScreen(u"system.settings"_s, [](QWidget *w) {
+        auto *screen = qobject_cast<SettingsScreen *>(w);
+        ASSERT_NE(screen, nullptr);
+        screen->usageGroup()->button(2)->click();
+    });
+    EXPECT_TRUE(labels().contains(u"30  Energie         - komunita"_s));
+    EXPECT_TRUE(labels().contains(u"31  Bežné opravy - komunita"_s));
+    EXPECT_EQ(s.state.vr_32, u"Náklady na komunitné priestory"_s);
+}
+
 } // namespace
