@@ -67,9 +67,10 @@ void RegistersSetup::storeRow(int rec)
         for (int row = 0; row < rowCount(); ++row) {
             const int other = record(row);
             if (other != rec && dbf::textEquals(t.text(other, u"naz"_s), code)) {
+                const QString what = old.isEmpty() ? u"Riadok sa uloží bez kódu; doplňte mu iný kód."_s
+                                                   : u"Kód zostáva „%1“; ostatné údaje riadku sa uložia."_s.arg(old);
                 ui().error(u"Pokladne a účty"_s,
-                           u"Účet „%1“ už v zozname je, dva riadky nemôžu mať rovnaký kód!\n"
-                           "Kód zostáva „%2“; ostatné údaje riadku sa uložia."_s.arg(code, old));
+                           u"Účet „%1“ už v zozname je, dva riadky nemôžu mať rovnaký kód!\n"_s.arg(code) + what);
                 t.setText(rec, u"naz"_s, old);
                 break;
             }
@@ -88,6 +89,7 @@ void RegistersSetup::add()
     if (hasUnsavedEdits())
         storeRow(currentRecord());
     const int rec = table().appendBlank();
+    table().setInteger(rec, u"cd"_s, 0);   // the document number stays as on the last line
     setCurrentRecord(rec);
     reload();
 }

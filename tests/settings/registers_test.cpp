@@ -218,6 +218,20 @@ TEST_F(RegistersTest, ADuplicateCodeIsRefusedNamingItAndOddValuesAreStoredAsType
     EXPECT_FALSE(g.setCell(b, 3, u"12,345"_s));
     EXPECT_EQ(ys.ui.texts().last(), u"Nesprávna suma: 12,345"_s);
     EXPECT_FALSE(registers().hasPendingEdits());
+
+    // A new row with a taken code is stored without one, and the user is told to give it one.
+    ys.ui.clear();
+    const int p1Record = g.record(p1);
+    g.add();
+    ASSERT_TRUE(g.setCell(g.currentRow(), 0, u"P"_s));
+    ASSERT_TRUE(g.setCell(g.currentRow(), 1, u"Pokladňa kostola"_s));
+    const int added = g.currentRecord();
+    g.moveTo(g.rowOf(p1Record));
+    ASSERT_EQ(ys.ui.texts().size(), 1);
+    EXPECT_TRUE(ys.ui.texts()[0].endsWith(u"Riadok sa uloží bez kódu; doplňte mu iný kód."_s));
+    EXPECT_EQ(registers().text(added, u"naz"_s), QString());
+    EXPECT_EQ(registers().text(added, u"nazov"_s), u"Pokladňa kostola"_s);
+    EXPECT_EQ(registers().integer(added, u"cd"_s), 0);
 }
 
 TEST_F(RegistersTest, MonthNumberingOnABankAccountGivesTheMonthOfTheLine)
