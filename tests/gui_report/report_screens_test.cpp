@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,34 +143,100 @@ TEST(LayoutEditorScreen, SavesOnlyALayoutThatParses)
     EXPECT_TRUE(err.contains(u"nie.xml"_s));
 }
 
-TEST(LayoutEditorScreen, MouseDragMovesAnElement)
+// Drags the element `ref` by `dxMm` with the mouse; gives where (mm from the page's left edge)
+// the upright guide lines stood before the button was let go.
+QList<double> drag(LayoutCanvas *canvas, ElementRef ref, double dxMm)
+{
+    ElementItem *item = nullptr;
+    for (QGraphicsItem *it : canvas->scene()->items())
+        if (auto *el = dynamic_cast<ElementItem *>(it); el && el->ref() == ref) item = el;
+    if (!item) return {-1};
+    const QPointF from = item->sceneBoundingRect().center();
+    const QPoint start = canvas->mapFromScene(from);
+    const QPoint end = canvas->mapFromScene(from + QPointF(dxMm * canvas->scale(), 0));
+    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, end, canvas->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &move);
+    QList<double> guides;
+    for (const QLineF &l : canvas->guides())
+        if (l.x1() == l.x2()) guides << std::round((l.x1() - item->scenePos().x() + item->geometryMm().x() * canvas->scale()) / canvas->scale());
+    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, end);
+    QCoreApplication::processEvents();
+    return guides;
+}
+
+TEST(LayoutEditorScreen, MouseDragMovesAnElementOnTheGridAndToItsNeighboursEdges)
 {
     QTemporaryDir dir;
     const QString path = copyExample(dir, u"ukazka.xml"_s);
     LayoutEditor ed;
     ASSERT_TRUE(ed.openFile(path));
+    ed.resize(900, 700);
     ed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
     auto *canvas = ed.findChild<LayoutCanvas *>();
-    // The title's first element: find its item on the scene.
-    ElementItem *item = nullptr;
-    for (QGraphicsItem *it : canvas->scene()->items())
-        if (auto *el = dynamic_cast<ElementItem *>(it); el && el->ref() == ElementRef{0, 0}) item = el;
-    ASSERT_TRUE(item);
-    const QPoint start = canvas->mapFromScene(item->sceneBoundingRect().center());
-    const QPoint end = start + QPoint(int(10 * canvas->scale()), 0);
-    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, start);
-    QMouseEvent move(QEvent::MouseMove, end, canvas->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(canvas->viewport(), &move);
-    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, end);
-    QCoreApplication::processEvents();
-    EXPECT_NEAR(ed.layout().title->elements[0].x, 10, 0.3);
+    // The page fills the width of the window.
+    EXPECT_NEAR(canvas->transform().m11() * canvas->scene()->sceneRect().width(), canvas->viewport()->width(), 8);
+
+    // The title's first element, 10 mm to the right.
+    drag(canvas, {0, 0}, 10.2);
+    EXPECT_DOUBLE_EQ(ed.layout().title->elements[0].x, 10);
     EXPECT_DOUBLE_EQ(ed.layout().title->elements[0].y, 0);
     ed.undoStack().undo();
     EXPECT_DOUBLE_EQ(ed.layout().title->elements[0].x, 0);
+
+    // In the page header: "Dátum" (0 to 20) lands on the millimetre grid; "Kód" (20 to 40)
+    // moved near "Popis" (from 40) meets its edge, and a guide shows it meanwhile.
+    EXPECT_EQ(drag(canvas, {1, 0}, 5.3), QList<double>{});
+    EXPECT_DOUBLE_EQ(ed.layout().pageHeader->elements[0].x, 5);
+    EXPECT_EQ(drag(canvas, {1, 1}, 19.4), QList<double>{40});
+    EXPECT_DOUBLE_EQ(ed.layout().pageHeader->elements[1].x, 40);
+    EXPECT_TRUE(canvas->guides().empty());   // gone when the button is let go
     if (qEnvironmentVariableIsSet("OMRA_KEEP_PNG"))
         ed.grab().save(qEnvironmentVariable("OMRA_KEEP_PNG") + u"/editor.png"_s);
     ed.undoStack().clear();
+}
+
+TEST(LayoutEditorScreen, ForATreasurer)
+{
+    // The canvas showed raw JavaScript, the property panel could not be moved away from the
+    // page, and saving said nothing and dropped the file's comments.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"doklad_.xml"_s);
+    QFile::copy(QStringLiteral(OMRA_SOURCE_DIR) + u"/data/tlac0/doklad_.xml"_s, path);
+    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    Printout voucher;
+    voucher.name = voucher.layout = u"doklad"_s;
+    voucher.descriptions = {{u"cslovom"_s, u"suma slovom"_s}, {u"ncislo"_s, u"číslo dokladu, napr. P1-15"_s}};
+    LayoutEditor ed;
+    ed.setPrintout(&voucher, dir.path());
+    ASSERT_TRUE(ed.openFile(path));
+    ed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ed));
+
+    QStringList shown;
+    for (QGraphicsItem *it : ed.findChild<LayoutCanvas *>()->scene()->items())
+        if (auto *el = dynamic_cast<ElementItem *>(it); el && !el->toolTip().isEmpty())
+            shown << el->placeholder() + u" | "_s + el->toolTip();
+    EXPECT_TRUE(shown.contains(u"[Suma slovom] | Výraz: cslovom"_s)) << shown.join(u'\n').toStdString();
+
+    for (const char16_t *name : {u"vlastnosti", u"mena"}) {
+        auto *dock = ed.findChild<QDockWidget *>(QString::fromUtf16(name));
+        ASSERT_TRUE(dock) << QString::fromUtf16(name).toStdString();
+        EXPECT_TRUE(dock->features() & QDockWidget::DockWidgetFloatable);
+        EXPECT_TRUE(dock->features() & QDockWidget::DockWidgetClosable);
+    }
+
+    ed.select({{0, 0}});
+    ed.moveSelected(1, 0);
+    QString err;
+    ASSERT_TRUE(ed.save(&err)) << err.toStdString();
+    EXPECT_TRUE(ed.findChild<QLabel *>(u"stav"_s)->text().startsWith(u"Zostava je uložená do súboru doklad_.xml"_s));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.contains("<!-- Where the sheet is cut: a dashed line with scissors at its left end -->")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("<!-- The parish -->"));
 }
 
 TEST(PrintDialogs, PrintSettingsOffersTheFourModes)

@@ -1,4 +1,5 @@
 #include "platform/report/layout.h"
+#include "platform/report/placeholder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -153,4 +154,29 @@ TEST(LayoutXml, CommentsStayWhereTheyWereWhenWrittenBack)
     EXPECT_EQ(back.detail->elements[0].padding, 1);
     EXPECT_EQ(back.detail->elements[0].minFontSize, 7);
     EXPECT_TRUE(back.detail->elements[1].dashed);
+}
+
+TEST(LayoutEditorPlaceholders, ShowWhatAFieldHoldsInTheTreasurersWords)
+{
+    const QHash<QString, QString> d{{u"cslovom"_s, u"suma slovom"_s}, {u"ncislo"_s, u"číslo dokladu, napr. P1-15"_s},
+                                    {u"farnost"_s, u"farnosť"_s}};
+    auto field = [](const char16_t *expr, const char16_t *name = u"") {
+        Element e;
+        e.kind = ElementKind::Field;
+        e.expression = QString::fromUtf16(expr);
+        e.name = QString::fromUtf16(name);
+        return e;
+    };
+    const struct { Element e; const char16_t *shown; } cases[] = {
+        {field(u"cslovom"), u"[Suma slovom]"},
+        {field(u"ncislo + crok", u"cislo"), u"[Číslo dokladu]"},
+        {field(u"_empty(farnost) ? nazov1 : farnost"), u"[Farnosť]"},
+        {field(u"caky == 'Výdavkový' ? 'Prijal' : 'Zaplatil'", u"podpis"), u"[podpis]"},
+        {field(u"popis"), u"[popis]"},
+        {field(u"'Stĺpec ' + stlp.substring(0, 2)"), u"[stlp]"},
+        {field(u"_suma(Math.abs(x))"), u"[x]"},
+        {field(u"1 + 2"), u"[výraz]"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(placeholderText(c.e, d), QString::fromUtf16(c.shown)) << c.e.expression.toStdString();
 }

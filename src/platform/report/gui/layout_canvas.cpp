@@ -1,12 +1,20 @@
 // The layout editor's drawing surface.
 #include "platform/report/gui/layout_canvas.h"
 
+#include "platform/report/placeholder.h"
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QMetaObject>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,6 +24,8 @@ namespace {
 
 constexpr double labelWidthMm = 28;   // the band names left of the page
 constexpr double gapMm = 1.5;         // between bands
+constexpr double gridMm = 1;          // the grid a dragged element snaps to
+constexpr double snapMm = 1;          // an edge this near another's snaps to it
 
 class BandItem : public QGraphicsRectItem
 {
@@ -55,8 +65,12 @@ ElementItem::ElementItem(LayoutCanvas *canvas, ElementRef ref, const Element &e,
     QRectF r(0, 0, e.width * k, e.height * k);
     setRect(r.normalized());
     setPos(labelWidthMm * k + e.x * k, bandTop + e.y * k);
-    setFlags(ItemIsSelectable | ItemIsMovable);
+    setFlags(ItemIsSelectable | ItemIsMovable | ItemSendsGeometryChanges);
     setAcceptHoverEvents(true);
+    if (e.kind == ElementKind::Field) {
+        m_placeholder = placeholderText(e, canvas->descriptions());
+        setToolTip(u"Výraz: "_s + e.expression);
+    }
     setData(0, ref.band);
     setData(1, ref.element);
 }
@@ -102,7 +116,7 @@ void ElementItem::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
         int flags = m_element.align == HAlign::Center ? Qt::AlignHCenter : m_element.align == HAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
         flags |= m_element.valign == VAlign::Middle ? Qt::AlignVCenter : m_element.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop;
         if (m_element.wrap) flags |= Qt::TextWordWrap;
-        const QString t = m_element.kind == ElementKind::Field ? u"["_s + m_element.expression + u"]"_s : m_element.text;
+        const QString t = m_element.kind == ElementKind::Field ? m_placeholder : m_element.text;
         p->save();
         p->setClipRect(r);
         p->drawText(r, flags, t);
@@ -135,8 +149,16 @@ void ElementItem::hoverMoveEvent(QGraphicsSceneHoverEvent *e)
     QGraphicsRectItem::hoverMoveEvent(e);
 }
 
+QVariant ElementItem::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemPositionChange && scene() && m_canvas->dragging())
+        return m_canvas->snapPosition(this, value.toPointF());
+    return QGraphicsRectItem::itemChange(change, value);
+}
+
 void ElementItem::mousePressEvent(QGraphicsSceneMouseEvent *e)
 {
+    m_canvas->setDragging(e->button() == Qt::LeftButton);
     m_resizing = e->button() == Qt::LeftButton && nearCorner(e->pos());
     if (m_resizing) {
         if (!isSelected()) {
@@ -153,11 +175,14 @@ void ElementItem::mouseMoveEvent(QGraphicsSceneMouseEvent *e)
 {
     if (m_resizing) {
         prepareGeometryChange();
+        const double k = m_canvas->scale();
+        const QSizeF mm = m_canvas->snapSize(this, QSizeF(std::max(2.0, e->pos().x()) / k,
+                                                          std::max(m_element.kind == ElementKind::Line ? 0.0 : 2.0, e->pos().y()) / k));
         QRectF r = rect();
-        r.setBottomRight(QPointF(std::max(2.0, e->pos().x()), std::max(m_element.kind == ElementKind::Line ? 0.0 : 2.0, e->pos().y())));
+        r.setSize(mm * k);
         setRect(r);
-        m_element.width = r.width() / m_canvas->scale();
-        m_element.height = r.height() / m_canvas->scale();
+        m_element.width = mm.width();
+        m_element.height = mm.height();
         update();
         return;
     }
@@ -168,6 +193,8 @@ void ElementItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *e)
 {
     const bool was = m_resizing;
     m_resizing = false;
+    m_canvas->setDragging(false);
+    m_canvas->clearGuides();
     if (!was)
         QGraphicsRectItem::mouseReleaseEvent(e);
     // Later: taking the change redraws the scene, which deletes this item.
@@ -192,6 +219,9 @@ void LayoutCanvas::show(const Layout &layout, const QList<ElementRef> &selected)
     m_scene.clear();
     const double k = m_k;
     const double width = layout.contentWidth() * k;
+    m_contentWidthMm = layout.contentWidth();
+    m_bandHeights.clear();
+    m_guides.clear();
     double y = 0;
     const auto bands = layout.bands();
     // The group a header or footer belongs to, for its label.
@@ -207,6 +237,7 @@ void LayoutCanvas::show(const Layout &layout, const QList<ElementRef> &selected)
         const QString g = groupOf(&b);
         if (!g.isEmpty()) label += u" „"_s + g + u"“"_s;
         const double h = std::max(b.height * k, 4.0);
+        m_bandHeights.push_back(b.height);
         auto *bandItem = new BandItem({bi, -1}, QRectF(labelWidthMm * k, y, width, h), label);
         m_scene.addItem(bandItem);
         bandItem->setSelected(selected.contains(ElementRef{bi, -1}));
@@ -219,6 +250,128 @@ void LayoutCanvas::show(const Layout &layout, const QList<ElementRef> &selected)
     }
     m_scene.setSceneRect(QRectF(0, -4, labelWidthMm * k + width + 20, y + 20));
     m_rebuilding = false;
+    if (m_fitWidth)
+        fitToWidth();
+}
+
+void LayoutCanvas::fitToWidth()
+{
+    m_fitWidth = true;
+    const QRectF r = m_scene.sceneRect();
+    const int w = viewport()->width();
+    if (r.width() <= 0 || w <= 20)
+        return;
+    const double f = std::clamp((w - 4) / r.width(), 0.3, 6.0);
+    setTransform(QTransform::fromScale(f, f));
+}
+
+void LayoutCanvas::resizeEvent(QResizeEvent *e)
+{
+    QGraphicsView::resizeEvent(e);
+    if (m_fitWidth)
+        fitToWidth();
+}
+
+std::vector<double> LayoutCanvas::xTargets(const ElementItem *item) const
+{
+    std::vector<double> out{0, m_contentWidthMm};
+    for (QGraphicsItem *it : m_scene.items())
+        if (auto *el = dynamic_cast<ElementItem *>(it); el && el != item && !el->isSelected()) {
+            const QRectF g = el->geometryMm();
+            out.push_back(g.left());
+            out.push_back(g.right());
+        }
+    return out;
+}
+
+std::vector<double> LayoutCanvas::yTargets(const ElementItem *item) const
+{
+    const int band = item->ref().band;
+    std::vector<double> out{0};
+    if (band >= 0 && band < int(m_bandHeights.size())) out.push_back(m_bandHeights[size_t(band)]);
+    for (QGraphicsItem *it : m_scene.items())
+        if (auto *el = dynamic_cast<ElementItem *>(it); el && el != item && !el->isSelected() && el->ref().band == band) {
+            const QRectF g = el->geometryMm();
+            out.push_back(g.top());
+            out.push_back(g.bottom());
+        }
+    return out;
+}
+
+namespace {
+
+// `start` (mm) of something `size` long snapped: its start or end to the nearest target within
+// reach (which is then given in `guide`), else its start to the grid.
+double snapAxis(double start, double size, const std::vector<double> &targets, double &guide)
+{
+    double best = snapMm + 1e-9, moved = 0;
+    guide = std::nan("");
+    for (double t : targets)
+        for (double edge : {start, start + size})
+            if (std::abs(t - edge) < best) {
+                best = std::abs(t - edge);
+                moved = t - edge;
+                guide = t;
+            }
+    if (!std::isnan(guide))
+        return start + moved;
+    return std::round(start / gridMm) * gridMm;
+}
+
+} // namespace
+
+QPointF LayoutCanvas::snapPosition(const ElementItem *item, QPointF pos)
+{
+    m_guides.clear();
+    // Several elements dragged together keep their places to one another.
+    if (m_scene.selectedItems().size() > 1 || (QGuiApplication::keyboardModifiers() & Qt::AltModifier)) {
+        m_scene.update();
+        return pos;
+    }
+    const double k = m_k;
+    const double xMm = (pos.x() - labelWidthMm * k) / k, yMm = (pos.y() - item->bandTop()) / k;
+    const double w = item->rect().width() / k, h = item->rect().height() / k;
+    double gx, gy;
+    const double x = snapAxis(xMm, w, xTargets(item), gx);
+    const double y = snapAxis(yMm, h, yTargets(item), gy);
+    const QRectF scene = m_scene.sceneRect();
+    if (!std::isnan(gx)) m_guides.emplace_back(labelWidthMm * k + gx * k, scene.top(), labelWidthMm * k + gx * k, scene.bottom());
+    if (!std::isnan(gy)) m_guides.emplace_back(labelWidthMm * k, item->bandTop() + gy * k, labelWidthMm * k + m_contentWidthMm * k, item->bandTop() + gy * k);
+    m_scene.update();
+    return {labelWidthMm * k + x * k, item->bandTop() + y * k};
+}
+
+QSizeF LayoutCanvas::snapSize(const ElementItem *item, QSizeF sizeMm)
+{
+    m_guides.clear();
+    if (QGuiApplication::keyboardModifiers() & Qt::AltModifier)
+        return sizeMm;
+    const QRectF g = item->geometryMm();
+    double gx, gy;
+    // The far edges snap: as a thing of no size at the right and bottom edge.
+    const double right = snapAxis(g.left() + sizeMm.width(), 0, xTargets(item), gx);
+    const double bottom = snapAxis(g.top() + sizeMm.height(), 0, yTargets(item), gy);
+    const double k = m_k;
+    const QRectF scene = m_scene.sceneRect();
+    if (!std::isnan(gx)) m_guides.emplace_back(labelWidthMm * k + gx * k, scene.top(), labelWidthMm * k + gx * k, scene.bottom());
+    if (!std::isnan(gy)) m_guides.emplace_back(labelWidthMm * k, item->bandTop() + gy * k, labelWidthMm * k + m_contentWidthMm * k, item->bandTop() + gy * k);
+    m_scene.update();
+    return {std::max(right - g.left(), sizeMm.width() > 0 ? 0.5 : 0.0), std::max(bottom - g.top(), 0.0)};
+}
+
+void LayoutCanvas::clearGuides()
+{
+    m_guides.clear();
+    m_scene.update();
+}
+
+void LayoutCanvas::drawForeground(QPainter *p, const QRectF &)
+{
+    if (m_guides.empty())
+        return;
+    p->setPen(QPen(QColor(220, 0, 140), 0, Qt::DashLine));
+    for (const QLineF &l : m_guides)
+        p->drawLine(l);
 }
 
 QList<ElementRef> LayoutCanvas::selection() const
@@ -249,6 +402,7 @@ void LayoutCanvas::wheelEvent(QWheelEvent *e)
         const double now = transform().m11();
         if (now * f > 0.3 && now * f < 6)
             QGraphicsView::scale(f, f);
+        m_fitWidth = false;   // the user's zoom stays
         e->accept();
         return;
     }

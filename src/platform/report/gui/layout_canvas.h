@@ -1,5 +1,7 @@
 // The drawing surface of the layout editor: the layout's bands one under another, to scale,
-// with their elements to select, drag and resize.
+// with their elements to select, drag and resize. Dragging snaps to a 1 mm grid and to the
+// edges of the neighbouring elements, with guide lines where an edge meets another (Alt held
+// down moves freely). The page fits the width of the window until the user zooms.
 #pragma once
 
 #include "platform/report/layout.h"
@@ -7,7 +9,9 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHash>
 #include <functional>
+#include <vector>
 
 namespace omra::report::gui {
 
@@ -31,8 +35,12 @@ public:
     // The element's rectangle in mm relative to its band, as the user has left it.
     QRectF geometryMm() const;
     void paint(QPainter *p, const QStyleOptionGraphicsItem *o, QWidget *w) override;
+    double bandTop() const { return m_bandTop; }
+    // What a field shows in place of its expression ("[Suma slovom]").
+    const QString &placeholder() const { return m_placeholder; }
 
 protected:
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *e) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *e) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *e) override;
@@ -46,6 +54,7 @@ private:
     Font m_font;
     double m_bandTop;
     bool m_resizing = false;
+    QString m_placeholder;
 };
 
 class LayoutCanvas : public QGraphicsView
@@ -57,6 +66,20 @@ public:
 
     // Draws the layout anew and selects `selected`.
     void show(const Layout &layout, const QList<ElementRef> &selected);
+    // What the printout's fields and values hold, for the placeholders of fields.
+    void setDescriptions(QHash<QString, QString> d) { m_descriptions = std::move(d); }
+    const QHash<QString, QString> &descriptions() const { return m_descriptions; }
+    // Zooms so that the page's width fills the window, and keeps it so when the window resizes.
+    void fitToWidth();
+
+    // Snapping while the user drags: the position (scene) an item at `pos` snaps to, and the
+    // size (mm) a resized item's width and height snap to. Guides are drawn meanwhile.
+    QPointF snapPosition(const ElementItem *item, QPointF pos);
+    QSizeF snapSize(const ElementItem *item, QSizeF sizeMm);
+    void clearGuides();
+    const std::vector<QLineF> &guides() const { return m_guides; }
+    bool dragging() const { return m_dragging; }
+    void setDragging(bool d) { m_dragging = d; }
     QList<ElementRef> selection() const;
     // Scene units per mm.
     double scale() const { return m_k; }
@@ -73,11 +96,23 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;   // Ctrl + wheel zooms
+    void resizeEvent(QResizeEvent *e) override;
+    void drawForeground(QPainter *p, const QRectF &rect) override;
 
 private:
+    // Edges (mm) of the other elements: x across the page, y within `band`.
+    std::vector<double> xTargets(const ElementItem *item) const;
+    std::vector<double> yTargets(const ElementItem *item) const;
+
     QGraphicsScene m_scene;
     double m_k = 96 / 25.4;
     bool m_rebuilding = false;
+    bool m_fitWidth = true;
+    bool m_dragging = false;
+    double m_contentWidthMm = 190;
+    std::vector<double> m_bandHeights;   // mm, by band
+    QHash<QString, QString> m_descriptions;
+    std::vector<QLineF> m_guides;        // scene
 };
 
 } // namespace omra::report::gui

@@ -25,6 +25,11 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QDir>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QTime>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -77,6 +82,12 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     undoB->setEnabled(false);
     redoB->setEnabled(false);
     addButton(u"XML..."_s, [this] { editXml(); })->setToolTip(u"Strana, pásma, skupiny a premenné v zápise XML"_s);
+    addButton(u"Celá šírka"_s, [this] { m_canvas->fitToWidth(); })
+        ->setToolTip(u"Strana na celú šírku okna (Ctrl + koliesko myši zväčšuje a zmenšuje)"_s);
+    addButton(u"Panely"_s, [this] {
+        m_propertiesDock->show();
+        m_namesDock->show();
+    })->setToolTip(u"Znova zobrazí zatvorené panely vlastností a mien"_s);
     bar->addStretch();
     addButton(u"&Náhľad"_s, [this] { preview(); });
     addButton(u"&Uložiť"_s, [this] {
@@ -197,28 +208,36 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     m_names->setToolTip(u"Dvojklik vloží meno do výrazu vybraného poľa."_s);
     connect(m_names, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *it) { insertName(it->data(Qt::UserRole).toString()); });
 
-    auto *right = new QWidget;
-    auto *rl = new QVBoxLayout(right);
+    // The page in the middle; the properties and the names in panels the user may move to
+    // either side, float beside the window or close (the page then takes their room).
     auto *panelScroll = new QScrollArea;
     panelScroll->setWidget(m_panels);
     panelScroll->setWidgetResizable(true);
     panelScroll->setFrameShape(QFrame::NoFrame);
-    rl->addWidget(panelScroll, 2);
-    rl->addWidget(new QLabel(u"Polia a pomenované hodnoty:"_s));
-    rl->addWidget(m_names, 1);
+    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_window = new QMainWindow;
+    m_window->setWindowFlags(Qt::Widget);
+    m_window->setCentralWidget(m_canvas);
+    m_window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    auto dock = [this](const QString &title, const QString &name, QWidget *content) {
+        auto *d = new QDockWidget(title, m_window);
+        d->setObjectName(name);
+        d->setWidget(content);
+        d->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+        m_window->addDockWidget(Qt::RightDockWidgetArea, d);
+        return d;
+    };
+    m_propertiesDock = dock(u"Vlastnosti"_s, u"vlastnosti"_s, panelScroll);
+    m_namesDock = dock(u"Polia a pomenované hodnoty"_s, u"mena"_s, m_names);
+    m_window->resizeDocks({m_propertiesDock}, {330}, Qt::Horizontal);
+    m_status = new QLabel;
+    m_status->setObjectName(u"stav"_s);
+    m_window->statusBar()->addWidget(m_status, 1);
 
-    auto *split = new QSplitter;
-    split->addWidget(m_canvas);
-    split->addWidget(right);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-    right->setMinimumWidth(380);
-    panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    split->setSizes({800, 400});
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(bar);
-    lay->addWidget(split, 1);
+    lay->addWidget(m_window, 1);
     setPrintout(nullptr, {});
 }
 
@@ -226,6 +245,7 @@ void LayoutEditor::setPrintout(const Printout *printout, const QString &programD
 {
     m_printout = printout;
     m_programDir = programDir;
+    m_canvas->setDescriptions(printout ? printout->descriptions : QHash<QString, QString>{});
     m_names->clear();
     auto add = [this](const QString &name, const QString &kind) {
         auto *it = new QListWidgetItem(kind.isEmpty() ? name : name + u"   ("_s + kind + u")"_s);
@@ -428,6 +448,8 @@ bool LayoutEditor::save(QString *error)
         return false;
     }
     m_undo.setClean();
+    const QString shown = m_programDir.isEmpty() ? m_path : QDir(m_programDir).relativeFilePath(m_path);
+    m_status->setText(u"Zostava je uložená do súboru %1 (%2)."_s.arg(shown, QTime::currentTime().toString(u"HH:mm"_s)));
     return true;
 }
 

@@ -13,6 +13,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QDockWidget;
+class QMainWindow;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
@@ -50,8 +52,8 @@ public:
     void editSelected(const QString &what, const std::function<void(Element &)> &edit);
     void editSelectedBand(const QString &what, const std::function<void(Band &)> &edit);
 
-    // Writes the file when the layout reads back and its expressions parse; else a Slovak
-    // message and nothing is written.
+    // Writes the file when the layout reads back and its expressions parse, keeping the file's
+    // comments, and says so on the status line; else a Slovak message and nothing is written.
     bool save(QString *error = nullptr);
     // Runs the layout on the preview data and shows it.
     void preview();
@@ -86,6 +88,9 @@ private:
     QUndoStack m_undo;
     bool m_filling = false;
 
+    QMainWindow *m_window;
+    QDockWidget *m_propertiesDock, *m_namesDock;
+    QLabel *m_status;   // says when the layout was saved, and where
     LayoutCanvas *m_canvas;
     QListWidget *m_names;
     QStackedWidget *m_panels;
