@@ -49,6 +49,7 @@ void wireMainMenu(const MenuWiring &w)
     wirePrintMenu(w);
     wireListingsMenu(w);
     wireAccessMenu(w);
+    wireAidsMenu(w);
 }
 
 void runSetupScreen(Session &s, MainWindow &window, journal::gui::JournalScreen &journalScreen, AfterSetup after,

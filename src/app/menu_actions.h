@@ -51,6 +51,7 @@ void wireSettingsMenu(const MenuWiring &w);     // the setup screens of the menu
 void wirePrintMenu(const MenuWiring &w);        // voucher, print settings, layouts
 void wireListingsMenu(const MenuWiring &w);     // the journal listings and the printed journal
 void wireAccessMenu(const MenuWiring &w);       // denomination lists
+void wireAidsMenu(const MenuWiring &w);         // the tax-return and financial statements aids
 
 // Connects every entry that has its operation.
 void wireMainMenu(const MenuWiring &w);

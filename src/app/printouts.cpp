@@ -5,6 +5,7 @@
 #include "platform/report/printouts.h"
 #include "print/listings/listing_print.h"
 #include "print/voucher/printout.h"
+#include "statements/gui/aid_printouts.h"
 
 #include <QDate>
 
@@ -38,6 +39,7 @@ void installPrintouts(report::PrintoutRegistry &registry)
     access::addDenominationPrintouts(registry);
     print::addVoucherPrintouts(registry);
     print::addListingPrintouts(registry);
+    statements::addAidPrintouts(registry);
 }
 
 } // namespace omra::app

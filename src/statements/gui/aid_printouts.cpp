@@ -1,0 +1,226 @@
+#include "statements/gui/aid_printouts.h"
+
+#include "platform/core/dates.h"
+#include "platform/dbf/table.h"
+#include "platform/report/printouts.h"
+#include "platform/ui/scripted_ui.h"
+#include "print/printing.h"
+#include "session/session.h"
+#include "session/year_opening.h"
+#include "settings/identification_values.h"
+#include "statements/aid_computations.h"
+#include "statements/financial_statements.h"
+#include "statements/tax_return.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::statements {
+
+namespace {
+
+// "1 234,5678": the Slovak amount form with every place of the exact value.
+QString slovakExact(const Decimal &d)
+{
+    const QString point = d.toPointString(2);
+    const qsizetype dot = point.indexOf(u'.');
+    const QString fraction = point.mid(dot + 1);
+    const Money whole = Money::fromUnits(point.left(dot).toLongLong());
+    QString s = whole.toString();          // "-1 234,00" (for "-0.xx" the sign is lost: put back below)
+    s.chop(3);
+    if (d.isNegative() && !s.startsWith(u'-'))
+        s.prepend(u'-');
+    return s + u',' + fraction;
+}
+
+// The member whose rules a worksheet layout shows: dp21b is 2021, dpNN is 20NN.
+int memberOfLayout(const QString &layout)
+{
+    if (layout == u"dp21b"_s)
+        return 21;
+    return layout.mid(2).toInt();
+}
+
+QStringList worksheetLayouts()
+{
+    QStringList names;
+    for (int m : taxMembers())
+        if (!taxLayout(m).isEmpty())
+            names << taxLayout(m);
+    return names;
+}
+
+// The year open for the build: the session's, or year --year opened in a session of its own.
+struct YearForPrint
+{
+    Session *session = nullptr;
+    std::unique_ptr<ui::ScriptedUi> ui;
+    std::unique_ptr<Session> own;
+    QString error;
+};
+
+YearForPrint yearFor(const report::PrintRequest &req)
+{
+    YearForPrint y;
+    if (Session *const *s = std::any_cast<Session *>(&req.context); s && *s && (*s)->year) {
+        y.session = *s;
+        return y;
+    }
+    const QString text = req.options.value(u"year"_s).toString().trimmed();
+    bool ok = false;
+    const int year = text.toInt(&ok);
+    if (text.isEmpty()) {
+        y.error = u"Chýba voľba --year (rok, napríklad --year 2025)."_s;
+        return y;
+    }
+    if (!ok || year < 1000 || year > 9999) {
+        y.error = u"Voľba --year: „%1“ nie je rok (napríklad 2025)."_s.arg(text);
+        return y;
+    }
+    y.ui = std::make_unique<ui::ScriptedUi>(true);
+    y.own = std::make_unique<Session>(req.programDir, *y.ui);
+    if (!y.own->folder.yearExists(year)) {
+        y.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(year).arg(y.own->folder.journalPath(year));
+        return y;
+    }
+    if (req.options.contains(u"today"_s)) {
+        const std::optional<QDate> d = parseDate(req.options.value(u"today"_s).toString());
+        if (!d || d->isNull()) {
+            y.error = u"Voľba --today: „%1“ nie je dátum (dd.mm.rrrr)."_s.arg(req.options.value(u"today"_s).toString());
+            return y;
+        }
+        const QDate day = *d;
+        y.own->clock = [day] { return day; };
+    }
+    try {
+        if (year == store::ProgramFolder::kSampleYear)
+            openSampleYear(*y.own);
+        else
+            openYear(*y.own, year);
+    } catch (const dbf::Error &e) {
+        y.error = e.message();
+        return y;
+    }
+    if (!y.own->year || y.own->year->year() != year) {
+        y.error = u"Rok %1 sa nepodarilo otvoriť."_s.arg(year);
+        return y;
+    }
+    y.session = y.own.get();
+    return y;
+}
+
+report::PrintJob aidJob(const report::PrintRequest &req, const QString &layout)
+{
+    report::PrintJob job;
+    YearForPrint y = yearFor(req);
+    if (!y.session) {
+        job.error = y.error;
+        return job;
+    }
+    Session &s = *y.session;
+    store::OpenYear &year = *s.year;
+    const settings::IdentificationRecord id = settings::readIdentification(year.udaje());
+    const QDate today = s.today();
+    try {
+        NamedValues values;
+        if (layout == u"uzno22"_s) {
+            values = financialStatementsOfYear(year, today);
+        } else {
+            const int member = memberOfLayout(layout);
+            values = taxReturn(member, yearTotals(year));
+            values.setInteger(u"pravidla"_s, 2000 + member);
+        }
+        job.values = aidHeaderValues(id, year.year(), today);
+        const QVariantMap computed = aidLayoutValues(values);
+        for (auto it = computed.begin(); it != computed.end(); ++it)
+            job.values.insert(it.key(), it.value());
+    } catch (const dbf::Error &e) {
+        job.error = e.message();
+    }
+    return job;
+}
+
+QStringList headerNames()
+{
+    return {u"nazov"_s, u"adresa1"_s, u"adresa2"_s, u"ico"_s, u"dic"_s, u"rok"_s, u"obdobie_od"_s,
+            u"obdobie_do"_s, u"zostavil"_s, u"telefon"_s, u"dnes"_s};
+}
+
+// The names of the values a worksheet receives, for the layout editor's list.
+QStringList worksheetValueNames(int member)
+{
+    QStringList names = headerNames();
+    names << u"pravidla"_s;
+    const NamedValues v = taxReturn(member, {});
+    for (const auto &[name, value] : v.all()) {
+        names << name;
+        if (std::holds_alternative<Decimal>(value))
+            names << name + u'x';
+    }
+    return names;
+}
+
+QStringList uznoValueNames()
+{
+    QStringList names = headerNames();
+    const NamedValues v = financialStatements({});
+    for (const auto &[name, value] : v.all())
+        names << name;
+    return names;
+}
+
+} // namespace
+
+QVariantMap aidHeaderValues(const settings::IdentificationRecord &id, int year, const QDate &today)
+{
+    const settings::Signatories who = settings::signatories(id);
+    return {
+        {u"nazov"_s, settings::joinedName(id).trimmed()},
+        {u"adresa1"_s, id.adresa1},
+        {u"adresa2"_s, id.adresa2},
+        {u"ico"_s, id.ico ? QString::number(id.ico) : QString()},
+        {u"dic"_s, id.dic ? QString::number(id.dic) : QString()},
+        {u"rok"_s, year},
+        {u"obdobie_od"_s, QDate(year, 1, 1)},
+        {u"obdobie_do"_s, QDate(year, 12, 31)},
+        {u"zostavil"_s, who.compiler},
+        {u"telefon"_s, who.compilerPhone},
+        {u"dnes"_s, today},
+    };
+}
+
+QVariantMap aidLayoutValues(const NamedValues &values)
+{
+    QVariantMap map = values.toVariantMap();
+    for (const auto &[name, value] : values.all())
+        if (const Decimal *d = std::get_if<Decimal>(&value))
+            map.insert(name + u'x', slovakExact(*d));
+    return map;
+}
+
+void addAidPrintouts(report::PrintoutRegistry &registry)
+{
+    for (const QString &layout : worksheetLayouts()) {
+        const int member = memberOfLayout(layout);
+        registry.add({layout, u"Pomôcka k daňovému priznaniu (DPPO) za rok %1"_s.arg(2000 + member), layout, false,
+                      {}, worksheetValueNames(member),
+                      [layout](const report::PrintRequest &r) { return aidJob(r, layout); }});
+    }
+    registry.add({u"uzno22"_s, u"Pomôcka k účtovnej závierke (UZNO)"_s, u"uzno22"_s, false, {}, uznoValueNames(),
+                  [](const report::PrintRequest &r) { return aidJob(r, u"uzno22"_s); }});
+}
+
+void printAid(Session &session, const report::PrintoutRegistry &registry, const QString &layout,
+              report::PrinterPort &printer)
+{
+    const report::Printout *p = registry.find(layout);
+    if (!p || !session.year)
+        return;
+    report::PrintRequest req;
+    req.programDir = session.folder.root();
+    req.context = &session;
+    const report::PrintOutcome outcome = print::runPrintout(*p, req, print::printModeFrom(session.state.prn), printer);
+    if (!outcome.messages.isEmpty() && session.ui)
+        session.ui->warn(p->title, outcome.messages.join(u'\n'));
+}
+
+} // namespace omra::statements

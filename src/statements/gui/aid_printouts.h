@@ -1,0 +1,42 @@
+// The printed aids of the tax return and of the financial statements: the worksheets dp12 ...
+// dp20, dp21b, dp24, dp25 and the aid uzno22, each run once over the values its computation sets
+// for the open year, with the parish, the period and the signature block.
+#pragma once
+
+#include "statements/named_values.h"
+
+#include <QDate>
+#include <QVariantMap>
+
+namespace omra {
+struct Session;
+}
+namespace omra::report {
+class PrintoutRegistry;
+class PrinterPort;
+}
+namespace omra::settings {
+struct IdentificationRecord;
+}
+
+namespace omra::statements {
+
+// What every aid's layout receives besides the computed values: nazov (the name lines),
+// adresa1, adresa2, ico, dic, rok (the year of the journal), obdobie_od, obdobie_do, zostavil,
+// telefon (the compiler as the identification record's boxes give them) and dnes.
+QVariantMap aidHeaderValues(const settings::IdentificationRecord &id, int year, const QDate &today);
+
+// A computation's values as a layout receives them; an exact decimal also as the text "<name>x"
+// in the Slovak form with every place it has ("66,475", "1 234,50").
+QVariantMap aidLayoutValues(const NamedValues &values);
+
+// Registers the worksheets and the financial statements aid. From a menu entry the context is
+// the Session (the open year); "omra print dp25 --year Y [--today D]" opens year Y itself.
+void addAidPrintouts(report::PrintoutRegistry &registry);
+
+// The Tlač entries: the worksheet of `layout` ("dp25", "dp24", or an older one) or the
+// financial statements aid on the open year, in the session's print mode. A failure is shown.
+void printAid(Session &session, const report::PrintoutRegistry &registry, const QString &layout,
+              report::PrinterPort &printer);
+
+} // namespace omra::statements
