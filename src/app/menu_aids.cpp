@@ -5,7 +5,7 @@
 #include "journal/gui/journal_screen.h"
 #include "session/session.h"
 #include "shell/gui/menu_bar.h"
-#include "statements/gui/aid_printouts.h"
+#include "statements/print/aid_printouts.h"
 
 using namespace Qt::Literals::StringLiterals;
 

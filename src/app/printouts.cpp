@@ -5,7 +5,7 @@
 #include "platform/report/printouts.h"
 #include "print/listings/listing_print.h"
 #include "print/voucher/printout.h"
-#include "statements/gui/aid_printouts.h"
+#include "statements/print/aid_printouts.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "statements/gui/aid_printouts.h"
+#include "statements/print/aid_printouts.h"
 
 #include "platform/core/dates.h"
 #include "platform/dbf/table.h"
