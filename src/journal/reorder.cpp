@@ -1,6 +1,7 @@
 #include "journal/reorder.h"
 
 #include "journal/register_list.h"
+#include "platform/core/file_errors.h"
 #include "platform/core/files.h"
 #include "session/session.h"
 #include "store/backup.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 
@@ -83,7 +85,7 @@ bool rewriteJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
         // The edits write no memo blocks, so the new table is valid against the journal's memo.
         y.reopenOmra([&] {
             if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
-                throw dbf::Error(u"Súbor %1 sa nedá nahradiť."_s.arg(path));
+                throw dbf::Error(fileFailure(path, u"sa nedá nahradiť"_s, errno));
             syncDirectory(fi.absolutePath());
         });
         removeCopy();

@@ -2,6 +2,7 @@
 // layouts, the rebuild of an old code table, the statement table, the closing balances.
 #include "store/year_tables.h"
 
+#include "platform/core/file_errors.h"
 #include "platform/core/files.h"
 #include "platform/dbf/table.h"
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,10 +48,10 @@ void replaceTable(const QString &tmp, const QString &dest)
                        + (upper ? QFileInfo(tmpMemo).suffix().toUpper() : QFileInfo(tmpMemo).suffix().toLower());
         }
         if (std::rename(QFile::encodeName(tmpMemo).constData(), QFile::encodeName(destMemo).constData()) != 0)
-            throw dbf::Error(u"Súbor %1 sa nedá nahradiť."_s.arg(QDir::toNativeSeparators(destMemo)));
+            throw dbf::Error(fileFailure(destMemo, u"sa nedá nahradiť"_s, errno));
     }
     if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(dest).constData()) != 0)
-        throw dbf::Error(u"Súbor %1 sa nedá nahradiť."_s.arg(QDir::toNativeSeparators(dest)));
+        throw dbf::Error(fileFailure(dest, u"sa nedá nahradiť"_s, errno));
     syncDirectory(QFileInfo(dest).path());
 }
 

@@ -2,10 +2,10 @@
 // in place of a temporary one; and the clean-up of temporary files of ended processes.
 #include "platform/core/file_errors.h"
 #include "platform/core/files.h"
+#include "support/ended_process.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,12 +56,7 @@ TEST(FileErrors, AFailedWriteNamesTheFileNotItsTemporaryCopy)
 TEST(FileErrors, TemporariesOfEndedProcessesAreRemovedOthersKept)
 {
     QTemporaryDir dir;
-    // A process that has ended: its id names no running process any more.
-    QProcess ended;
-    ended.start(u"sleep"_s, {u"0.1"_s});
-    ASSERT_TRUE(ended.waitForStarted());
-    const QString dead = QString::number(ended.processId());
-    ASSERT_TRUE(ended.waitForFinished());
+    const QString dead = omra::testing::endedProcessId();
     const QString own = QString::number(::getpid());
     const QStringList gone{u".omra2026.dbf.tmp"_s + dead, u".udaje.dbf.new"_s + dead, u".new"_s + dead + u"_nast2026.dbf"_s};
     const QStringList kept{u".omra2026.dbf.tmp"_s + own, u"omra2026.dbf"_s, u".omra2026.dbf.new"_s, u".x.tmp1"_s};

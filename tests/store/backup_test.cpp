@@ -1,8 +1,8 @@
 // The four kinds of backup: their folders, the "taken" rule and the reuse of a folder that is not.
 #include "store/backup.h"
+#include "support/ended_process.h"
 #include "support/program_fixture.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -83,11 +83,7 @@ TEST(Backup, DailyCopiesEveryFileOnceADay)
 TEST(Backup, TheStartRemovesTemporaryCopiesThatEndedProcessesLeftInBackupFolders)
 {
     BackupFixture fx;
-    QProcess ended;
-    ended.start(u"sleep"_s, {u"0.1"_s});
-    ASSERT_TRUE(ended.waitForStarted());
-    const QString dead = QString::number(ended.processId());
-    ASSERT_TRUE(ended.waitForFinished());
+    const QString dead = endedProcessId();
     const QString old = fx.zaloha(u"20260101-2"_s);
     ASSERT_TRUE(QDir().mkpath(old));
     const QStringList names{u".omra2026.dbf.tmp"_s + dead, u".omra2026.dbf.tmp"_s + QString::number(::getpid()), u"omra2026.dbf"_s};
