@@ -389,12 +389,16 @@ TEST_F(Screen, ABadDateKeepsTheFocusAndTheTypedTextUntilEscRestoresTheOldOne)
     EXPECT_TRUE(date->hasFocus());
     EXPECT_EQ(date->text(), u"31.02.2026"_s);
     EXPECT_TRUE(fx.ui.shown().last().text.startsWith(u"Nesprávny dátum: 31.02.2026"_s)) << fx.ui.shown().last().text.toStdString();
-    // A click on a button does not go past it either.
+    // Neither a click on a button nor PgDn goes past it.
     QTest::mouseClick(screen->navigationButton(NavButton::Next), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_PageDown);
     settle();
     EXPECT_TRUE(date->hasFocus());
     EXPECT_EQ(date->text(), u"31.02.2026"_s);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(u'|').toStdString();
+    EXPECT_TRUE(fx.session().state.q);
 
     QTest::keyClick(date, Qt::Key_Escape);
     settle();
