@@ -37,17 +37,17 @@ int dump(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     const QString name = QFileInfo(t->path()).fileName();
-    QByteArray csv;
-    omra::dbf::dumpCsv(*t, withDeleted, csv);
     out.flush();
     if (QIODevice *device = out.device()) {
-        device->write(csv);
+        omra::dbf::dumpCsv(*t, withDeleted, [device](const char *bytes, qint64 n) { device->write(bytes, n); });
         if (auto *file = qobject_cast<QFileDevice *>(device))
             file->flush();
     } else {
+        QByteArray csv;
+        omra::dbf::dumpCsv(*t, withDeleted, csv);
         out << QString::fromUtf8(csv);
+        out.flush();
     }
-    out.flush();
     for (const QString &n : t->notes())
         err << u"Tabuľka "_s << name << u": "_s << n << u'\n';
     if (!t->problems().isEmpty()) {

@@ -29,6 +29,15 @@ QString why(Bad b)
 
 bool blank(const char *p, int n)
 {
+    // Most values of a journal line are blank: two overlapping words tell.
+    constexpr uint64_t blanks = 0x2020202020202020ULL;
+    if (n >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, p, 8);
+        std::memcpy(&tail, p + n - 8, 8);
+        if (head == blanks && tail == blanks)
+            return true;
+    }
     for (int i = 0; i < n; ++i)
         if (p[i] != ' ' && p[i] != '\0')
             return false;
@@ -71,63 +80,67 @@ bool dateReads(const char *p)
     return QDate::isValid(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
 }
 
-Bad badValue(const FieldDef &f, const char *p)
+enum class Kind : uint8_t { Number, Date, Logical };
+
+// One checked field and what was found in it.
+struct Checked
 {
-    switch (f.type) {
-    case FieldType::Numeric:
-    case FieldType::Float:
-        if (blank(p, f.length) || numberReads(p, f.length))
+    int field = 0;
+    int offset = 0;
+    int length = 0;
+    Kind kind = Kind::Number;
+    int count = 0;
+    int first = -1;
+    Bad firstWhy = Bad::None;
+};
+
+Bad badValue(const Checked &c, const char *p)
+{
+    switch (c.kind) {
+    case Kind::Number:
+        if (blank(p, c.length) || numberReads(p, c.length))
             return Bad::None;
-        return std::memchr(p, '*', size_t(f.length)) ? Bad::Overflow : Bad::NotANumber;
-    case FieldType::Date:
-        return blank(p, f.length) || (f.length >= 8 && dateReads(p)) ? Bad::None : Bad::Date;
-    case FieldType::Logical:
+        return std::memchr(p, '*', size_t(c.length)) ? Bad::Overflow : Bad::NotANumber;
+    case Kind::Date:
+        return blank(p, c.length) || (c.length >= 8 && dateReads(p)) ? Bad::None : Bad::Date;
+    case Kind::Logical:
         switch (*p) {
         case 'T': case 't': case 'Y': case 'y': case 'F': case 'f': case 'N': case 'n': case '?': case ' ': case '\0':
             return Bad::None;
         default:
             return Bad::Logical;
         }
-    default:
-        return Bad::None;
     }
+    return Bad::None;
 }
-
-struct FieldTally
-{
-    int field = 0;
-    int count = 0;
-    int first = -1;
-    Bad firstWhy = Bad::None;
-};
 
 } // namespace
 
 QStringList checkValues(const Table &t)
 {
-    std::vector<FieldTally> checked;
+    std::vector<Checked> checked;
     bool nullable = false;
     for (int fi = 0; fi < t.fieldCount(); ++fi) {
         const FieldDef &f = t.field(fi);
         if (f.isSystem())
             nullable = true;
-        else if (f.type == FieldType::Numeric || f.type == FieldType::Float || f.type == FieldType::Date || f.type == FieldType::Logical)
-            checked.push_back({fi});
+        else if (f.type == FieldType::Numeric || f.type == FieldType::Float)
+            checked.push_back({fi, f.offset, f.length, Kind::Number});
+        else if (f.type == FieldType::Date)
+            checked.push_back({fi, f.offset, f.length, Kind::Date});
+        else if (f.type == FieldType::Logical)
+            checked.push_back({fi, f.offset, f.length, Kind::Logical});
     }
-    std::vector<const FieldDef *> defs;
-    for (const FieldTally &c : checked)
-        defs.push_back(&t.field(c.field));
     int unknownMarks = 0, firstMark = -1;
     const int n = t.recordCount();
     for (int r = 0; r < n; ++r) {
         const char *rec = t.recordData(r);
         if (*rec != ' ' && *rec != '*' && unknownMarks++ == 0)
             firstMark = r;
-        for (size_t i = 0; i < checked.size(); ++i) {
-            const Bad b = badValue(*defs[i], rec + defs[i]->offset);
-            if (b == Bad::None || (nullable && t.isNull(r, checked[i].field)))
+        for (Checked &c : checked) {
+            const Bad b = badValue(c, rec + c.offset);
+            if (Q_LIKELY(b == Bad::None) || (nullable && t.isNull(r, c.field)))
                 continue;
-            FieldTally &c = checked[i];
             if (c.count++ == 0) {
                 c.first = r;
                 c.firstWhy = b;
@@ -138,7 +151,7 @@ QStringList checkValues(const Table &t)
     if (unknownMarks)
         out << u"%1 záznamov má neznámy znak zmazania (prvý záznam č. %2: bajt 0x%3, očakáva sa medzera alebo *)"_s
                    .arg(unknownMarks).arg(firstMark + 1).arg(uint8_t(*t.recordData(firstMark)), 2, 16, QChar(u'0'));
-    for (const FieldTally &c : checked)
+    for (const Checked &c : checked)
         if (c.count)
             out << u"pole %1: %2 hodnôt sa nedá prečítať (prvá v zázname č. %3: %4 „%5“)"_s.arg(t.field(c.field).name)
                        .arg(c.count).arg(c.first + 1).arg(why(c.firstWhy), QString::fromLatin1(t.raw(c.first, c.field)));

@@ -3,13 +3,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <functional>
 
 namespace omra::dbf {
 
 class Table;
 
-// Appends the whole dump to `out`; with `withDeleted` deleted records are included, marked
-// with "*" in a first column of their own.
+// Hands the dump to `write` in pieces of about a megabyte; with `withDeleted` deleted records
+// are included, marked with "*" in a first column of their own.
+void dumpCsv(const Table &table, bool withDeleted, const std::function<void(const char *bytes, qint64 n)> &write);
+// The whole dump appended to `out`.
 void dumpCsv(const Table &table, bool withDeleted, QByteArray &out);
 
 } // namespace omra::dbf
