@@ -61,12 +61,12 @@ QString journal(int lines)
             t->setMoney(r, n % 2 ? u"p13"_s : u"v31"_s, Money::fromCents(12345 + n));
         }
         t->commitAll();
-        length = t->recordLength();
     }
     QFile in(seed);
     in.open(QIODevice::ReadOnly);
     const QByteArray bytes = in.readAll();
     header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
+    length = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
     records = bytes.mid(header, qint64(1000) * length);
     QByteArray head = bytes.left(header);
     for (int i = 0; i < 4; ++i)

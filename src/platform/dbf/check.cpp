@@ -69,6 +69,27 @@ bool numberReads(const char *p, int n)
     return digits > 0 && dots <= 1;
 }
 
+// The shape numbers are stored in: blanks, an optional minus, digits with at most one point.
+inline bool plainNumber(const char *p, int n)
+{
+    int i = 0;
+    while (i < n && p[i] == ' ')
+        ++i;
+    if (i < n && p[i] == '-')
+        ++i;
+    int digits = 0;
+    bool dot = false;
+    for (; i < n; ++i) {
+        if (unsigned(p[i] - '0') < 10u)
+            ++digits;
+        else if (p[i] == '.' && !dot)
+            dot = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
 bool dateReads(const char *p)
 {
     int v[8];
@@ -98,7 +119,7 @@ Bad badValue(const Checked &c, const char *p)
 {
     switch (c.kind) {
     case Kind::Number:
-        if (blank(p, c.length) || numberReads(p, c.length))
+        if (plainNumber(p, c.length) || blank(p, c.length) || numberReads(p, c.length))
             return Bad::None;
         return std::memchr(p, '*', size_t(c.length)) ? Bad::Overflow : Bad::NotANumber;
     case Kind::Date:
@@ -131,21 +152,39 @@ QStringList checkValues(const Table &t)
         else if (f.type == FieldType::Logical)
             checked.push_back({fi, f.offset, f.length, Kind::Logical});
     }
+    // The number fields of 8 bytes or more first, in a tight loop: most of them are blank.
+    std::vector<int> wide, rest;
+    for (int i = 0; i < int(checked.size()); ++i)
+        (checked[size_t(i)].kind == Kind::Number && checked[size_t(i)].length >= 8 ? wide : rest).push_back(i);
+    std::vector<std::pair<int, int>> wideAt;   // offset of the first and of the last word
+    for (int i : wide)
+        wideAt.emplace_back(checked[size_t(i)].offset, checked[size_t(i)].offset + checked[size_t(i)].length - 8);
+    auto look = [&](int i, int r, const char *rec) {
+        Checked &c = checked[size_t(i)];
+        const Bad b = badValue(c, rec + c.offset);
+        if (Q_LIKELY(b == Bad::None) || (nullable && t.isNull(r, c.field)))
+            return;
+        if (c.count++ == 0) {
+            c.first = r;
+            c.firstWhy = b;
+        }
+    };
+    constexpr uint64_t blanks = 0x2020202020202020ULL;
     int unknownMarks = 0, firstMark = -1;
     const int n = t.recordCount();
     for (int r = 0; r < n; ++r) {
         const char *rec = t.recordData(r);
         if (*rec != ' ' && *rec != '*' && unknownMarks++ == 0)
             firstMark = r;
-        for (Checked &c : checked) {
-            const Bad b = badValue(c, rec + c.offset);
-            if (Q_LIKELY(b == Bad::None) || (nullable && t.isNull(r, c.field)))
-                continue;
-            if (c.count++ == 0) {
-                c.first = r;
-                c.firstWhy = b;
-            }
+        for (size_t k = 0; k < wideAt.size(); ++k) {
+            uint64_t head, tail;
+            std::memcpy(&head, rec + wideAt[k].first, 8);
+            std::memcpy(&tail, rec + wideAt[k].second, 8);
+            if (Q_UNLIKELY((head ^ blanks) | (tail ^ blanks)))
+                look(wide[k], r, rec);
         }
+        for (int i : rest)
+            look(i, r, rec);
     }
     QStringList out;
     if (unknownMarks)

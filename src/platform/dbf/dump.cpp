@@ -285,31 +285,28 @@ void dumpCsv(const Table &t, bool withDeleted, const std::function<void(const ch
                 *w++ = ',';
             firstColumn = false;
             const char *p = rec + c.offset;
-            if (c.shape == Shape::Number && blankNumber(p, c.length))
-                continue;   // most amounts of a journal line
-            char *done = nullptr;
-            switch (c.shape) {
-            case Shape::Text:
-                done = putText(w, p, c.length, utf8);
-                break;
-            case Shape::Number:
-                done = putStoredNumber(w, p, c.length, c.decimals);
-                break;
-            case Shape::Date:
-                done = std::memcmp(p, "        ", 8) == 0 ? w : putDate(w, p);
-                break;
-            case Shape::Logical:
-                done = w;
+            if (c.shape == Shape::Number) {
+                if (blankNumber(p, c.length))
+                    continue;   // most amounts of a journal line
+                if (char *done = putStoredNumber(w, p, c.length, c.decimals)) {
+                    w = done;
+                    continue;
+                }
+            } else if (c.shape == Shape::Text) {
+                w = putText(w, p, c.length, utf8);
+                continue;
+            } else if (c.shape == Shape::Date) {
+                if (std::memcmp(p, "        ", 8) == 0)
+                    continue;
+                if (char *done = putDate(w, p)) {
+                    w = done;
+                    continue;
+                }
+            } else if (c.shape == Shape::Logical) {
                 if (*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y')
-                    *done++ = 'T';
+                    *w++ = 'T';
                 else if (*p == 'F' || *p == 'f' || *p == 'N' || *p == 'n')
-                    *done++ = 'F';
-                break;
-            case Shape::Other:
-                break;
-            }
-            if (done) {
-                w = done;
+                    *w++ = 'F';
                 continue;
             }
             QByteArray v;
