@@ -8,6 +8,7 @@
 
 #include "../tests/support/program_fixture.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -63,17 +64,25 @@ void printJournal(benchmark::State &state, const QString &name)
     const report::PrintRequest req{fx.root(), {{u"year"_s, u"2026"_s}}, {}};
     const QString pdf = fx.root() + u"/"_s + name + u".pdf"_s;
     size_t pages = 0;
+    double layoutSeconds = 0, pdfSeconds = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         const report::PrintOutcome o = print::makeDocument(*registry.find(name), req);
+        layoutSeconds = clock.nsecsElapsed() / 1e9;
         if (!o.ok) {
             state.SkipWithError(o.messages.join(u' ').toStdString().c_str());
             return;
         }
         pages = o.document.pages.size();
+        clock.restart();
         const QString err = report::writePdf(o.document, pdf);
+        pdfSeconds = clock.nsecsElapsed() / 1e9;
         if (!err.isEmpty())
             state.SkipWithError(err.toStdString().c_str());
     }
+    state.counters["layout_s"] = layoutSeconds;
+    state.counters["pdf_s"] = pdfSeconds;
     state.counters["pages"] = double(pages);
     state.counters["peak_MB"] = peakMegabytes();
     state.counters["pdf_MB"] = double(QFileInfo(pdf).size()) / 1e6;

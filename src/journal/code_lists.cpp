@@ -11,6 +11,7 @@ ui::PickList codeList(const store::OpenYear &year, CodeList which, const QString
 {
     ui::PickList list;
     list.title = which == CodeList::Receipt ? u"Príjem"_s : which == CodeList::Payment ? u"Výdaj"_s : u"Pohyb"_s;
+    list.headers = {u"Kód"_s, u"Názov"_s};
     list.allowCancel = false;
     const dbf::Table &nast = year.nast();
     const dbf::Index &byCode = year.codeIndex();
