@@ -15,6 +15,7 @@ CommandTable batchCommands()
              dumpCommand(),
              openCommand(),
              printCommand(),
+             setupCommand(),
              valuesCommand(),
          })
         table[c.name] = std::move(c);

@@ -34,6 +34,7 @@ Command checkCommand();
 Command dumpCommand();
 Command openCommand();
 Command printCommand();
+Command setupCommand();
 Command valuesCommand();
 
 } // namespace omra::app

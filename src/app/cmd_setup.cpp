@@ -1,0 +1,286 @@
+// "omra setup SCREEN --year ROK [...]": the setup screens of the menu System without a window.
+// Without changes it lists what the screen shows; with them it makes them through the same code
+// as the screen, answers its questions with their default (Yes: store, delete) and prints every
+// message it gives. The status is 1 when the screen refused a change.
+#include "app/batch_session.h"
+#include "app/commands.h"
+
+#include "platform/dbf/table.h"
+#include "session/year_opening.h"
+#include "settings/captions_setup.h"
+#include "settings/codes_setup.h"
+#include "settings/general_settings.h"
+#include "settings/identification_form.h"
+#include "settings/registers_setup.h"
+#include "shell/startup.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::app {
+
+namespace {
+
+const QString kUsage =
+    u"Použitie: omra setup registers|codes|collections --year ROK [--row KÓD POLE=HODNOTA ...] [--add [POLE=HODNOTA ...]] [--delete KÓD]\n"
+    "          omra setup captions|printcaptions --year ROK [STĹPEC=TEXT ...]\n"
+    "          omra setup identification|settings --year ROK [POLE=HODNOTA ...]\n"_s;
+
+struct Assignment { QString name, value; };
+
+std::optional<Assignment> assignment(const QString &arg)
+{
+    const qsizetype eq = arg.indexOf(u'=');
+    if (eq <= 0)
+        return std::nullopt;
+    return Assignment{arg.left(eq).trimmed(), arg.mid(eq + 1)};
+}
+
+// One step on a grid: a row chosen by its code, a row added, a row deleted, a cell set.
+struct GridStep { enum Kind { Row, Add, Delete, Set } kind; QString key; Assignment cell; };
+
+int columnOf(const settings::SetupGrid &g, const QString &field)
+{
+    for (int c = 0; c < g.columnCount(); ++c)
+        if (g.columns()[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+int rowOf(const settings::SetupGrid &g, const QString &key)
+{
+    for (int r = 0; r < g.rowCount(); ++r)
+        if (g.cellText(r, 0) == key.trimmed())
+            return r;
+    return -1;
+}
+
+void listGrid(const settings::SetupGrid &g, QTextStream &out)
+{
+    QStringList fields;
+    for (const settings::GridColumn &c : g.columns())
+        fields << c.field;
+    out << fields.join(u'\t') << u'\n';
+    for (int r = 0; r < g.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < g.columnCount(); ++c)
+            cells << g.cellText(r, c);
+        out << cells.join(u'\t') << u'\n';
+    }
+}
+
+// Runs the steps on a grid screen; false when a step names what is not there.
+bool runGrid(settings::SetupGrid &g, const QList<GridStep> &steps, const std::function<void()> &add,
+             const std::function<settings::Outcome()> &remove, const std::function<void()> &ok, QTextStream &err)
+{
+    bool closed = false;
+    for (const GridStep &step : steps) {
+        if (closed) {
+            err << u"Po vymazaní riadku sa obrazovka zatvorí; ďalšie zmeny urobte novým príkazom.\n"_s;
+            return false;
+        }
+        switch (step.kind) {
+        case GridStep::Row:
+        case GridStep::Delete: {
+            const int row = rowOf(g, step.key);
+            if (row < 0) {
+                err << u"Riadok s kódom „%1“ nie je v zozname.\n"_s.arg(step.key);
+                return false;
+            }
+            g.moveTo(row);
+            if (step.kind == GridStep::Delete)
+                closed = remove() == settings::Outcome::Close;
+            break;
+        }
+        case GridStep::Add:
+            add();
+            break;
+        case GridStep::Set: {
+            const int column = columnOf(g, step.cell.name);
+            if (column < 0) {
+                err << u"Pole „%1“ sa na tejto obrazovke neupravuje.\n"_s.arg(step.cell.name);
+                return false;
+            }
+            if (g.currentRow() < 0) {
+                err << u"Zoznam je prázdny; riadok pridajte voľbou --add.\n"_s;
+                return false;
+            }
+            g.setCell(g.currentRow(), column, step.cell.value);
+            break;
+        }
+        }
+    }
+    if (!closed)
+        ok();
+    return true;
+}
+
+int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    if (args.isEmpty()) {
+        err << kUsage;
+        return 2;
+    }
+    const QString screen = args[0];
+    const QStringList grids{u"registers"_s, u"codes"_s, u"collections"_s};
+    const QStringList forms{u"captions"_s, u"printcaptions"_s, u"identification"_s, u"settings"_s};
+    if (!grids.contains(screen) && !forms.contains(screen)) {
+        err << u"Neznáma obrazovka: %1\n"_s.arg(screen) << kUsage;
+        return 2;
+    }
+    int year = 0;
+    QList<GridStep> steps;
+    QList<Assignment> values;
+    for (int i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const bool takesValue = a == u"--year"_s || a == u"--row"_s || a == u"--delete"_s;
+        if (takesValue && i + 1 >= args.size()) {
+            err << u"Voľbe %1 chýba hodnota.\n"_s.arg(a);
+            return 2;
+        }
+        if (a == u"--year"_s) {
+            bool ok = false;
+            year = args[++i].trimmed().toInt(&ok);
+            if (!ok || year < 1000 || year > 9999) {
+                err << u"Voľba --year: „%1“ nie je rok (napríklad 2025).\n"_s.arg(args[i]);
+                return 2;
+            }
+        } else if (grids.contains(screen) && (a == u"--row"_s || a == u"--delete"_s)) {
+            steps.append({a == u"--row"_s ? GridStep::Row : GridStep::Delete, args[++i], {}});
+        } else if (grids.contains(screen) && a == u"--add"_s) {
+            steps.append({GridStep::Add, {}, {}});
+        } else if (const auto v = assignment(a)) {
+            if (grids.contains(screen))
+                steps.append({GridStep::Set, {}, *v});
+            else
+                values.append(*v);
+        } else {
+            err << u"Neznámy argument: %1\n"_s.arg(a) << kUsage;
+            return 2;
+        }
+    }
+    if (year == 0) {
+        err << kUsage;
+        return 2;
+    }
+
+    shell::applyEnvironment();
+    BatchSession batch(err);
+    if (!batch.lockData(err))
+        return kExitLocked;
+    Session &s = batch.session;
+    if (!s.folder.yearExists(year)) {
+        err << u"Rok %1 neexistuje (chýba súbor %2).\n"_s.arg(year).arg(s.folder.journalPath(year));
+        return 1;
+    }
+    bool done = true;
+    try {
+        if (year == store::ProgramFolder::kSampleYear)
+            openSampleYear(s);
+        else
+            openYear(s, year);
+        if (!s.year || s.year->year() != year) {
+            err << u"Rok %1 sa nepodarilo otvoriť.\n"_s.arg(year);
+            return 1;
+        }
+        batch.ui.clear();
+        const bool list = steps.isEmpty() && values.isEmpty();
+        if (screen == u"registers"_s) {
+            settings::RegistersSetup g(*s.year, *s.ui);
+            if (list)
+                listGrid(g, out);
+            else
+                done = runGrid(g, steps, [&g] { g.add(); }, [&g] { return g.remove(); }, [&g] { g.ok(); }, err);
+        } else if (screen == u"codes"_s || screen == u"collections"_s) {
+            using View = settings::CodesSetup::View;
+            settings::CodesSetup g(*s.year, *s.ui, screen == u"codes"_s ? View::Codes : View::Collections);
+            if (list)
+                listGrid(g, out);
+            else
+                done = runGrid(g, steps, [&g] { g.add(); }, [&g] { return g.remove(); }, [&g] { g.ok(); }, err);
+        } else if (screen == u"captions"_s || screen == u"printcaptions"_s) {
+            using Tab = settings::CaptionsSetup::Tab;
+            const Tab tab = screen == u"captions"_s ? Tab::Screen : Tab::Print;
+            settings::CaptionsSetup c(*s.year, *s.ui);
+            const QStringList &headers = settings::CaptionsSetup::headers();
+            for (const Assignment &v : values) {
+                const qsizetype column = headers.indexOf(v.name.toUpper());
+                if (column < 0) {
+                    err << u"Neznámy stĺpec: %1 (U00 … U12, P13 … P24, V25 … V43)\n"_s.arg(v.name);
+                    done = false;
+                    break;
+                }
+                c.setCaption(tab, int(column), v.value);
+            }
+            if (done && !values.isEmpty())
+                c.ok();
+            for (int column = 0; column < c.columnCount(); ++column)
+                out << headers[column] << u'=' << c.caption(tab, column) << u'\n';
+        } else if (screen == u"identification"_s) {
+            settings::IdentificationForm form(s.year->udaje(), *s.ui);
+            for (const Assignment &v : values) {
+                if (!form.hasField(v.name) || v.name == u"verzia"_s) {
+                    err << u"Pole „%1“ sa na tejto obrazovke neupravuje.\n"_s.arg(v.name);
+                    done = false;
+                    break;
+                }
+                if (v.name.endsWith(u'_'))
+                    form.setTicked(v.name, QStringList{u"A"_s, u"T"_s, u"1"_s}.contains(v.value.trimmed().toUpper()));
+                else
+                    form.setValue(v.name, v.value);
+            }
+            if (done)
+                form.ok();
+            const dbf::Table &u = s.year->udaje();
+            for (int f = 0; u.recordCount() > 0 && f < u.fieldCount(); ++f)
+                out << u.field(f).name << u'=' << form.value(u.field(f).name) << u'\n';
+        } else {
+            settings::GeneralSettings g(s);
+            for (const Assignment &v : values) {
+                if (v.name == u"ff11"_s || v.name == u"ff12"_s) {
+                    g.setQuickText(v.name.mid(2).toInt(), v.value);
+                } else if (v.name == u"dat"_s || v.name == u"pouziv"_s) {
+                    bool ok = false;
+                    const int n = v.value.trimmed().toInt(&ok);
+                    if (!ok) {
+                        err << u"Pole %1: „%2“ nie je číslo.\n"_s.arg(v.name, v.value);
+                        done = false;
+                        break;
+                    }
+                    (v.name == u"dat"_s) ? g.setOfferedDate(n) : g.setUsage(n);
+                } else {
+                    err << u"Pole „%1“ sa na tejto obrazovke neupravuje (dat, ff11, ff12, pouziv).\n"_s.arg(v.name);
+                    done = false;
+                    break;
+                }
+            }
+            if (done && !values.isEmpty())
+                g.ok();
+            out << u"dat="_s << g.offeredDate() << u"\nff11="_s << g.quickText(11) << u"\nff12="_s << g.quickText(12)
+                << u"\npouziv="_s << g.usage() << u'\n';
+        }
+    } catch (const dbf::Error &e) {
+        err << e.message() << u'\n';
+        s.year.reset();
+        return 1;
+    }
+    // A change the screen refused (a stop or a warning) or one that named nothing fails the run.
+    bool refused = false;
+    for (const ui::ScriptedUi::Shown &shown : batch.ui.shown())
+        if (shown.kind == ui::ScriptedUi::Shown::Box
+            && (shown.message.icon == ui::Icon::Stop || shown.message.icon == ui::Icon::Exclamation)
+            && shown.message.buttons == ui::Buttons::Ok)
+            refused = true;
+    s.year.reset();
+    return done && !refused ? 0 : 1;
+}
+
+} // namespace
+
+Command setupCommand()
+{
+    return {u"setup"_s, u"setup OBRAZOVKA --year ROK [ZMENY ...]"_s,
+            u"Vypíše alebo zmení pokladne a účty, kódy, zbierky, popisy stĺpcov, identifikačné údaje alebo nastavenia (ako menu System)."_s,
+            runSetup};
+}
+
+} // namespace omra::app
