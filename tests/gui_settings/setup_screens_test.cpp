@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,23 @@ TEST_F(SetupScreensTest, RegistersScreenShowsItsTextsAndItsGridStoresARowWhenLef
     EXPECT_EQ(ys.ui.texts(), QStringList{u"CHCETE ULOŽIŤ ZMENY DO DATABÁZY?"_s});
     EXPECT_GE(ys.s.year->registerRow(u"P1"_s), 0);
     EXPECT_EQ(ys.registers().text(ys.s.year->registerRow(u"P"_s), u"nazov"_s), u"Hlavná pokladňa"_s);
+}
+
+TEST_F(SetupScreensTest, AGridKeepsItsColumnLayoutBetweenRuns)
+{
+    const QString file = ys.fx.path(u"omrauser.ini"_s);
+    RegistersSetup setup(*ys.s.year, ys.ui);
+    {
+        RegistersScreen screen(setup);
+        screen.rememberLayout(file, u"registers"_s);
+        screen.view()->horizontalHeader()->moveSection(4, 1);
+        screen.view()->setColumnWidth(6, 211);
+        screen.reject();
+    }
+    RegistersScreen again(setup);
+    again.rememberLayout(file, u"registers"_s);
+    EXPECT_EQ(again.view()->horizontalHeader()->logicalIndex(1), 4);
+    EXPECT_EQ(again.view()->columnWidth(6), 211);
 }
 
 TEST_F(SetupScreensTest, CodesScreenLocksItsGridAfterTheQuestionOfDelete)

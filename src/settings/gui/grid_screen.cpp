@@ -3,9 +3,13 @@
 #include "settings/gui/setup_grid_view.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSettings>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace omra::settings::gui {
 
@@ -86,6 +90,22 @@ void GridScreen::followGrid(bool editFirstCell)
     m_view->setFocus();
     if (editFirstCell && (m_model->flags(index) & Qt::ItemIsEditable))
         m_view->edit(index);
+}
+
+void GridScreen::rememberLayout(const QString &settingsFile, const QString &key)
+{
+    m_settingsFile = settingsFile;
+    m_layoutKey = u"grids/"_s + key;
+    const QByteArray state = QSettings(settingsFile, QSettings::IniFormat).value(m_layoutKey).toByteArray();
+    if (!state.isEmpty())
+        m_view->horizontalHeader()->restoreState(state);
+}
+
+void GridScreen::done(int result)
+{
+    if (!m_settingsFile.isEmpty())
+        QSettings(m_settingsFile, QSettings::IniFormat).setValue(m_layoutKey, m_view->horizontalHeader()->saveState());
+    QDialog::done(result);
 }
 
 void GridScreen::reject()

@@ -33,6 +33,9 @@ public:
 
     // Esc and the window's close box act as "OK".
     void reject() override;
+    // Keeps the grid's column widths and order between runs in `settingsFile` under `key`.
+    void rememberLayout(const QString &settingsFile, const QString &key);
+    void done(int result) override;
 
 protected:
     // A button of the row at the bottom; `action` runs with the cell being edited taken in,
@@ -56,6 +59,7 @@ private:
     QBoxLayout *m_buttons;
     std::function<Outcome()> m_ok;
     bool m_closing = false;
+    QString m_settingsFile, m_layoutKey;
 };
 
 } // namespace omra::settings::gui

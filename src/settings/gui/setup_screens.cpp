@@ -1,5 +1,6 @@
 #include "settings/gui/setup_screens.h"
 
+#include "journal/gui/overview.h"
 #include "settings/captions_setup.h"
 #include "settings/codes_setup.h"
 #include "settings/general_settings.h"
@@ -18,6 +19,7 @@ void runRegistersScreen(Session &s, QWidget *parent)
 {
     RegistersSetup setup(*s.year, *s.ui);
     RegistersScreen screen(setup, parent);
+    screen.rememberLayout(journal::gui::userResourceFile(s), QStringLiteral("registers"));
     screen.exec();
 }
 
@@ -25,6 +27,8 @@ static void runCodeTableScreen(Session &s, QWidget *parent, CodesSetup::View vie
 {
     CodesSetup setup(*s.year, *s.ui, view);
     CodesScreen screen(setup, view, parent);
+    screen.rememberLayout(journal::gui::userResourceFile(s),
+                          view == CodesSetup::View::Codes ? QStringLiteral("codes") : QStringLiteral("collections"));
     screen.exec();
 }
 
