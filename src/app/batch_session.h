@@ -6,6 +6,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "shell/program_lock.h"
 #include "session/session.h"
+#include "session/year_opening.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -34,6 +35,26 @@ public:
             return true;
         err << lock.failureMessage() << u'\n';
         return false;
+    }
+
+    // Opens `year` (the sample year as well) as the menu opens a year; false, with the reason on
+    // `err`, when it does not exist or does not open. Table errors are thrown as opening throws.
+    bool openYear(int year, QTextStream &err)
+    {
+        using namespace Qt::Literals::StringLiterals;
+        if (!session.folder.yearExists(year)) {
+            err << u"Rok %1 neexistuje (chýba súbor %2).\n"_s.arg(year).arg(session.folder.journalPath(year));
+            return false;
+        }
+        if (year == store::ProgramFolder::kSampleYear)
+            openSampleYear(session);
+        else
+            omra::openYear(session, year);
+        if (!session.year || session.year->year() != year) {
+            err << u"Rok %1 sa nepodarilo otvoriť.\n"_s.arg(year);
+            return false;
+        }
+        return true;
     }
 
     shell::ProgramLock lock;

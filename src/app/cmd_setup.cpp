@@ -114,6 +114,17 @@ bool runGrid(settings::SetupGrid &g, const QList<GridStep> &steps, const std::fu
     return true;
 }
 
+// A grid screen with no steps lists its rows; otherwise it takes them.
+template <class Screen>
+bool listOrRun(Screen &g, const QList<GridStep> &steps, QTextStream &out, QTextStream &err)
+{
+    if (steps.isEmpty()) {
+        listGrid(g, out);
+        return true;
+    }
+    return runGrid(g, steps, [&g] { g.add(); }, [&g] { return g.remove(); }, [&g] { g.ok(); }, err);
+}
+
 int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     if (args.isEmpty()) {
@@ -168,35 +179,18 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!batch.lockData(err))
         return kExitLocked;
     Session &s = batch.session;
-    if (!s.folder.yearExists(year)) {
-        err << u"Rok %1 neexistuje (chýba súbor %2).\n"_s.arg(year).arg(s.folder.journalPath(year));
-        return 1;
-    }
     bool done = true;
     try {
-        if (year == store::ProgramFolder::kSampleYear)
-            openSampleYear(s);
-        else
-            openYear(s, year);
-        if (!s.year || s.year->year() != year) {
-            err << u"Rok %1 sa nepodarilo otvoriť.\n"_s.arg(year);
+        if (!batch.openYear(year, err))
             return 1;
-        }
         batch.ui.clear();
-        const bool list = steps.isEmpty() && values.isEmpty();
         if (screen == u"registers"_s) {
             settings::RegistersSetup g(*s.year, *s.ui);
-            if (list)
-                listGrid(g, out);
-            else
-                done = runGrid(g, steps, [&g] { g.add(); }, [&g] { return g.remove(); }, [&g] { g.ok(); }, err);
+            done = listOrRun(g, steps, out, err);
         } else if (screen == u"codes"_s || screen == u"collections"_s) {
             using View = settings::CodesSetup::View;
             settings::CodesSetup g(*s.year, *s.ui, screen == u"codes"_s ? View::Codes : View::Collections);
-            if (list)
-                listGrid(g, out);
-            else
-                done = runGrid(g, steps, [&g] { g.add(); }, [&g] { return g.remove(); }, [&g] { g.ok(); }, err);
+            done = listOrRun(g, steps, out, err);
         } else if (screen == u"captions"_s || screen == u"printcaptions"_s) {
             using Tab = settings::CaptionsSetup::Tab;
             const Tab tab = screen == u"captions"_s ? Tab::Screen : Tab::Print;

@@ -80,21 +80,11 @@ int runValues(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!batch.lockData(err))
         return kExitLocked;
     Session &s = batch.session;
-    if (!s.folder.yearExists(year)) {
-        err << u"Rok %1 neexistuje (chýba súbor %2).\n"_s.arg(year).arg(s.folder.journalPath(year));
-        return 1;
-    }
     if (today.isValid())
         s.clock = [today] { return today; };
     try {
-        if (year == store::ProgramFolder::kSampleYear)
-            openSampleYear(s);
-        else
-            openYear(s, year);
-        if (!s.year || s.year->year() != year) {
-            err << u"Rok %1 sa nepodarilo otvoriť.\n"_s.arg(year);
+        if (!batch.openYear(year, err))
             return 1;
-        }
         statements::ComputationRequest req{s, from.isValid() ? from : QDate(year, 1, 1),
                                            to.isValid() ? to : QDate(year, 12, 31)};
         const statements::NamedValues values = c->run(req);

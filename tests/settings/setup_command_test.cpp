@@ -1,28 +1,15 @@
 // "omra setup" run by the real binary: the setup screens' listings, changes and refusals.
+#include "support/omra_process.h"
 #include "support/program_fixture.h"
-
-#include <QProcess>
 
 using namespace omra;
 using namespace omra::testing;
 
 namespace {
 
-struct Output { int code; QString out, err; };
-
-Output runOmra(const QString &folder, const QStringList &args)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(OMRA_BINARY), args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
 QStringList setup(const QString &folder, const QStringList &args, int expectedCode = 0)
 {
-    const Output o = runOmra(folder, QStringList{u"setup"_s} + args + QStringList{u"--year"_s, u"2026"_s});
+    const OmraRun o = runOmraIn(folder, QStringList{u"setup"_s} + args + QStringList{u"--year"_s, u"2026"_s});
     EXPECT_EQ(o.code, expectedCode) << o.err.toStdString();
     QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts) + o.err.split(u'\n', Qt::SkipEmptyParts);
     lines.removeIf([](const QString &l) { return l.startsWith(u"QStandardPaths"_s); });   // Qt's own notes

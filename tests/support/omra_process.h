@@ -1,0 +1,27 @@
+// Runs the program binary of the build as a batch command in a folder, for the tests of the
+// commands: its status and what it printed on each stream.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace omra::testing {
+
+struct OmraRun
+{
+    int code;   // -1 when it did not end normally
+    QString out, err;
+};
+
+inline OmraRun runOmraIn(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(OMRA_BINARY), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace omra::testing
