@@ -1,5 +1,6 @@
 #include "app/computations.h"
 
+#include "statements/annual_statement_year.h"
 #include "statements/computations.h"
 #include "statements/aid_computations.h"
 
@@ -10,6 +11,7 @@ void installComputations(statements::ComputationRegistry &registry)
     // Each statement module adds its registration call here.
     statements::addTaxComputations(registry);
     statements::addFinancialStatementsComputation(registry);
+    statements::addAnnualComputations(registry);
 }
 
 } // namespace omra::app

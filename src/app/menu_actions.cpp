@@ -48,6 +48,7 @@ void wireMainMenu(const MenuWiring &w)
     wireSettingsMenu(w);
     wirePrintMenu(w);
     wireListingsMenu(w);
+    wireStatementsMenu(w);
     wireAccessMenu(w);
     wireAidsMenu(w);
 }

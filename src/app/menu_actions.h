@@ -50,6 +50,7 @@ void wireTotalsMenu(const MenuWiring &w);       // totals and balances
 void wireSettingsMenu(const MenuWiring &w);     // the setup screens of the menu System
 void wirePrintMenu(const MenuWiring &w);        // voucher, print settings, layouts
 void wireListingsMenu(const MenuWiring &w);     // the journal listings and the printed journal
+void wireStatementsMenu(const MenuWiring &w);   // statement data, annual statement
 void wireAccessMenu(const MenuWiring &w);       // denomination lists
 void wireAidsMenu(const MenuWiring &w);         // the tax-return and financial statements aids
 

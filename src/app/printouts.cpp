@@ -4,6 +4,7 @@
 #include "access/print/denomination_printout.h"
 #include "platform/report/printouts.h"
 #include "print/listings/listing_print.h"
+#include "statements/print/annual_printout.h"
 #include "print/voucher/printout.h"
 #include "statements/print/aid_printouts.h"
 
@@ -40,6 +41,7 @@ void installPrintouts(report::PrintoutRegistry &registry)
     print::addVoucherPrintouts(registry);
     print::addListingPrintouts(registry);
     statements::addAidPrintouts(registry);
+    statements::addAnnualStatementPrintout(registry);
 }
 
 } // namespace omra::app

@@ -1,43 +1,90 @@
 #include "statements/annual_statement_year.h"
 
+#include "session/program_state.h"
 #include "session/session.h"
+#include "statements/computations.h"
 #include "store/open_year.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace omra::statements {
 
-void readYearData(const store::OpenYear &year, YearData &data)
+void readYearData(const YearTables &t, YearData &data)
 {
-    data.journal = readJournal(year.omra());
-    data.codes = readCodes(year.nast());
-    data.registers = readRegisters(year.ucpok());
+    data.year = t.year;
+    data.journal = readJournal(*t.omra);
+    data.codes = readCodes(*t.nast);
+    data.registers = readRegisters(*t.ucpok);
     AnnualStatementInputs &in = data.inputs;
     in.journal = data.journal;
     in.codes = data.codes;
     in.registers = data.registers;
-    in.record = readStatementRecord(year.vykaz(), year.year()).value_or(StatementRecord{});
-    in.identification = settings::readIdentification(year.udaje());
+    in.record = readStatementRecord(*t.vykaz, t.year).value_or(StatementRecord{});
+    in.record.rok = t.year;
+    in.identification = settings::readIdentification(*t.udaje);
 }
 
-Money computedTaxOf(Session &session)
+void readYearData(const store::OpenYear &year, YearData &data)
 {
-    // Temporary: the tax-return computation is not in the program yet; until it is, the
-    // computed tax is zero.
-    return Money();
+    readYearData(YearTables{year.year(), &year.omra(), &year.nast(), &year.ucpok(), &year.vykaz(), &year.udaje()}, data);
 }
 
-AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to)
+int versionYear() { return QString::fromUtf16(kProgramVersion).left(4).toInt(); }
+
+totals::Totals columnTotals(std::span<const JournalLine> journal)
 {
-    YearData data;
-    data.inputs.computedTax = computedTaxOf(session);
-    readYearData(*session.year, data);
+    totals::Totals t;
+    for (const JournalLine &l : journal) {
+        for (size_t i = 0; i < t.p.size(); ++i)
+            t.p[i] += l.p[i];
+        for (size_t i = 0; i < t.v.size(); ++i)
+            t.v[i] += l.v[i];
+    }
+    return t;
+}
+
+Money preliminaryTaxOf(const YearData &data)
+{
+    return preliminaryTax(data.year, columnTotals(data.journal)).money(u"dp1050"_s);
+}
+
+NamedValues annualNamedValues(const AnnualStatement &s, const StatementTax &tax)
+{
+    NamedValues v = tax.values;
+    forEachAnnualValue(s, [&](const QString &name, const QVariant &value) { v.setVariant(name, value); });
+    return v;
+}
+
+AnnualStatement annualStatementOf(YearData &data, const QDate &from, const QDate &to, const QDate &today)
+{
+    data.tax = statementTax(data.year, versionYear(), columnTotals(data.journal));
+    data.inputs.computedTax = data.tax.tax;
     data.inputs.from = from;
     data.inputs.to = to;
-    data.inputs.today = session.today();
-    AnnualStatement s = annualStatement(data.inputs);
+    data.inputs.today = today;
+    return annualStatement(data.inputs);
+}
+
+AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to, StatementTax *tax)
+{
+    YearData data;
+    readYearData(*session.year, data);
+    AnnualStatement s = annualStatementOf(data, from, to, session.today());
     session.state.pokl_poc = s.pokl_poc;
     session.state.ucet_poc = s.ucet_poc;
     session.year->goLast();
+    if (tax)
+        *tax = data.tax;
     return s;
+}
+
+void addAnnualComputations(ComputationRegistry &registry)
+{
+    registry.add({u"rocnyvykaz"_s, u"Ročný výkaz o hospodárení otvoreného roka"_s, [](const ComputationRequest &r) {
+                      StatementTax tax;
+                      const AnnualStatement s = runAnnualStatement(r.session, r.from, r.to, &tax);
+                      return annualNamedValues(s, tax);
+                  }});
 }
 
 } // namespace omra::statements

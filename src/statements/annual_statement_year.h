@@ -4,9 +4,14 @@
 #pragma once
 
 #include "statements/annual_statement.h"
+#include "statements/named_values.h"
+#include "statements/tax_return.h"
 
 namespace omra {
 struct Session;
+}
+namespace omra::dbf {
+class Table;
 }
 namespace omra::store {
 class OpenYear;
@@ -18,20 +23,53 @@ namespace omra::statements {
 // returned spans point into and must outlive them.
 struct YearData
 {
+    YearData() = default;
+    YearData(const YearData &) = delete;
+    YearData &operator=(const YearData &) = delete;
+    int year = 0;
     std::vector<JournalLine> journal;
     std::vector<CodeRow> codes;
     std::vector<RegisterRow> registers;
     AnnualStatementInputs inputs;
+    StatementTax tax;                  // set by annualStatementOf: the tax run of its first step
 };
 void readYearData(const store::OpenYear &year, YearData &data);
+// The same from the tables themselves (a batch command opens them read-only).
+struct YearTables
+{
+    int year = 0;
+    const dbf::Table *omra = nullptr, *nast = nullptr, *ucpok = nullptr, *vykaz = nullptr, *udaje = nullptr;
+};
+void readYearData(const YearTables &tables, YearData &data);
+
+// The statement of the year read into `data` for the period `from` to `to` (the heading only),
+// compiled on `today`. Its first step is the tax of the year (left in data.tax), which row L
+// states unless the statement data give another.
+AnnualStatement annualStatementOf(YearData &data, const QDate &from, const QDate &to, const QDate &today);
+
+// Every value the statement sets, the tax-return values of its first step included, under their
+// names (what "omra values rocnyvykaz" prints).
+NamedValues annualNamedValues(const AnnualStatement &s, const StatementTax &tax);
+
+// The column totals of the lines, as the tax computations take them.
+totals::Totals columnTotals(std::span<const JournalLine> journal);
+
+// The year of the program's version text ("2026.03" -> 2026): the statement computes the tax of
+// the years before it.
+int versionYear();
 
 // The statement of the open year for the period `from` to `to` (the heading only), compiled on
 // the session's today. Leaves the opening totals of cash and bank in the program state and the
 // journal on its last line; no stored data changes.
-AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to);
+// `tax`, when given, receives the tax run of the first step.
+AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to, StatementTax *tax = nullptr);
 
-// The tax the statement states unless the statement data give another: the computed tax of the
-// open year.
-Money computedTaxOf(Session &session);
+class ComputationRegistry;
+// Registers "rocnyvykaz" for "omra values".
+void addAnnualComputations(ComputationRegistry &registry);
+
+// The computed tax that the statement data screen shows: the preliminary computation's dp1050
+// for the year read into `data`, to the cent.
+Money preliminaryTaxOf(const YearData &data);
 
 } // namespace omra::statements

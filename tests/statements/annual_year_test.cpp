@@ -5,6 +5,7 @@
 
 #include "../totals/journal_builder.h"
 #include "settings/identification_values.h"
+#include "statements/computations.h"
 
 using namespace omra;
 using namespace omra::testing;
@@ -97,4 +98,29 @@ TEST(IdentificationValues, PostcodeTownAndTitlePage)
     t = settings::titlePage(id);
     EXPECT_EQ(t.naz1, u"Farnosť Alfa"_s);
     EXPECT_EQ(t.obec, u"Bratislava"_s);
+}
+
+TEST(AnnualStatementYear, TaxOfTheFirstStepAndTheValuesCommand)
+{
+    YearSession ys;
+    addRecord(ys.journal(), {{u"stlp", u"2100"}, {u"ucet", u"P"}, {u"p21", eur(5000000)}, {u"pokl_p", eur(5000000)}});
+    statements::YearData data;
+    statements::readYearData(*ys.s.year, data);
+    // The version year itself: no tax.
+    EXPECT_EQ(statements::annualStatementOf(data, {}, {}, {}).rl1, Money());
+    // A year before it: the tax of that year's rules, as the tax return computes it.
+    data.year = 2025;
+    const Money expected = statements::statementTax(2025, statements::versionYear(), statements::columnTotals(data.journal)).tax;
+    EXPECT_FALSE(expected.isZero());
+    EXPECT_EQ(statements::annualStatementOf(data, {}, {}, {}).rl1, expected);
+
+    statements::ComputationRegistry registry;
+    statements::addAnnualComputations(registry);
+    const statements::Computation *c = registry.find(u"rocnyvykaz"_s);
+    ASSERT_TRUE(c);
+    const statements::NamedValues v = c->run({ys.s, QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    EXPECT_EQ(v.money(u"ra9"_s), eur(5000000));
+    EXPECT_EQ(v.text(u"rx3"_s), u"za obdobie od 01.01.2026 do 31.12.2026"_s);
+    EXPECT_TRUE(v.contains(u"dp1050"_s));
+    EXPECT_EQ(v.money(u"rl1"_s), Money());
 }

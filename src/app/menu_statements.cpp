@@ -1,0 +1,21 @@
+// The entries of the statements: the statement data of the year and the annual statement.
+#include "app/menu_actions.h"
+#include "app/run_services.h"
+
+#include "journal/gui/journal_screen.h"
+#include "settings/gui/statement_data_screen.h"
+#include "shell/gui/main_window.h"
+#include "shell/gui/menu_bar.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::app {
+
+void wireStatementsMenu(const MenuWiring &w)
+{
+    w.menu.setHandler(u"system.statementData"_s, [&s = w.s, &window = w.window, &screen = w.screen] {
+        runSetupScreen(s, window, screen, AfterSetup::ShowAnew, [&] { settings::gui::showStatementData(s, &window); });
+    });
+}
+
+} // namespace omra::app

@@ -1,0 +1,166 @@
+#include "statements/print/annual_printout.h"
+
+#include "platform/core/dates.h"
+#include "platform/dbf/table.h"
+#include "platform/report/printouts.h"
+#include "print/print_mode.h"
+#include "print/printing.h"
+#include "platform/ui/ui_port.h"
+#include "session/session.h"
+#include "statements/annual_statement_year.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::statements {
+
+namespace {
+
+const QString kName = u"rocvyk2"_s;
+
+QStringList valueNames()
+{
+    QStringList names;
+    forEachAnnualValue(AnnualStatement{}, [&](const QString &n, const QVariant &) { names << n; });
+    return names;
+}
+
+const QHash<QString, QString> &descriptions()
+{
+    static const QHash<QString, QString> d = {
+        {u"mena"_s, u"mena výkazu"_s},
+        {u"rx1"_s, u"Farnosť: / Komunita:"_s},
+        {u"rx2"_s, u"nadpis výkazu"_s},
+        {u"rx3"_s, u"za obdobie od ... do ..."_s},
+        {u"rx4"_s, u"názov farnosti (tri riadky)"_s},
+        {u"ry1"_s, u"za farnosť / za komunitu"_s},
+        {u"ry2a"_s, u"zostavené dňa"_s},
+        {u"ry2b"_s, u"zostavil"_s},
+        {u"ry2c"_s, u"telefón zostavovateľa"_s},
+        {u"ry3a"_s, u"schválené dňa"_s},
+        {u"ry3b"_s, u"schválil"_s},
+        {u"ry3c"_s, u"telefón schvaľovateľa"_s},
+        {u"ra13"_s, u"príjmy spolu"_s},
+        {u"rb23"_s, u"výdavky spolu"_s},
+        {u"rl1"_s, u"daňová povinnosť"_s},
+    };
+    return d;
+}
+
+std::optional<QDate> dateOption(const QVariantMap &o, const QString &name, QString &error)
+{
+    if (!o.contains(name))
+        return QDate();
+    const std::optional<QDate> d = parseDate(o.value(name).toString());
+    if (!d || d->isNull()) {
+        error = u"Voľba --%1 musí byť dátum v tvare dd.mm.rrrr."_s.arg(name);
+        return std::nullopt;
+    }
+    return d;
+}
+
+report::PrintJob jobOf(const AnnualStatement &s)
+{
+    report::PrintJob job;
+    job.values = annualValues(s);
+    return job;
+}
+
+// "omra print rocvyk2": the year's tables are read here, read-only.
+report::PrintJob batchJob(const report::PrintRequest &req)
+{
+    report::PrintJob out;
+    const QVariantMap &o = req.options;
+    bool ok = false;
+    const int year = o.value(u"year"_s).toString().trimmed().toInt(&ok);
+    if (!o.contains(u"year"_s) || !ok || year < 1000 || year > 9999) {
+        out.error = u"Chýba voľba --year alebo nie je rok (napríklad --year 2025)."_s;
+        return out;
+    }
+    const std::optional<QDate> from = dateOption(o, u"from"_s, out.error);
+    const std::optional<QDate> to = dateOption(o, u"to"_s, out.error);
+    const std::optional<QDate> today = dateOption(o, u"today"_s, out.error);
+    if (!from || !to || !today)
+        return out;
+    const store::ProgramFolder folder(req.programDir);
+    if (!folder.yearExists(year)) {
+        out.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(year).arg(folder.journalPath(year));
+        return out;
+    }
+    const QDate day = today->isNull() ? QDate::currentDate() : *today;
+    QDate defFrom, defTo;
+    defaultStatementPeriod(year, day, defFrom, defTo);
+    using dbf::Table;
+    try {
+        const auto omra = Table::open(folder.journalPath(year), Table::Mode::ReadOnly);
+        const auto nast = Table::open(folder.codesPath(year), Table::Mode::ReadOnly);
+        const auto ucpok = Table::open(folder.registersPath(year), Table::Mode::ReadOnly);
+        const auto vykaz = Table::open(folder.path(u"DBF/vykaz.dbf"_s), Table::Mode::ReadOnly);
+        const auto udaje = Table::open(folder.path(u"DBF/udaje.dbf"_s), Table::Mode::ReadOnly);
+        YearData data;
+        readYearData({year, omra.get(), nast.get(), ucpok.get(), vykaz.get(), udaje.get()}, data);
+        return jobOf(annualStatementOf(data, from->isNull() ? defFrom : *from,
+                                                   to->isNull() ? defTo : *to, day));
+    } catch (const dbf::Error &e) {
+        out.error = e.message();
+        return out;
+    }
+}
+
+report::PrintJob build(const report::PrintRequest &req)
+{
+    if (const auto *ctx = std::any_cast<AnnualPrintContext>(&req.context); ctx && ctx->statement)
+        return jobOf(*ctx->statement);
+    // The layout editor's preview: the open year over the period the date dialog would offer.
+    if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session && (*session)->year) {
+        Session &s = **session;
+        QDate from, to;
+        defaultStatementPeriod(s.year->year(), s.today(), from, to);
+        return jobOf(runAnnualStatement(s, from, to));
+    }
+    return batchJob(req);
+}
+
+} // namespace
+
+void defaultStatementPeriod(int year, const QDate &today, QDate &from, QDate &to)
+{
+    from = QDate(year, 1, 1);
+    to = QDate(year, 12, 31);
+    if (today.isValid() && today < to)
+        to = today;
+}
+
+report::Printout annualStatementPrintout()
+{
+    return {kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(), build, descriptions()};
+}
+
+void addAnnualStatementPrintout(report::PrintoutRegistry &registry) { registry.add(annualStatementPrintout()); }
+
+void runAnnualStatementPrint(Session &session, const QDate &from, const QDate &to, report::PrinterPort &printer,
+                             const report::PrintoutRegistry *registry)
+{
+    if (!session.year)
+        return;
+    StatementTax tax;
+    const AnnualStatement statement = runAnnualStatement(session, from, to, &tax);
+    const print::PrintMode mode = print::printModeFrom(session.state.prn);
+    auto warn = [&](const report::PrintOutcome &o, const QString &title) {
+        if (!o.messages.isEmpty())
+            session.ui->warn(title, o.messages.join(u'\n'));
+    };
+    // The worksheet of the tax return, for the years whose tax computation prints it.
+    if (const report::Printout *sheet = registry && !tax.worksheetLayout.isEmpty() ? registry->find(tax.worksheetLayout) : nullptr) {
+        report::PrintRequest req;
+        req.programDir = session.folder.root();
+        req.context = &session;
+        warn(print::runPrintout(*sheet, req, mode, printer), sheet->title);
+        session.year->goLast();
+    }
+    report::PrintRequest req;
+    req.programDir = session.folder.root();
+    req.context = AnnualPrintContext{&statement};
+    warn(print::runPrintout(annualStatementPrintout(), req, mode, printer), u"Ročný výkaz o hospodárení"_s);
+}
+
+} // namespace omra::statements

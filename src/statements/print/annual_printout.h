@@ -1,0 +1,44 @@
+// The annual statement on finances as a registered printout ("rocvyk2") and the menu action
+// Tlač -> "Ročný výkaz o hospodárení".
+#pragma once
+
+#include <QDate>
+
+namespace omra {
+struct Session;
+}
+namespace omra::report {
+class PrintoutRegistry;
+class PrinterPort;
+struct Printout;
+}
+
+namespace omra::statements {
+
+struct AnnualStatement;
+
+// What the menu action hands to the printout's builder (PrintRequest::context).
+struct AnnualPrintContext
+{
+    const AnnualStatement *statement = nullptr;
+};
+
+// Registers "rocvyk2". Without a context, as for "omra print rocvyk2", the builder reads the
+// year's tables itself, read-only, from the options: --year YYYY (required), --from D and --to D
+// (the period of the heading; by default the whole year, or up to today when that is earlier),
+// --today D (the day compiled and approved; by default today).
+void addAnnualStatementPrintout(report::PrintoutRegistry &registry);
+report::Printout annualStatementPrintout();
+
+// The menu action after the date dialog: computes the statement of the open year for the period
+// and prints the layout (or the user's copy in tlac) in the print mode `prn`. For the years whose
+// tax computation prints its worksheet, that printout of `registry` comes first. Messages go to
+// the session's UI. The journal is left on its last line.
+void runAnnualStatementPrint(Session &session, const QDate &from, const QDate &to, report::PrinterPort &printer,
+                             const report::PrintoutRegistry *registry = nullptr);
+
+// The period the date dialog offers: 1 January of `year` to 31 December, or to `today` when
+// that is earlier.
+void defaultStatementPeriod(int year, const QDate &today, QDate &from, QDate &to);
+
+} // namespace omra::statements
