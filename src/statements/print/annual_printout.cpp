@@ -3,6 +3,7 @@
 #include "platform/core/dates.h"
 #include "platform/dbf/table.h"
 #include "platform/report/printouts.h"
+#include "print/period.h"
 #include "print/print_mode.h"
 #include "print/printing.h"
 #include "platform/ui/ui_port.h"
@@ -87,8 +88,7 @@ report::PrintJob batchJob(const report::PrintRequest &req)
         return out;
     }
     const QDate day = today->isNull() ? QDate::currentDate() : *today;
-    QDate defFrom, defTo;
-    defaultStatementPeriod(year, day, defFrom, defTo);
+    const print::Period offered = print::defaultPeriod(year, day);
     using dbf::Table;
     try {
         const auto omra = Table::open(folder.journalPath(year), Table::Mode::ReadOnly);
@@ -98,8 +98,8 @@ report::PrintJob batchJob(const report::PrintRequest &req)
         const auto udaje = Table::open(folder.path(u"DBF/udaje.dbf"_s), Table::Mode::ReadOnly);
         YearData data;
         readYearData({year, omra.get(), nast.get(), ucpok.get(), vykaz.get(), udaje.get()}, data);
-        return jobOf(annualStatementOf(data, from->isNull() ? defFrom : *from,
-                                                   to->isNull() ? defTo : *to, day));
+        return jobOf(annualStatementOf(data, from->isNull() ? offered.from : *from,
+                                       to->isNull() ? offered.to : *to, day));
     } catch (const dbf::Error &e) {
         out.error = e.message();
         return out;
@@ -110,25 +110,19 @@ report::PrintJob build(const report::PrintRequest &req)
 {
     if (const auto *ctx = std::any_cast<AnnualPrintContext>(&req.context); ctx && ctx->statement)
         return jobOf(*ctx->statement);
-    // The layout editor's preview: the open year over the period the date dialog would offer.
+    // The layout editor's preview: the open year over the last period chosen, or the one the
+    // date dialog offers.
     if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session && (*session)->year) {
         Session &s = **session;
-        QDate from, to;
-        defaultStatementPeriod(s.year->year(), s.today(), from, to);
-        return jobOf(runAnnualStatement(s, from, to));
+        print::Period p{s.state.ved_od, s.state.ved_do};
+        if (p.from.isNull() || p.to.isNull())
+            p = print::defaultPeriod(s.year->year(), s.today());
+        return jobOf(runAnnualStatement(s, p.from, p.to));
     }
     return batchJob(req);
 }
 
 } // namespace
-
-void defaultStatementPeriod(int year, const QDate &today, QDate &from, QDate &to)
-{
-    from = QDate(year, 1, 1);
-    to = QDate(year, 12, 31);
-    if (today.isValid() && today < to)
-        to = today;
-}
 
 report::Printout annualStatementPrintout()
 {
@@ -137,13 +131,15 @@ report::Printout annualStatementPrintout()
 
 void addAnnualStatementPrintout(report::PrintoutRegistry &registry) { registry.add(annualStatementPrintout()); }
 
-void runAnnualStatementPrint(Session &session, const QDate &from, const QDate &to, report::PrinterPort &printer,
+void runAnnualStatementPrint(Session &session, print::PeriodAsker &periods, report::PrinterPort &printer,
                              const report::PrintoutRegistry *registry)
 {
     if (!session.year)
         return;
+    const print::Period p = print::askPeriod(print::PeriodDialog::TitlePage, session.state, session.today(), periods,
+                                             &session.year->omra(), session.ui);
     StatementTax tax;
-    const AnnualStatement statement = runAnnualStatement(session, from, to, &tax);
+    const AnnualStatement statement = runAnnualStatement(session, p.from, p.to, &tax);
     const print::PrintMode mode = print::printModeFrom(session.state.prn);
     auto warn = [&](const report::PrintOutcome &o, const QString &title) {
         if (!o.messages.isEmpty())

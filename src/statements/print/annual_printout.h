@@ -7,6 +7,9 @@
 namespace omra {
 struct Session;
 }
+namespace omra::print {
+class PeriodAsker;
+}
 namespace omra::report {
 class PrintoutRegistry;
 class PrinterPort;
@@ -30,15 +33,11 @@ struct AnnualPrintContext
 void addAnnualStatementPrintout(report::PrintoutRegistry &registry);
 report::Printout annualStatementPrintout();
 
-// The menu action after the date dialog: computes the statement of the open year for the period
-// and prints the layout (or the user's copy in tlac) in the print mode `prn`. For the years whose
+// The menu action: the date dialog "Účtovné obdobie" (the period of the heading), then the
+// statement of the open year for that period, printed the layout (or the user's copy in tlac) in the print mode `prn`. For the years whose
 // tax computation prints its worksheet, that printout of `registry` comes first. Messages go to
 // the session's UI. The journal is left on its last line.
-void runAnnualStatementPrint(Session &session, const QDate &from, const QDate &to, report::PrinterPort &printer,
+void runAnnualStatementPrint(Session &session, print::PeriodAsker &periods, report::PrinterPort &printer,
                              const report::PrintoutRegistry *registry = nullptr);
-
-// The period the date dialog offers: 1 January of `year` to 31 December, or to `today` when
-// that is earlier.
-void defaultStatementPeriod(int year, const QDate &today, QDate &from, QDate &to);
 
 } // namespace omra::statements
