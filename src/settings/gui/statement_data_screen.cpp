@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -41,12 +42,35 @@ QLabel *computed()
     return l;
 }
 
+// A titled part of a tab: the title above a framed grid. The title wraps, so that a long one
+// does not widen the screen.
+std::pair<QWidget *, QGridLayout *> section(const QString &title)
+{
+    auto *w = new QWidget;
+    auto *v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(2);
+    auto *t = new QLabel(title);
+    t->setWordWrap(true);
+    QFont f = t->font();
+    f.setBold(true);
+    t->setFont(f);
+    v->addWidget(t);
+    auto *frame = new QFrame;
+    frame->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(frame);
+    grid->setVerticalSpacing(2);
+    grid->setContentsMargins(6, 4, 6, 4);
+    v->addWidget(frame);
+    return {w, grid};
+}
+
 QLabel *columnHead(const QString &text)
 {
     auto *l = new QLabel(text);
     l->setAlignment(Qt::AlignCenter);
     QFont f = l->font();
-    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 0.9);
     l->setFont(f);
     return l;
 }
@@ -60,9 +84,18 @@ StatementDataScreen::StatementDataScreen(StatementDataEditor &editor, QWidget *p
     setModal(true);
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget;
-    m_tabs->addTab(annualTab(), u"Ročný výkaz"_s);
-    m_tabs->addTab(incomeTab(), u"Účtovná závierka (UZNO) - príjmy a výdavky"_s);
-    m_tabs->addTab(assetsTab(), u"Účtovná závierka (UZNO) - majetok a záväzky"_s);
+    // On a small screen a tab scrolls instead of leaving the screen.
+    auto scrolled = [](QWidget *page) {
+        auto *area = new QScrollArea;
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(page);
+        area->setMinimumSize(page->sizeHint().boundedTo(QSize(760, 470)));
+        return area;
+    };
+    m_tabs->addTab(scrolled(annualTab()), u"Ročný výkaz"_s);
+    m_tabs->addTab(scrolled(incomeTab()), u"Účtovná závierka (UZNO) - príjmy a výdavky"_s);
+    m_tabs->addTab(scrolled(assetsTab()), u"Účtovná závierka (UZNO) - majetok a záväzky"_s);
     layout->addWidget(m_tabs);
     auto *ok = new QPushButton(u"OK"_s);
     ok->setAutoDefault(false);
@@ -80,7 +113,7 @@ QLineEdit *StatementDataScreen::amountEntry(const QString &field)
     e->setObjectName(field);
     e->setAlignment(Qt::AlignRight);
     e->setValidator(new QRegularExpressionValidator(kAmountPattern, e));
-    e->setMaximumWidth(120);
+    e->setMaximumWidth(85);
     connect(e, &QLineEdit::editingFinished, this, [this, field] { confirmAmount(field); });
     m_entries.insert(field, e);
     return e;
@@ -115,8 +148,8 @@ QLabel *StatementDataScreen::shownAmount(const QString &name)
     l->setObjectName(name);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setFrameShape(QFrame::StyledPanel);
-    l->setMinimumWidth(100);
-    l->setMaximumWidth(120);
+    l->setMinimumWidth(80);
+    l->setMaximumWidth(85);
     m_shown.insert(name, l);
     return l;
 }
@@ -156,9 +189,7 @@ QWidget *StatementDataScreen::annualTab()
     outer->addLayout(columns);
 
     auto abGroup = [&](const QString &title) {
-        auto *g = new QGroupBox(title);
-        auto *grid = new QGridLayout(g);
-        grid->setVerticalSpacing(2);
+        auto [g, grid] = section(title);
         grid->addWidget(columnHead(u"Na začiatku\núčtov. obdobia"_s), 0, 1);
         grid->addWidget(columnHead(u"Na konci\núčtov. obdobia"_s), 0, 2);
         return std::pair{g, grid};
@@ -172,16 +203,16 @@ QWidget *StatementDataScreen::annualTab()
         ++r;
     };
     abRow(cg, u"1 Zásoby"_s, u"c1a"_s, u"c1b"_s);
-    abRow(cg, u"2 Pohľadávky (poskytnuté pôžičky, fin. výpomoci, \nneuhradené faktúry a pod.)"_s, u"c2a"_s, u"c2b"_s);
+    abRow(cg, u"2 Pohľadávky (poskytnuté pôžičky,\nfin. výpomoci, neuhradené faktúry\na pod.)"_s, u"c2a"_s, u"c2b"_s);
     cg->addWidget(caption(u"3 - 5"_s), r, 0);
     cg->addWidget(computed(), r++, 1, 1, 2);
-    abRow(cg, u"6 Iné majetkové vklady, podielové listy, akcie ap."_s, u"c6a"_s, u"c6b"_s);
+    abRow(cg, u"6 Iné majetkové vklady, podielové listy,\nakcie ap."_s, u"c6a"_s, u"c6b"_s);
     left->addWidget(c);
 
     auto [d, dg] = abGroup(u"D.  Stav záväzkov"_s);
     r = 1;
     abRow(dg, u"1 Záväzky voči dodávateľom"_s, u"d1a"_s, u"d1b"_s);
-    abRow(dg, u"2 Prijaté pôžičky, úvery, finančné výpomoci"_s, u"d2a"_s, u"d2b"_s);
+    abRow(dg, u"2 Prijaté pôžičky, úvery,\nfinančné výpomoci"_s, u"d2a"_s, u"d2b"_s);
     abRow(dg, u"3 Záväzky voči štátnemu rozpočtu"_s, u"d3a"_s, u"d3b"_s);
     abRow(dg, u"4 Záväzky voči zamestnancom"_s, u"d4a"_s, u"d4b"_s);
     dg->addWidget(caption(u"5 Záväzky voči ordinariátu  (G1+G2-G3)"_s), r, 0);
@@ -190,9 +221,7 @@ QWidget *StatementDataScreen::annualTab()
     left->addWidget(d);
     left->addStretch();
 
-    auto *g = new QGroupBox(u"G.  Záväzky a pohľadávky voči ordinariátu"_s);
-    auto *gg = new QGridLayout(g);
-    gg->setVerticalSpacing(2);
+    auto [g, gg] = section(u"G.  Záväzky a pohľadávky voči ordinariátu"_s);
     gg->addWidget(columnHead(u"Na začiatku\núčtov. obdobia"_s), 0, 1);
     const std::pair<const char16_t *, const char16_t *> loans[] = {
         {u"1 Pôžičky z podporného fondu", u"g1a"}, {u"2 Ostatné pôžičky od ordinariátu", u"g2a"},
@@ -204,20 +233,18 @@ QWidget *StatementDataScreen::annualTab()
     }
     right->addWidget(g);
 
-    auto *k = new QGroupBox(u"K.  Plánované výdavky na opravy a investície na budúce obdobie"_s);
-    auto *kg = new QGridLayout(k);
-    kg->setVerticalSpacing(2);
+    auto [k, kg] = section(u"K.  Plánované výdavky na opravy a investície na budúce obdobie"_s);
     kg->addWidget(columnHead(u"Akcia"_s), 0, 1);
     kg->addWidget(columnHead(u"Predpokladaná\nvýška výdavku"_s), 0, 2);
     for (int i = 1; i <= 4; ++i) {
         kg->addWidget(caption(i == 1 ? u"1 "_s : QString::number(i)), i, 0);
         kg->addWidget(textEntry(u"k%1x"_s.arg(i), 40), i, 1);
+        m_entries.value(u"k%1x"_s.arg(i))->setMinimumWidth(130);
         kg->addWidget(amountEntry(u"k%1"_s.arg(i)), i, 2);
     }
     right->addWidget(k);
 
-    auto *l = new QGroupBox(u"L.  Daňová povinnosť"_s);
-    auto *lg = new QGridLayout(l);
+    auto [l, lg] = section(u"L.  Daňová povinnosť"_s);
     lg->addWidget(caption(u"vypočítaná:"_s), 0, 0);
     lg->addWidget(shownAmount(u"tax"_s), 0, 1);
     lg->addWidget(logicalBox(u"l1_"_s, u"iná:"_s), 1, 0);
