@@ -9,6 +9,8 @@
 #include <QImage>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -439,4 +441,48 @@ TEST(ReportEngine, HugeTextPrintsNothingAndTheRunEnds)
     ASSERT_EQ(d.messages.size(), 1);
     EXPECT_TRUE(d.messages[0].contains(u"prvok \"obrovsky\": text má 12000000 znakov"_s)) << d.messages[0].toStdString();
     EXPECT_FALSE(d.stopped);
+}
+
+TEST(ReportRenderer, PdfHoldsTheTextsInFontSubsetsThatReadersCanExtract)
+{
+    // Qt's PDF engine set every glyph apart and wrote files several times the size of other
+    // programs'; our own writer sets each text as one string in an embedded font subset.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(u"obr"_s);
+    QImage logo(30, 20, QImage::Format_ARGB32);
+    logo.fill(Qt::darkGreen);
+    ASSERT_TRUE(logo.save(dir.filePath(u"obr/znak.png"_s)));
+    const Layout l = parse(R"X(<layout name="skuska" orientation="landscape"><band type="detail" height="20">
+      <field width="150" expression="popis" font-size="11"/>
+      <text x="160" width="60" bold="true" align="right">Príjmový doklad ✂ €</text>
+      <line y="8" width="200" style="dashed"/><box y="10" width="50" height="8"/>
+      <image x="230" width="30" height="20" file="obr/znak.png"/></band></layout>)X");
+    RowsSource src({u"popis"_s});
+    src.append({u"Ľubica – Žilina, Bôrik: ďakujeme"_s});
+    src.append({u"Druhý riadok"_s});
+    const QString pdf = dir.filePath(u"s.pdf"_s);
+    ASSERT_EQ(writePdf(runLayout(l, src, {}, {dir.path()}), pdf), QString());
+    auto run = [](const QString &tool, const QStringList &args) {
+        QProcess p;
+        p.start(tool, args);
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString text = run(u"pdftotext"_s, {pdf, u"-"_s});
+    EXPECT_TRUE(text.contains(u"Ľubica – Žilina, Bôrik: ďakujeme"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Príjmový doklad ✂ €"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Druhý riadok"_s));
+    const QString fonts = run(u"pdffonts"_s, {pdf});
+    EXPECT_EQ(fonts.count(u"CID TrueType      Identity-H       yes yes yes"_s), 2) << fonts.toStdString();
+    const QString info = run(u"pdfinfo"_s, {pdf});
+    EXPECT_TRUE(info.contains(u"841.89 x 595.276 pts"_s)) << info.toStdString();
+    EXPECT_TRUE(info.contains(u"Title:           skuska"_s)) << info.toStdString();
+    EXPECT_LT(QFileInfo(pdf).size(), 60000);   // the whole DejaVu Sans alone is 700 kB
+    // Drawn where the page image shows it: the box's left edge and the image.
+    const QString png = dir.filePath(u"s"_s);
+    run(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"254"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, png});
+    const QImage page(png + u"-1.png"_s);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_LT(qGray(page.pixel(100, 250)), 128);                        // x 10 mm, y 25 mm: the box
+    EXPECT_EQ(page.pixelColor(2500, 200).green() > 60 && page.pixelColor(2500, 200).red() < 60, true);   // the image
 }

@@ -1,6 +1,8 @@
 // Drawing pages of a Document.
 #include "platform/report/renderer.h"
 
+#include "platform/report/pdf_writer.h"
+
 #include <QFile>
 #include <QDateTime>
 #include <QFileInfo>
@@ -112,7 +114,8 @@ bool writePng(const Document &doc, int index, const QString &path, double dpi)
     return renderPageImage(doc, index, dpi).save(path, "PNG");
 }
 
-QString writePdf(const Document &doc, const QString &path)
+// Through Qt's PDF engine: for a system without a TrueType font to embed.
+static QString writePdfWithQt(const Document &doc, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -140,6 +143,12 @@ QString writePdf(const Document &doc, const QString &path)
     if (!file.commit())
         return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, file.errorString());
     return {};
+}
+
+QString writePdf(const Document &doc, const QString &path)
+{
+    const QString err = writePdfDocument(doc, path);
+    return err == u"no font"_s ? writePdfWithQt(doc, path) : err;
 }
 
 } // namespace omra::report
