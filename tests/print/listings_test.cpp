@@ -6,6 +6,7 @@
 #include "print/listings/listing_entries.h"
 #include "print/listings/listing_print.h"
 #include "print/period.h"
+#include "print/printing.h"
 #include "store/open_year.h"
 #include "support/program_fixture.h"
 
@@ -342,4 +343,38 @@ TEST(Listings, EveryMenuEntryLeavesTheJournalAsItWasAndItsLineCurrent)
     EXPECT_EQ(y.s.state.nadpis, u"Pôžičky"_s);   // the last titled entry's title stays
     y.s.year.reset();
     EXPECT_EQ(digest(journal), before);
+}
+
+TEST(Listings, BatchOptionsThatCannotBeUsedGiveASlovakMessageAndNoPages)
+{
+    Year y;
+    y.s.year.reset();   // the batch reads the tables itself
+    report::PrintoutRegistry registry;
+    addListingPrintouts(registry);
+    struct Case { const char16_t *listing; QVariantMap options; const char16_t *message; };
+    const Case cases[] = {
+        {u"prehlad", {}, u"Chýba voľba --year"},
+        {u"prehlad", {{u"year"_s, u"2019"_s}}, u"Rok 2019 neexistuje"},
+        {u"prehla2", {{u"year"_s, u"2025"_s}, {u"from"_s, u"31.02.2025"_s}}, u"Voľba --from musí byť dátum"},
+        {u"polozky-vyber", {{u"year"_s, u"2025"_s}}, u"Chýba voľba --code"},
+        {u"polozky", {{u"year"_s, u"2025"_s}, {u"code"_s, u"2500"_s}}, u"Kód 2500 nie je v číselníku roka 2025 kódom príjmu"},
+        {u"poklad", {{u"year"_s, u"2025"_s}, {u"register"_s, u"p9"_s}}, u"Pokladňa ani účet P9 v roku 2025 nie je"},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromUtf16(c.listing);
+        SCOPED_TRACE(name.toStdString());
+        const report::PrintOutcome o = print::makeDocument(*registry.find(name), {y.fx.root(), c.options, {}});
+        EXPECT_FALSE(o.ok);
+        ASSERT_EQ(o.messages.size(), 1);
+        EXPECT_TRUE(o.messages[0].startsWith(QString::fromUtf16(c.message))) << o.messages[0].toStdString();
+    }
+    // A base row given on the command line takes its column, as in the list.
+    const report::PrintOutcome o =
+        print::makeDocument(*registry.find(u"polozky"_s), {y.fx.root(), {{u"year"_s, u"2025"_s}, {u"code"_s, u"1400"_s}}, {}});
+    ASSERT_TRUE(o.ok);
+    QStringList amounts;
+    for (const report::DrawItem &it : o.document.pages[0].items)
+        if (it.element == u"suma"_s)
+            amounts << it.text;
+    EXPECT_EQ(amounts, (QStringList{u"10,00"_s, u"50,00"_s}));
 }
