@@ -180,6 +180,13 @@ TEST(Listings, EachEntryChoosesOrdersAndHandsOverItsValues)
     EXPECT_EQ(findListing(u"zbierky"_s)->nadpis, u"Zbierky"_s);
     EXPECT_EQ(findListing(u"poloz2"_s)->nadpis, u"Sumár jednotlivých stĺpcov"_s);
     EXPECT_EQ(listingEntries().size(), 18u);
+
+    // The layout editor previews a customized "polozky_" with the column breakdown itself, not
+    // with one of the thematic listings that share its layout.
+    report::PrintoutRegistry registry;
+    addListingPrintouts(registry);
+    EXPECT_EQ(registry.findByLayout(u"polozky_"_s)->name, u"polozky"_s);
+    EXPECT_EQ(registry.findByLayout(u"dennik2_"_s)->name, u"dennik2"_s);
 }
 
 TEST(Listings, PagesOfTwentyLinesCountEveryLineOfTheYear)

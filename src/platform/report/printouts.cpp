@@ -19,6 +19,10 @@ const Printout *PrintoutRegistry::findByLayout(const QString &layout) const
 {
     QString base = layout;
     if (base.endsWith(u'_')) base.chop(1);
+    // Several printouts may run one layout (the thematic listings run "polozky"): the one of
+    // the layout's own name stands for it.
+    if (const Printout *own = find(base.toLower()); own && own->layout.compare(base, Qt::CaseInsensitive) == 0)
+        return own;
     for (const auto &[n, p] : m_all)
         if (p.layout.compare(base, Qt::CaseInsensitive) == 0)
             return &p;
