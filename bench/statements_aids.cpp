@@ -1,0 +1,123 @@
+// What the treasurer waits for when printing the tax-return worksheet and the financial
+// statements aid of a long year: the computations over a 100 000-line journal, and the whole
+// printout of the aid (computation, layout, laid-out pages).
+#include "print/printing.h"
+#include "statements/aid_computations.h"
+#include "statements/financial_statements.h"
+#include "statements/print/aid_printouts.h"
+#include "statements/tax_return.h"
+#include "platform/report/printouts.h"
+
+#include "../tests/totals/journal_builder.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace omra;
+
+namespace {
+
+constexpr int kLines = 100000;
+
+// A year of `kLines` lines over two registers, spread over every classification column, with
+// its statement data record.
+struct LongYear
+{
+    omra::testing::YearSession ys;
+
+    LongYear()
+    {
+        ys.addRegister(u"P", 10000, 1);
+        ys.addRegister(u"B", 50000, 2);
+        const QString path = ys.journal().path();
+        QList<dbf::FieldDef> fields = ys.journal().fields();
+        for (dbf::FieldDef &f : fields)
+            if (f.name == u"por_c"_s || f.name == u"cid"_s)
+                f.length = 6;
+        ys.s.year->reopenOmra([&] {
+            dbf::Table::create(path, fields);
+            auto t = dbf::Table::open(path);
+            for (int i = 0; i < kLines; ++i) {
+                const int r = t->appendBlank();
+                const int column = 13 + i % 31;   // 13 ... 43
+                const bool income = column <= 24;
+                const Money amount = Money::fromCents(100 + i % 9000);
+                t->setInteger(r, u"por_c"_s, i + 1);
+                t->setText(r, u"ucet"_s, i % 2 ? u"B"_s : u"P"_s);
+                t->setInteger(r, u"cid"_s, i / 2);
+                t->setDate(r, u"datum"_s, QDate(2026, 1, 1).addDays(i % 365));
+                t->setText(r, u"stlp"_s, QString::number(column) + u"00"_s);
+                t->setText(r, u"popis"_s, u"Záznam č. %1"_s.arg(i));
+                t->setMoney(r, (i % 2 ? u"ucet_"_s : u"pokl_"_s) + (income ? u"p"_s : u"v"_s), amount);
+                t->setMoney(r, (income ? u"p"_s : u"v"_s) + QString::number(column), amount);
+            }
+            t->commitAll();
+        });
+        dbf::Table &vykaz = ys.s.year->vykaz();
+        for (int year : {2025, 2026}) {
+            const int r = vykaz.appendBlank();
+            vykaz.setInteger(r, u"rok"_s, year);
+            vykaz.setMoney(r, u"m2a"_s, Money::fromUnits(150000));
+            vykaz.commit(r);
+        }
+        ys.s.year->goLast();
+    }
+};
+
+LongYear &longYear()
+{
+    static LongYear year;
+    return year;
+}
+
+void BM_TaxReturnOfTheYear(benchmark::State &state)
+{
+    LongYear &y = longYear();
+    for (auto _ : state) {
+        const statements::NamedValues v = statements::taxReturn(25, statements::yearTotals(*y.ys.s.year));
+        benchmark::DoNotOptimize(v.decimal(u"dp1050"_s));
+    }
+}
+BENCHMARK(BM_TaxReturnOfTheYear)->Unit(benchmark::kMillisecond);
+
+void BM_FinancialStatementsAid(benchmark::State &state)
+{
+    LongYear &y = longYear();
+    for (auto _ : state) {
+        const statements::NamedValues v = statements::financialStatementsOfYear(*y.ys.s.year, QDate(2026, 3, 5));
+        benchmark::DoNotOptimize(v.money(u"mz17a"_s));
+    }
+}
+BENCHMARK(BM_FinancialStatementsAid)->Unit(benchmark::kMillisecond);
+
+// The menu entry's whole work up to the printer: the computation and both laid-out pages.
+void BM_FinancialStatementsAidPrintout(benchmark::State &state)
+{
+    LongYear &y = longYear();
+    report::PrintoutRegistry registry;
+    statements::addAidPrintouts(registry);
+    const report::Printout *p = registry.find(u"uzno22"_s);
+    report::PrintRequest req;
+    req.programDir = y.ys.fx.root();
+    req.context = &y.ys.s;
+    for (auto _ : state) {
+        const report::PrintOutcome o = print::makeDocument(*p, req);
+        if (!o.ok || o.document.pages.size() != 2)
+            state.SkipWithError("the aid was not laid out on two pages");
+    }
+}
+BENCHMARK(BM_FinancialStatementsAidPrintout)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
