@@ -22,6 +22,9 @@ const std::vector<CustomizableForm> &customizableForms()
         // The copies the annual statement and the financial statements aid really print.
         {u"Ročný výkaz o hospodárení"_s, u"rocvyk2_"_s},
         {u"Účtovná závierka (UZNO)"_s, u"uzno22_"_s},
+        // The tax-return worksheets of the two latest tax years.
+        {u"Pomôcka k DPPO 2025"_s, u"dp25_"_s},
+        {u"Pomôcka k DPPO 2024"_s, u"dp24_"_s},
         {u"Rozpis stĺpcov"_s, u"polozky_"_s},
     };
     return forms;

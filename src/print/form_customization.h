@@ -16,7 +16,7 @@ struct CustomizableForm
     QString copyName;   // "doklad_"
 };
 
-// The ten buttons in their order. The annual statement and the financial statements aid edit
+// The buttons in their order. The annual statement and the financial statements aid edit
 // the copies their printouts run (rocvyk2_, uzno22_).
 const std::vector<CustomizableForm> &customizableForms();
 

@@ -96,7 +96,7 @@ TEST(PrintLayouts, UsersCopyWinsAndFactoryCopyIsMadeOnce)
     EXPECT_EQ(p.lastText, u"standard!"_s);   // no copy in tlac yet
 
     const auto &forms = omra::print::customizableForms();
-    ASSERT_EQ(forms.size(), 10u);
+    ASSERT_EQ(forms.size(), 12u);   // the program's ten and the two tax-return worksheets
     const auto form = std::find_if(forms.begin(), forms.end(), [](const auto &f) { return f.label == u"Prehľad"_s; });
     ASSERT_NE(form, forms.end());
     const CopyResult made = omra::print::prepareFormForEditing(prog, *form);
