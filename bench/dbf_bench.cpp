@@ -1,6 +1,7 @@
 // The table engine on a journal of 100 000 lines and 47 fields: opening it and summing every
 // money field, next to simply reading the file's bytes (both in bytes per second of the same
 // file); building an index; appending and committing 10 000 records one by one.
+#include "bench_journal.h"
 #include "platform/dbf/table.h"
 
 #include <QFile>
@@ -13,25 +14,11 @@
 using namespace omra;
 using namespace omra::dbf;
 using namespace Qt::Literals::StringLiterals;
+using omra::bench::journalFields;
 
 namespace {
 
 constexpr int kLines = 100000;
-
-QList<FieldDef> journalFields()
-{
-    QList<FieldDef> f{FieldDef::number(u"por_c"_s, 4), FieldDef::text(u"ucet"_s, 3), FieldDef::number(u"cid"_s, 4),
-                      FieldDef::date(u"datum"_s), FieldDef::text(u"stlp"_s, 4), FieldDef::text(u"popis"_s, 50),
-                      FieldDef::text(u"nazov2"_s, 50)};
-    for (const char *n : {"pokl_p", "pokl_v", "ucet_p", "ucet_v", "prieb_v", "prieb_p"})
-        f << FieldDef::number(QString::fromLatin1(n), 12, 2);
-    for (int c = 13; c <= 24; ++c)
-        f << FieldDef::number(u"p%1"_s.arg(c), 12, 2);
-    for (int c = 25; c <= 43; ++c)
-        f << FieldDef::number(u"v%1"_s.arg(c), 12, 2);
-    f << FieldDef::text(u"rezerva1"_s, 10) << FieldDef::number(u"rezerva2"_s, 1) << FieldDef::text(u"stlp_"_s, 4);
-    return f;
-}
 
 QList<int> moneyFields(const Table &t)
 {

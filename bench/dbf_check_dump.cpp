@@ -1,5 +1,6 @@
 // "omra check" and "omra dump" on journals of 100 000 and 1 000 000 lines, next to a raw read of
 // the same file (bytes per second of the same file in each, so the ratio reads directly).
+#include "bench_journal.h"
 #include "platform/dbf/check.h"
 #include "platform/dbf/dump.h"
 #include "platform/dbf/table.h"
@@ -18,21 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QList<FieldDef> journalFields()
-{
-    QList<FieldDef> f{FieldDef::number(u"por_c"_s, 4), FieldDef::text(u"ucet"_s, 3), FieldDef::number(u"cid"_s, 4),
-                      FieldDef::date(u"datum"_s), FieldDef::text(u"stlp"_s, 4), FieldDef::text(u"popis"_s, 50),
-                      FieldDef::text(u"nazov2"_s, 50)};
-    for (const char *n : {"pokl_p", "pokl_v", "ucet_p", "ucet_v", "prieb_v", "prieb_p"})
-        f << FieldDef::number(QString::fromLatin1(n), 12, 2);
-    for (int c = 13; c <= 24; ++c)
-        f << FieldDef::number(u"p%1"_s.arg(c), 12, 2);
-    for (int c = 25; c <= 43; ++c)
-        f << FieldDef::number(u"v%1"_s.arg(c), 12, 2);
-    f << FieldDef::text(u"rezerva1"_s, 10) << FieldDef::number(u"rezerva2"_s, 1) << FieldDef::text(u"stlp_"_s, 4);
-    return f;
-}
-
 // A journal of `lines` lines: a thousand typed ones, their bytes repeated.
 QString journal(int lines)
 {
@@ -43,9 +29,7 @@ QString journal(int lines)
         return p;
     p = dir.filePath(u"omra%1.dbf"_s.arg(lines));
     const QString seed = dir.filePath(u"seed.dbf"_s);
-    Table::create(seed, journalFields());
-    int header = 0, length = 0;
-    QByteArray records;
+    Table::create(seed, bench::journalFields());
     {
         auto t = Table::open(seed);
         for (int n = 0; n < 1000; ++n) {
@@ -62,21 +46,9 @@ QString journal(int lines)
         }
         t->commitAll();
     }
-    QFile in(seed);
-    in.open(QIODevice::ReadOnly);
-    const QByteArray bytes = in.readAll();
-    header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
-    length = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
-    records = bytes.mid(header, qint64(1000) * length);
-    QByteArray head = bytes.left(header);
-    for (int i = 0; i < 4; ++i)
-        head[4 + i] = char(uint32_t(lines) >> (8 * i));
     QFile out(p);
     out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    out.write(head);
-    for (int done = 0; done < lines; done += 1000)
-        out.write(records.constData(), qint64(std::min(1000, lines - done)) * length);
-    out.write("\x1A", 1);
+    out.write(bench::repeatedTable(seed, lines));
     return p;
 }
 

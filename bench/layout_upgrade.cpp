@@ -1,6 +1,7 @@
 // The first opening after the journal's layout upgrade (its 47th field appended) on a journal of
 // 1 000 000 lines: the time, and the peak memory of the process that does it next to the size
 // of the file (the records it reads are mapped, so they count once).
+#include "bench_journal.h"
 #include "platform/dbf/table.h"
 
 #include <QFile>
@@ -20,28 +21,12 @@ namespace {
 
 constexpr int kLines = 1000000;
 
-QList<FieldDef> oldJournalFields()
-{
-    QList<FieldDef> f{FieldDef::number(u"por_c"_s, 4), FieldDef::text(u"ucet"_s, 3), FieldDef::number(u"cid"_s, 4),
-                      FieldDef::date(u"datum"_s), FieldDef::text(u"stlp"_s, 4), FieldDef::text(u"popis"_s, 50),
-                      FieldDef::text(u"nazov2"_s, 50)};
-    for (const char *n : {"pokl_p", "pokl_v", "ucet_p", "ucet_v", "prieb_v", "prieb_p"})
-        f << FieldDef::number(QString::fromLatin1(n), 11, 2);
-    for (int c = 13; c <= 24; ++c)
-        f << FieldDef::number(u"p%1"_s.arg(c), 11, 2);
-    for (int c = 25; c <= 43; ++c)
-        f << FieldDef::number(u"v%1"_s.arg(c), 11, 2);
-    f << FieldDef::text(u"rezerva1"_s, 1) << FieldDef::text(u"rezerva2"_s, 1);
-    return f;
-}
-
 // A journal in the layout before the 47th field: a thousand lines, their bytes repeated.
 QByteArray oldJournal()
 {
     QTemporaryDir dir;
     const QString seed = dir.filePath(u"seed.dbf"_s);
-    Table::create(seed, oldJournalFields());
-    int length = 0;
+    Table::create(seed, bench::journalFields(11, false));
     {
         auto t = Table::open(seed);
         for (int n = 0; n < 1000; ++n) {
@@ -54,20 +39,7 @@ QByteArray oldJournal()
         }
         t->commitAll();
     }
-    QFile in(seed);
-    in.open(QIODevice::ReadOnly);
-    const QByteArray bytes = in.readAll();
-    const int header = uint8_t(bytes[8]) | uint8_t(bytes[9]) << 8;
-    length = uint8_t(bytes[10]) | uint8_t(bytes[11]) << 8;
-    QByteArray out = bytes.left(header);
-    for (int i = 0; i < 4; ++i)
-        out[4 + i] = char(uint32_t(kLines) >> (8 * i));
-    const QByteArray records = bytes.mid(header, qint64(1000) * length);
-    out.reserve(header + qint64(kLines) * length + 1);
-    for (int done = 0; done < kLines; done += 1000)
-        out.append(records);
-    out.append('\x1A');
-    return out;
+    return bench::repeatedTable(seed, kLines);
 }
 
 void BM_UpgradeTo47Fields(benchmark::State &state)
