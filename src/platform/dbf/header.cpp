@@ -98,7 +98,7 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
             // One record is appended at a time and counted after it is written: the bytes of one
             // record past the count are an append that was interrupted. More is not ours.
             if (rest > h.recordLength)
-                h.problems << u"hlavička uvádza %1 záznamov, za nimi je však ešte %2 bajtov (%3 celých záznamov), "
+                h.problems << u"hlavička uvádza %1 záznamov, za nimi je však ešte %2 bajtov (celých záznamov: %3), "
                               u"ktoré hlavička nezapočítava"_s.arg(h.declaredCount).arg(rest).arg(rest / h.recordLength);
             else if (rest > 0)
                 h.notes << u"za posledným záznamom je %1 bajtov, ktoré hlavička nezapočítava; "
