@@ -8,14 +8,6 @@ namespace omra::settings {
 
 namespace {
 
-QString trimmedRight(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace())
-        --n;
-    return s.left(n);
-}
-
 QString trimmedLeft(const QString &s)
 {
     qsizetype i = 0;
@@ -34,7 +26,7 @@ IdentificationRecord readIdentification(const dbf::Table &udaje)
     auto text = [&](const char16_t *name, QString &to) {
         const QString f = QString::fromUtf16(name);
         if (udaje.hasField(f))
-            to = trimmedRight(udaje.text(0, f));
+            to = udaje.text(0, f);   // without trailing blanks
     };
     auto logical = [&](const char16_t *name, bool &to) {
         const QString f = QString::fromUtf16(name);
@@ -74,7 +66,7 @@ QString postcodeOf(const QString &adresa2)
 
 QString townOf(const QString &adresa2)
 {
-    return trimmedRight(trimmedLeft(adresa2.mid(6)));
+    return dbf::trimRight(trimmedLeft(adresa2.mid(6)));
 }
 
 Signatories signatories(const IdentificationRecord &id)

@@ -7,18 +7,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace omra::statements {
 
-namespace {
-
-QString trimmedRight(const QString &s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace())
-        --n;
-    return s.left(n);
-}
-
-} // namespace
-
 std::vector<JournalLine> readJournal(const dbf::Table &omra)
 {
     const int stlp = omra.requireField(u"stlp"_s), popis = omra.requireField(u"popis"_s),
@@ -40,7 +28,7 @@ std::vector<JournalLine> readJournal(const dbf::Table &omra)
             continue;
         JournalLine &l = lines.emplace_back();
         l.stlp = omra.text(r, stlp);
-        l.popis = trimmedRight(omra.text(r, popis));
+        l.popis = omra.text(r, popis);
         l.datum = omra.date(r, datum);
         l.pokl_p = omra.money(r, pp);
         l.pokl_v = omra.money(r, pv);
@@ -71,7 +59,7 @@ std::vector<CodeRow> readCodes(const dbf::Table &nast)
         c.kod = nast.text(r, kod);
         c.stl = nast.text(r, stl);
         c.typ = nast.text(r, typ);
-        c.nazov = trimmedRight(nast.text(r, nazov));
+        c.nazov = nast.text(r, nazov);
         c.min = int(nast.integer(r, min));
         c.zdan = zdan >= 0 && nast.logical(r, zdan);
         if (ord >= 0)
@@ -101,7 +89,7 @@ std::optional<StatementRecord> readStatementRecord(const dbf::Table &vykaz, int 
         return std::nullopt;
     auto money = [&](const QString &f) { return vykaz.hasField(f) ? vykaz.money(rec, f) : Money(); };
     auto logical = [&](const QString &f) { return vykaz.hasField(f) && vykaz.logical(rec, f); };
-    auto text = [&](const QString &f) { return vykaz.hasField(f) ? trimmedRight(vykaz.text(rec, f)) : QString(); };
+    auto text = [&](const QString &f) { return vykaz.hasField(f) ? vykaz.text(rec, f) : QString(); };
     StatementRecord s;
     s.rok = year;
     s.mena = text(u"mena"_s);
