@@ -5,7 +5,7 @@
 #include "journal/gui/journal_screen.h"
 #include "journal/journal_editor.h"
 
-#include "../tests/journal/journal_fixture.h"
+#include "support/journal_fixture.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

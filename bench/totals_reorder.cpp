@@ -8,7 +8,7 @@
 #include "platform/dbf/table.h"
 #include "totals/totals.h"
 
-#include "../tests/totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // opens every table and builds the indexes and the column lookup.
 #include "session/year_opening.h"
 
-#include "../tests/support/program_fixture.h"
+#include "support/program_fixture.h"
 
 #include <benchmark/benchmark.h>
 

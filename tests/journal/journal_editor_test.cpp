@@ -2,7 +2,7 @@
 // and left, the navigation group entered, keys; the user answers through the scripted UI.
 #include "journal/code_lists.h"
 #include "journal/journal_editor.h"
-#include "journal/journal_fixture.h"
+#include "support/journal_fixture.h"
 
 #include <QFile>
 

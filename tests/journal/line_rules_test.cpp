@@ -3,7 +3,7 @@
 #include "journal/editing_summary.h"
 #include "journal/code_lists.h"
 #include "journal/line_rules.h"
-#include "journal/journal_fixture.h"
+#include "support/journal_fixture.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace omra;

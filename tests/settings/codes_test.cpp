@@ -3,7 +3,7 @@
 // the relations of the journal and the column lookup.
 #include "journal/line_rules.h"
 #include "settings/codes_setup.h"
-#include "totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "journal/editing_summary.h"
 #include "journal/line_rules.h"
 #include "settings/registers_setup.h"
-#include "totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <gtest/gtest.h>
 

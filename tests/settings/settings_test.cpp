@@ -3,7 +3,7 @@
 #include "settings/captions_setup.h"
 #include "settings/general_settings.h"
 #include "settings/identification_form.h"
-#include "totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // state it leaves, and the postcode and town the title pages derive.
 #include "statements/annual_statement_year.h"
 
-#include "../totals/journal_builder.h"
+#include "support/journal_builder.h"
 #include "settings/identification_values.h"
 #include "statements/computations.h"
 

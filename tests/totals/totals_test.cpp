@@ -1,5 +1,5 @@
 #include "totals/totals.h"
-#include "totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <gtest/gtest.h>
 

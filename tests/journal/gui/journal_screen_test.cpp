@@ -2,7 +2,7 @@
 // money field, the save question, a click on a button.
 #include "journal/gui/journal_screen.h"
 #include "journal/code_lists.h"
-#include "journal/journal_fixture.h"
+#include "support/journal_fixture.h"
 #include "platform/desk/gui/calculator_window.h"
 
 #include <QApplication>

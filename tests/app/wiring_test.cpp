@@ -5,7 +5,7 @@
 #include "app/run_services.h"
 #include "shell/gui/menu_bar.h"
 #include "totals/gui/totals_screen.h"
-#include "totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <QAction>
 #include <QTableView>

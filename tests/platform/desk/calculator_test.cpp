@@ -1,6 +1,5 @@
-#include "platform/desk/gui/calculator_window.h"
+#include "platform/desk/calculator.h"
 
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace omra;
@@ -77,26 +76,4 @@ TEST(Calculator, ReportsErrorsAndRecovers)
     // More than twelve integer digits or six decimals are not taken.
     EXPECT_EQ(run(u"1234567890123"_s).display(), u"123456789012"_s);
     EXPECT_EQ(run(u"0,1234567"_s).display(), u"0,123456"_s);
-}
-
-TEST(Calculator, WindowTakesKeysAndKeepsTheResultBetweenOpenings)
-{
-    DeskCalculator calc;
-    calc.open();
-    CalculatorWindow *w = calc.window();
-    ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->windowTitle(), u"Kalkulačka"_s);
-    QTest::keyClicks(w, u"12,5*4"_s);
-    QTest::keyClick(w, Qt::Key_Return);
-    EXPECT_EQ(w->displayText(), u"50"_s);
-    w->close();
-    EXPECT_EQ(calc.lastResult(), Money::fromUnits(50));
-
-    calc.open();
-    EXPECT_EQ(calc.window(), w);
-    EXPECT_EQ(w->displayText(), u"50"_s);
-    w->press(u"÷"_s);
-    w->press(u"8"_s);
-    w->press(u"="_s);
-    EXPECT_EQ(calc.lastResult().cents(), 625);
 }

@@ -5,7 +5,7 @@
 #include "platform/dbf/table.h"
 #include "platform/ui/scripted_ui.h"
 #include "session/session.h"
-#include "../support/program_fixture.h"
+#include "support/program_fixture.h"
 
 #include <QDate>
 #include <initializer_list>

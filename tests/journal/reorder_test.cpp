@@ -1,5 +1,5 @@
 #include "journal/reorder.h"
-#include "totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <QDir>
 #include <QFileInfo>

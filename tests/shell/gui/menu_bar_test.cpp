@@ -1,6 +1,7 @@
 #include "shell/gui/menu_bar.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -135,4 +136,19 @@ TEST_F(MenuBarTest, AFailingOperationIsShownAndTheProgramGoesOn)
     });
     EXPECT_TRUE(menu->trigger(u"journal.sortRenumber"_s));
     EXPECT_EQ(shown, u"Tabuľka omra2026.dbf je poškodená"_s);
+}
+
+TEST(MenuTree, EveryShortcutIsAKeySequence)
+{
+    std::function<void(const QList<shell::MenuItem> &)> walk = [&](const QList<shell::MenuItem> &items) {
+        for (const shell::MenuItem &m : items) {
+            if (m.kind == shell::MenuItem::Kind::Submenu)
+                walk(m.items);
+            if (!m.shortcut.isEmpty())
+                EXPECT_FALSE(QKeySequence::fromString(m.shortcut, QKeySequence::PortableText).isEmpty())
+                    << m.shortcut.toStdString();
+        }
+    };
+    for (const shell::MenuPad &p : shell::mainMenu())
+        walk(p.items);
 }

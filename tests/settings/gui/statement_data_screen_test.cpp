@@ -3,7 +3,7 @@
 #include "settings/gui/statement_data_screen.h"
 
 #include "platform/dbf/table.h"
-#include "totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

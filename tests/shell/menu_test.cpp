@@ -1,6 +1,5 @@
 #include "shell/menu.h"
 
-#include <QKeySequence>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -65,7 +64,8 @@ TEST_F(Menu, TreeHasEveryPadInOrderWithItsKey)
     EXPECT_EQ(pathOf(mainMenu(), u"year.new.carry"_s).at(2),
               u"A: Nastavenia a zostatky podľa aktuálneho roka  (odporúča sa)"_s);
 
-    // Every action id is unique, every shortcut parses and none is given twice.
+    // Every action id is unique and no shortcut is given twice (that each parses is checked
+    // where the menu bar turns them into key sequences).
     QSet<QString> ids, shortcuts;
     std::function<void(const QList<MenuItem> &)> walk = [&](const QList<MenuItem> &items) {
         for (const MenuItem &m : items) {
@@ -76,7 +76,6 @@ TEST_F(Menu, TreeHasEveryPadInOrderWithItsKey)
                 ids.insert(m.id);
             }
             if (!m.shortcut.isEmpty()) {
-                EXPECT_FALSE(QKeySequence::fromString(m.shortcut, QKeySequence::PortableText).isEmpty());
                 EXPECT_FALSE(shortcuts.contains(m.shortcut)) << m.shortcut.toStdString();
                 shortcuts.insert(m.shortcut);
             }
