@@ -3,7 +3,7 @@
 // computation alone over figures already read.
 #include "statements/annual_statement_year.h"
 
-#include "../tests/totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <benchmark/benchmark.h>
 

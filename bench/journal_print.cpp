@@ -6,7 +6,7 @@
 #include "print/listings/listing_print.h"
 #include "print/printing.h"
 
-#include "../tests/support/program_fixture.h"
+#include "support/program_fixture.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // journal left on its last line, and the user's customized form printed instead of the standard.
 #include "statements/print/annual_printout.h"
 
-#include "../totals/journal_builder.h"
+#include "support/journal_builder.h"
 #include "platform/report/printer.h"
 #include "platform/report/printouts.h"
 #include "print/layout_files.h"
