@@ -8,7 +8,7 @@
 #include "statements/tax_return.h"
 #include "platform/report/printouts.h"
 
-#include "../tests/totals/journal_builder.h"
+#include "support/journal_builder.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

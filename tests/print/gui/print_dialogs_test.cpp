@@ -61,7 +61,7 @@ TEST(PrintDialogs, CustomizationMakesTheCopyAndOpensIt)
     QStringList opened;
     omra::print::gui::FormCustomizationDialog d(dir.path(), [&](const QString &p, const QString &n) { opened << n << p; });
     EXPECT_EQ(d.windowTitle(), u"Úprava formulárov"_s);
-    EXPECT_EQ(d.findChildren<QPushButton *>().size(), 21);   // ten forms, each with "Pôvodný", and close
+    EXPECT_EQ(d.findChildren<QPushButton *>().size(), 25);   // twelve forms, each with "Pôvodný", and close
     QPushButton *restore = d.findChild<QPushButton *>(u"prehlad_povodny"_s);
     ASSERT_TRUE(restore);
     EXPECT_FALSE(restore->isEnabled());   // nothing to bring back yet
