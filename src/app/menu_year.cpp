@@ -3,6 +3,7 @@
 
 #include "session/year_opening.h"
 #include "shell/gui/menu_bar.h"
+#include "years/new_year.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,6 +16,8 @@ void wireYearMenu(const MenuWiring &w)
     w.menu.setHandler(u"year.number"_s, w.closedScreen([&s] { openYearByNumber(s); }));
     w.menu.setHandler(u"year.current"_s, w.closedScreen([&s] { openCurrentYear(s); }));
     w.menu.setHandler(u"year.sample"_s, w.closedScreen([&s] { openSampleYear(s); }));
+    w.menu.setHandler(u"year.new.carry"_s, w.closedScreen([&s] { years::createNewYear(s, years::NewYearWay::CarryOver); }));
+    w.menu.setHandler(u"year.new.blank"_s, w.closedScreen([&s] { years::createNewYear(s, years::NewYearWay::Templates); }));
 }
 
 } // namespace omra::app

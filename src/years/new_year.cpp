@@ -1,0 +1,201 @@
+#include "years/new_year.h"
+
+#include "platform/dbf/table.h"
+#include "session/session.h"
+#include "session/year_opening.h"
+#include "statements/annual_statement_year.h"
+#include "store/backup.h"
+#include "store/year_catalogue.h"
+#include "store/year_tables.h"
+#include "totals/totals.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::years {
+
+using dbf::Table;
+using store::ProgramFolder;
+
+namespace {
+
+const QString kInfo = u"Informácia"_s;
+constexpr int kHighestNewYear = 2100;
+
+// The three tables of a year in DBF. The sample year lives in the program folder; a year 1111
+// created here is a year of the data directory beside it, so the paths are spelt out.
+struct YearFiles
+{
+    QString journal, registers, codes;
+};
+YearFiles dataFiles(const ProgramFolder &folder, int year)
+{
+    return {store::inDataDir(folder, ProgramFolder::journalFileName(year)),
+            store::inDataDir(folder, ProgramFolder::registersFileName(year)),
+            store::inDataDir(folder, ProgramFolder::codesFileName(year))};
+}
+
+// What way A takes from the open year before anything is asked.
+struct CarriedLoans
+{
+    Money g1, g2, g3;
+};
+
+CarriedLoans closingLoans(Session &s)
+{
+    const QDate today = s.today();
+    const statements::AnnualStatement st = statements::runAnnualStatement(s, today, today);
+    return {st.rg[0].d, st.rg[1].d, st.rg[2].d};
+}
+
+// Before the year is carried over: the place for a warning about the open year's collections
+// that are still to be sent on. Returns false when the user chose to stop.
+bool readyToCarryOver(Session &)
+{
+    return true;
+}
+
+std::optional<QString> askYear(Session &s)
+{
+    ui::InputRequest req;
+    req.title = u"Výber ročníka"_s;
+    req.label = u"Rok:"_s;
+    req.value = QString::number(s.state.nrocn + 1);
+    req.maxLength = 4;
+    req.digitsOnly = true;
+    req.okText = u"OK"_s;
+    req.cancelText = u"Zrušiť"_s;
+    return s.ui->input(req);
+}
+
+// The code table of the open year, every record in code order (the version record first).
+void copyCodes(Session &s, const QString &dest)
+{
+    const Table &from = s.year->nast();
+    Table::createFrom(from.path(), dest, false);
+    auto to = Table::open(dest);
+    s.year->rebuildCodeIndex();
+    const dbf::Index &byCode = s.year->codeIndex();
+    for (int i = 0; i < byCode.size(); ++i) {
+        const int r = to->appendBlank();
+        to->copyFields(r, from, byCode.recordAt(i));
+        to->commit(r);
+    }
+}
+
+// The registers of the open year with their closing balances over the whole journal as the
+// opening balances of the new year.
+void carryRegisters(Session &s, const QString &dest)
+{
+    const Table &journal = s.year->omra();
+    const totals::BalanceTable xc = totals::registerTotals(journal, s.year->ucpok(), journal.recordCount() - 1);
+    Table::createFrom(s.folder.path(u"ucpok.db0"_s), dest, false);
+    auto to = Table::open(dest);
+    const auto setText = [&](int r, const QString &field, const QString &value) {
+        if (to->hasField(field))
+            to->setText(r, field, value);
+    };
+    for (const totals::BalanceRow &row : xc) {
+        const int r = to->appendBlank();
+        setText(r, u"naz"_s, row.naz);
+        setText(r, u"nazov"_s, row.nazov);
+        setText(r, u"mena"_s, row.mena);
+        setText(r, u"cislouctu"_s, row.cislouctu);
+        setText(r, u"banka"_s, row.banka);
+        setText(r, u"bic"_s, row.bic);
+        to->setInteger(r, u"cd"_s, row.cd);
+        to->setMoney(r, u"poc_zost"_s, row.kon_zost);
+        to->commit(r);
+    }
+}
+
+// Opens the new year; when that fails, says why and opens again the year that was open.
+void openCreated(Session &s, int year, int before)
+{
+    try {
+        if (year == ProgramFolder::kSampleYear)
+            openSampleYear(s);
+        else
+            openYear(s, year);
+    } catch (const dbf::Error &e) {
+        s.year.reset();
+        s.state.carryLoans = false;
+        s.ui->error(u"Chyba"_s, e.message());
+        if (before == ProgramFolder::kSampleYear)
+            openSampleYear(s);
+        else
+            openYear(s, before);
+    }
+}
+
+} // namespace
+
+std::optional<int> newYearNumber(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t.size() != 4)
+        return std::nullopt;
+    for (QChar ch : t)
+        if (ch < u'0' || ch > u'9')
+            return std::nullopt;
+    const int year = t.toInt();
+    if (year < store::kFirstYear || year > kHighestNewYear)
+        return std::nullopt;
+    return year;
+}
+
+NewYearResult createNewYear(Session &s, NewYearWay way)
+{
+    const bool carry = way == NewYearWay::CarryOver;
+    const int before = s.state.nrocn;
+    CarriedLoans loans;
+    if (carry) {
+        if (!readyToCarryOver(s))
+            return NewYearResult::Cancelled;
+        loans = closingLoans(s);
+    }
+
+    const std::optional<QString> typed = askYear(s);
+    if (!typed)
+        return NewYearResult::Cancelled;
+    const std::optional<int> year = newYearNumber(*typed);
+    if (!year) {
+        s.ui->info(kInfo, u"Napisali ste zle rok"_s);
+        return NewYearResult::Refused;
+    }
+    if (store::yearInDataDirectory(s.folder, *year)) {
+        const QString exists = u"Databáza uvedeného ročníka existuje"_s;
+        s.ui->status(exists);
+        s.ui->info(kInfo, exists);
+        return NewYearResult::Refused;
+    }
+
+    // Files of the year left without its journal go into a backup folder before anything is
+    // written over them.
+    store::CreatedYear created;
+    created.setAsideFolder = store::setAsideYearFiles(s.folder, *year, s.today(), &created.setAsideFiles);
+    const YearFiles files = dataFiles(s.folder, *year);
+    if (carry) {
+        copyCodes(s, files.codes);
+        carryRegisters(s, files.registers);
+        s.state.q = true;
+        s.state.qq = false;
+    } else {
+        Table::createFrom(s.folder.path(u"ucpok.db0"_s), files.registers, true);
+        Table::createFrom(s.folder.path(u"nast.db0"_s), files.codes, true);
+    }
+    // The journal last: only a whole year has one.
+    Table::createFrom(s.folder.path(u"omra.db0"_s), files.journal, false);
+    s.ui->info(kInfo, store::yearCreatedMessage(*year, created));
+
+    s.state.carryLoans = carry;
+    s.state.carryG1a = loans.g1;
+    s.state.carryG2a = loans.g2;
+    s.state.carryG3a = loans.g3;
+    openCreated(s, *year, before);
+    s.state.carryLoans = false;
+    return NewYearResult::Created;
+}
+
+} // namespace omra::years

@@ -1,0 +1,206 @@
+// Creating a new year: way A carries the code table, the registers' closing balances and the
+// closing loan balances; way B starts from the templates; the typed year's checks.
+#include "support/program_fixture.h"
+#include "session/year_opening.h"
+#include "store/year_tables.h"
+#include "years/new_year.h"
+
+#include <QCryptographicHash>
+#include <gtest/gtest.h>
+
+using namespace omra;
+using namespace omra::testing;
+using years::NewYearResult;
+using years::NewYearWay;
+
+namespace {
+
+Money eur(int64_t units) { return Money::fromCents(units * 100); }
+
+QStringList boxes(const ui::ScriptedUi &u)
+{
+    QStringList out;
+    for (const auto &s : u.shown())
+        if (s.kind == ui::ScriptedUi::Shown::Box)
+            out.append(s.text);
+    return out;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1) : QByteArray();
+}
+
+// 2025 with a cash register P (100) and a bank account B (200), a receipt of 30 in cash and a
+// payment of 50 from the bank, an own code 2999, and loan balances 50 (G1) and 7 (G3) at the
+// start of the year, tax 12 and currency "€" in its statement record.
+struct YearToCarry : SessionFixture
+{
+    YearToCarry()
+    {
+        makeShared();
+        makeYear(2025, {{u"P"_s, eur(100)}, {u"B"_s, eur(200)}});
+        {
+            auto codes = Table::open(path(u"DBF/nast2025.dbf"_s));
+            const int r = codes->appendBlank();
+            codes->setText(r, u"kod"_s, u"2999"_s);
+            codes->setText(r, u"stl"_s, u"29"_s);
+            codes->setText(r, u"typ"_s, u"P"_s);
+            codes->setText(r, u"nazov"_s, u"Vlastný príjem"_s);
+            codes->commit(r);
+            auto registers = Table::open(path(u"DBF/ucpok2025.dbf"_s));
+            registers->setText(1, u"nazov"_s, u"Účet vo VÚB"_s);
+            registers->setText(1, u"cislouctu"_s, u"SK12 0200 0000 0012 3456 7890"_s);
+            registers->commit(1);
+        }
+        addLine(2025, u"P"_s, eur(30), Money());
+        addLine(2025, u"B"_s, Money(), eur(-50));
+        openYear(session, 2025);
+        Table &v = session.year->vykaz();
+        const int r = store::findYearRecord(v, 2025);
+        v.setMoney(r, u"g1a"_s, eur(50));
+        v.setMoney(r, u"g3a"_s, eur(7));
+        v.setDecimal(r, u"dan"_s, {1200, 2});
+        v.commit(r);
+        ui.clear();
+    }
+
+    NewYearResult create(NewYearWay way, const QString &typed)
+    {
+        ui.answerInput(typed);
+        return years::createNewYear(session, way);
+    }
+};
+
+} // namespace
+
+TEST(NewYear, WayACarriesCodesClosingBalancesAndLoansAndOpensTheNewYear)
+{
+    YearToCarry fx;
+    ASSERT_EQ(fx.create(NewYearWay::CarryOver, u"2026"_s), NewYearResult::Created);
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'\n').toStdString();
+    EXPECT_EQ(boxes(fx.ui), QStringList{u"Bola vytvorená databáza roka 2026"_s}) << "no balance warning";
+    ASSERT_TRUE(fx.session.year);
+    EXPECT_EQ(fx.session.year->year(), 2026);
+    EXPECT_EQ(fx.session.state.nrocn, 2026);
+    EXPECT_TRUE(fx.session.state.q);
+
+    store::OpenYear &y = *fx.session.year;
+    EXPECT_EQ(y.omra().recordCount(), 0);
+    ASSERT_EQ(y.ucpok().recordCount(), 2);
+    const int p = y.registerRow(u"P"_s), b = y.registerRow(u"B"_s);
+    ASSERT_GE(p, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_EQ(y.ucpok().money(p, u"poc_zost"_s), eur(130));
+    EXPECT_EQ(y.ucpok().money(b, u"poc_zost"_s), eur(150));
+    EXPECT_EQ(y.ucpok().text(b, u"nazov"_s), u"Účet vo VÚB"_s);
+    EXPECT_EQ(y.ucpok().text(b, u"cislouctu"_s), u"SK12 0200 0000 0012 3456 7890"_s);
+    EXPECT_EQ(y.ucpok().text(b, u"mena"_s), u"EUR"_s);
+
+    // The code table: every record of 2025 in code order, the own code and the version record.
+    auto old = Table::open(fx.path(u"DBF/nast2025.dbf"_s), Table::Mode::ReadOnly);
+    EXPECT_EQ(y.nast().recordCount(), old->recordCount());
+    ASSERT_GE(y.codeRow(u"2999"_s), 0);
+    EXPECT_EQ(y.nast().text(y.codeRow(u"2999"_s), u"nazov"_s), u"Vlastný príjem"_s);
+    EXPECT_TRUE(y.nast().text(0, u"kod"_s).trimmed().isEmpty()) << "in code order: the version record first";
+    for (int i = 1; i < y.nast().recordCount(); ++i)
+        EXPECT_LT(y.nast().text(i - 1, u"kod"_s), y.nast().text(i, u"kod"_s));
+
+    const int rec = store::findYearRecord(y.vykaz(), 2026);
+    ASSERT_GE(rec, 0);
+    EXPECT_EQ(y.vykaz().money(rec, u"g1a"_s), eur(50));
+    EXPECT_EQ(y.vykaz().money(rec, u"g2a"_s), Money());
+    EXPECT_EQ(y.vykaz().money(rec, u"g3a"_s), eur(7));
+    EXPECT_EQ(y.vykaz().money(rec, u"dan"_s), eur(12));
+    EXPECT_EQ(y.vykaz().text(rec, u"mena"_s), u"€"_s);
+    EXPECT_FALSE(fx.session.state.carryLoans);
+}
+
+TEST(NewYear, WayBStartsFromTheTemplatesWithZeroLoans)
+{
+    YearToCarry fx;
+    ASSERT_EQ(fx.create(NewYearWay::Templates, u"2026"_s), NewYearResult::Created);
+    store::OpenYear &y = *fx.session.year;
+    EXPECT_EQ(y.year(), 2026);
+    auto registers = Table::open(fx.path(u"ucpok.db0"_s), Table::Mode::ReadOnly);
+    auto codes = Table::open(fx.path(u"nast.db0"_s), Table::Mode::ReadOnly);
+    EXPECT_EQ(y.ucpok().recordCount(), registers->recordCount());
+    EXPECT_EQ(y.nast().recordCount(), codes->recordCount());
+    EXPECT_LT(y.codeRow(u"2999"_s), 0);
+    const int rec = store::findYearRecord(y.vykaz(), 2026);
+    EXPECT_EQ(y.vykaz().money(rec, u"g1a"_s), Money());
+    EXPECT_EQ(y.vykaz().money(rec, u"g3a"_s), Money());
+    // 2025 closed with 130 and 150; the template's zero balances do not agree.
+    EXPECT_TRUE(boxes(fx.ui).join(u'\n').contains(u"Počiatočné zostatky sa nezhodujú"_s));
+}
+
+TEST(NewYear, AYearSeveralYearsAheadGetsTheClosingBalancesAndAStatementRecordBeforeIt)
+{
+    YearToCarry fx;
+    ASSERT_EQ(fx.create(NewYearWay::CarryOver, u"2029"_s), NewYearResult::Created);
+    store::OpenYear &y = *fx.session.year;
+    EXPECT_EQ(y.ucpok().money(y.registerRow(u"P"_s), u"poc_zost"_s), eur(130));
+    const int before = store::findYearRecord(y.vykaz(), 2028);
+    ASSERT_GE(before, 0);
+    EXPECT_EQ(y.vykaz().text(before, u"mena"_s), u"€"_s);
+    EXPECT_EQ(y.vykaz().money(store::findYearRecord(y.vykaz(), 2029), u"g1a"_s), eur(50));
+}
+
+TEST(NewYear, TheTypedYearIsCheckedAndNothingIsCreatedOrTouchedWhenRefused)
+{
+    const QString bad = u"Napisali ste zle rok"_s, exists = u"Databáza uvedeného ročníka existuje"_s;
+    struct Case { std::optional<QString> typed; NewYearResult result; QStringList texts; };
+    const QList<Case> cases = {
+        {std::nullopt, NewYearResult::Cancelled, {}},
+        {u"2101"_s, NewYearResult::Refused, {bad}},
+        {u"999"_s, NewYearResult::Refused, {bad}},
+        {u"1110"_s, NewYearResult::Refused, {bad}},
+        {u"20a6"_s, NewYearResult::Refused, {bad}},
+        {u"2025"_s, NewYearResult::Refused, {exists, exists}},
+    };
+    for (const Case &c : cases) {
+        for (NewYearWay way : {NewYearWay::CarryOver, NewYearWay::Templates}) {
+            YearToCarry fx;
+            const QByteArray journal = fileHash(fx.path(u"DBF/omra2025.dbf"_s));
+            const QByteArray codes = fileHash(fx.path(u"DBF/nast2025.dbf"_s));
+            const QStringList before = QDir(fx.path(u"DBF"_s)).entryList(QDir::Files);
+            fx.ui.answerInput(c.typed);
+            EXPECT_EQ(years::createNewYear(fx.session, way), c.result) << c.typed.value_or(u"-"_s).toStdString();
+            EXPECT_EQ(fx.ui.texts(), c.texts);
+            EXPECT_EQ(QDir(fx.path(u"DBF"_s)).entryList(QDir::Files), before);
+            EXPECT_EQ(fileHash(fx.path(u"DBF/omra2025.dbf"_s)), journal);
+            EXPECT_EQ(fileHash(fx.path(u"DBF/nast2025.dbf"_s)), codes);
+            ASSERT_TRUE(fx.session.year);
+            EXPECT_EQ(fx.session.year->year(), 2025);
+            EXPECT_EQ(fx.session.state.nrocn, 2025);
+        }
+    }
+}
+
+TEST(NewYear, TheYears2100And1111AreCreatedInTheDataFolderBesideTheSampleYear)
+{
+    YearToCarry fx;
+    ASSERT_EQ(fx.create(NewYearWay::Templates, u"2100"_s), NewYearResult::Created);
+    EXPECT_EQ(fx.session.year->year(), 2100);
+    EXPECT_TRUE(fx.exists(u"DBF/omra2100.dbf"_s));
+
+    Table::createFrom(fx.path(u"omra.db0"_s), fx.root() + u"/omra1111.dbf"_s, false);
+    Table::createFrom(fx.path(u"ucpok.db0"_s), fx.root() + u"/ucpok1111.dbf"_s, true);
+    Table::createFrom(fx.path(u"nast.db0"_s), fx.root() + u"/nast1111.dbf"_s, true);
+    const QByteArray sample = fileHash(fx.path(u"omra1111.dbf"_s));
+    ASSERT_EQ(fx.create(NewYearWay::Templates, u"1111"_s), NewYearResult::Created);
+    for (const char16_t *f : {u"DBF/omra1111.dbf", u"DBF/ucpok1111.dbf", u"DBF/nast1111.dbf"})
+        EXPECT_TRUE(fx.exists(QString::fromUtf16(f))) << QString::fromUtf16(f).toStdString();
+    EXPECT_EQ(fileHash(fx.path(u"omra1111.dbf"_s)), sample);
+}
+
+// Tables a year left without its journal are set aside into a backup folder, not overwritten.
+TEST(NewYear, LeftoverTablesOfTheNewYearAreSetAsideFirst)
+{
+    YearToCarry fx;
+    Table::createFrom(fx.path(u"ucpok.db0"_s), fx.root() + u"/DBF/ucpok2026.dbf"_s, true);
+    ASSERT_EQ(fx.create(NewYearWay::CarryOver, u"2026"_s), NewYearResult::Created);
+    EXPECT_TRUE(fx.exists(u"zaloha/20260322-r1/ucpok2026.dbf"_s));
+    EXPECT_TRUE(boxes(fx.ui).value(0).startsWith(u"Bola vytvorená databáza roka 2026\n\nSúbory roka 2026"_s));
+}
