@@ -8,6 +8,7 @@
 #include "platform/core/files.h"
 
 #include "platform/report/document_text.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/printouts.h"
 #include "print/printing.h"
 
@@ -64,7 +65,12 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         return 1;
     }
     report::PrintRequest req{QDir::currentPath(), options, {}};
-    const report::PrintOutcome o = print::makeDocument(*p, req);
+    // PDF alone: each page is written as soon as it is laid out, so that a long listing needs
+    // no more memory than a page.
+    std::unique_ptr<report::PdfFileSink> sink;
+    if (!pdf.isEmpty() && text.isEmpty())
+        sink = std::make_unique<report::PdfFileSink>(QFileInfo(pdf).absoluteFilePath());
+    const report::PrintOutcome o = print::makeDocument(*p, req, sink.get());
     for (const QString &n : o.notices)
         out << n << u'\n';
     for (const QString &m : o.messages)
@@ -75,7 +81,14 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             err << u"Zostava %1: nič sa netlačí, súbor %2 nebol zapísaný.\n"_s.arg(name, target);
         return 1;
     }
-    if (!pdf.isEmpty()) {
+    int pages = int(o.document.pages.size());
+    if (sink) {
+        if (!sink->written()) {
+            err << sink->error() << u'\n';
+            return 1;
+        }
+        pages = sink->pages();
+    } else if (!pdf.isEmpty()) {
         report::PdfPrinter printer(QFileInfo(pdf).absoluteFilePath());
         if (!printer.printDirect(o.document)) {
             err << printer.error() << u'\n';
@@ -90,9 +103,8 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             return 1;
         }
     }
-    const int pages = int(o.document.pages.size());
     const QString word = pages == 1 ? u"strana"_s : pages >= 2 && pages <= 4 ? u"strany"_s : u"strán"_s;
-    out << u"Zostava %1: %2 %3 do %4\n"_s.arg(name).arg(pages).arg(word, pdf.isEmpty() ? text : pdf);
+    out << u"Zostava %1: %2 %3 do %4\n"_s.arg(name).arg(pages).arg(word, target);
     // Written, but with faults the user must see (an element printed empty): not a success.
     return o.messages.isEmpty() ? 0 : 1;
 }

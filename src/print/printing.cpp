@@ -8,14 +8,15 @@
 
 namespace omra::print {
 
-report::PrintOutcome makeDocument(const report::Printout &p, const report::PrintRequest &request)
+report::PrintOutcome makeDocument(const report::Printout &p, const report::PrintRequest &request,
+                                  report::PageSink *sink)
 {
     QString layoutName, path;
     report::PrintOutcome out = report::makeDocument(p, request, [&](const QString &name) {
         layoutName = name;
         path = layoutToRun(request.programDir, name);
         return path;
-    });
+    }, sink);
     const bool usersCopy = !path.isEmpty() && path != standardLayoutPath(request.programDir, layoutName);
     if (usersCopy && !out.messages.isEmpty() && !out.document.stopped)
         out.messages << restoreAdvice(request.programDir, layoutName, path);

@@ -12,7 +12,8 @@ namespace omra::print {
 // Builds the printout's records and runs its layout (see layoutToRun). When the user's copy of
 // the layout cannot be read or has faulty expressions, the last message says how to bring the
 // standard form back.
-report::PrintOutcome makeDocument(const report::Printout &p, const report::PrintRequest &request);
+report::PrintOutcome makeDocument(const report::Printout &p, const report::PrintRequest &request,
+                                  report::PageSink *sink = nullptr);
 
 // Shows the messages of a printout (in the window: one warning box).
 using ShowMessages = std::function<void(const QStringList &messages)>;

@@ -47,4 +47,18 @@ struct Document
     bool stopped = false;
 };
 
+// Where the pages of a run go, each as soon as it is complete, so that a long print need not
+// hold all its pages at once (see runLayout with a sink).
+class PageSink
+{
+public:
+    virtual ~PageSink() = default;
+    // The document's title, paper and orientation, before any page.
+    virtual void begin(const Document &frame) = 0;
+    virtual void page(const Page &page) = 0;
+    // After the last page: the run's messages, and whether it was stopped (its pages are not
+    // whole and must not be printed).
+    virtual void end(const QStringList &messages, bool stopped) = 0;
+};
+
 } // namespace omra::report

@@ -57,12 +57,16 @@ public:
         groupKeys.resize(L.groups.size());
     }
 
-    Document run(int totalPages)
+    // With a sink, each page goes to it as soon as it is complete and the document keeps none.
+    Document run(int totalPages, PageSink *pageSink = nullptr)
     {
+        sink = pageSink;
         js.setGlobal(u"_pages"_s, QJSValue(totalPages));
         doc.title = L.name;
         doc.paperSize = QSizeF(L.paperWidth(), L.paperHeight());
         doc.landscape = L.orientation == Orientation::Landscape;
+        if (sink)
+            sink->begin(doc);
         publishVars();
         const int n = S.count();
         if (n > 0)
@@ -121,8 +125,11 @@ public:
         if (L.summary)
             placeBand(*L.summary, u"súhrn"_s);
         endPage();
+        handOverPage();
         return std::move(doc);
     }
+
+    int pages() const { return pageNo; }
 
     bool usesPageCount() const { return needsPages; }
 
@@ -141,6 +148,8 @@ private:
     struct Needed { int index; QString alias; QString name; };
     std::vector<Needed> needed;
     QHash<QString, QJSValue> aliasObjects;
+
+    PageSink *sink = nullptr;
 
     // Page state
     int pageNo = 0;
@@ -444,8 +453,17 @@ private:
 
     double pageFooterHeight() const { return L.pageFooter ? L.pageFooter->height : 0; }
 
+    void handOverPage()
+    {
+        if (!sink || doc.pages.empty())
+            return;
+        sink->page(doc.pages.back());
+        doc.pages.clear();
+    }
+
     void startPage(bool first)
     {
+        handOverPage();
         doc.pages.emplace_back();
         ++pageNo;
         js.setGlobal(u"_page"_s, QJSValue(pageNo));
@@ -503,6 +521,27 @@ private:
     }
 };
 
+Document stoppedDocument(const Layout &layout, const QString &where)
+{
+    Document d;
+    d.title = layout.name;
+    d.paperSize = QSizeF(layout.paperWidth(), layout.paperHeight());
+    d.landscape = layout.orientation == Orientation::Landscape;
+    d.stopped = true;
+    d.messages << u"Zostava %1: tlač bola zastavená, pásmo %2 sa pripravovalo príliš dlho (viac ako %3 s)."_s
+                      .arg(layout.name, where).arg(bandTimeLimitMs / 1000);
+    return d;
+}
+
+// Counts the pages of a first pass and keeps none.
+class CountingSink : public PageSink
+{
+public:
+    void begin(const Document &) override {}
+    void page(const Page &) override {}
+    void end(const QStringList &, bool) override {}
+};
+
 } // namespace
 
 Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values,
@@ -522,11 +561,36 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
         Runner r(layout, records, values, options);
         return r.run(int(first.pages.size()));
     } catch (const RenderStopped &stop) {
-        Document d;
-        d.title = layout.name;
-        d.stopped = true;
-        d.messages << u"Zostava %1: tlač bola zastavená, pásmo %2 sa pripravovalo príliš dlho (viac ako %3 s)."_s
-                          .arg(layout.name, stop.where).arg(bandTimeLimitMs / 1000);
+        return stoppedDocument(layout, stop.where);
+    }
+}
+
+Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values,
+                   const RunOptions &options, PageSink &sink)
+{
+    try {
+        int pages = 0;
+        bool twoPasses = false;
+        {
+            Runner r(layout, records, values, options);
+            twoPasses = r.usesPageCount();
+            if (twoPasses) {
+                CountingSink count;
+                r.run(0, &count);
+                pages = r.pages();
+            } else {
+                Document frame = r.run(0, &sink);
+                sink.end(frame.messages, false);
+                return frame;
+            }
+        }
+        Runner r(layout, records, values, options);
+        Document frame = r.run(pages, &sink);
+        sink.end(frame.messages, false);
+        return frame;
+    } catch (const RenderStopped &stop) {
+        Document d = stoppedDocument(layout, stop.where);
+        sink.end(d.messages, true);
         return d;
     }
 }

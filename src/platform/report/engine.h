@@ -22,4 +22,10 @@ struct RunOptions
 Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values = {},
                    const RunOptions &options = {});
 
+// The same run with every page handed to `sink` as soon as it is complete; the document given
+// back has no pages (its title, paper, messages and whether it was stopped). A layout that prints
+// the page count (_pages) is run twice, the first time only to count its pages.
+Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values,
+                   const RunOptions &options, PageSink &sink);
+
 } // namespace omra::report

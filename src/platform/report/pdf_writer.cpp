@@ -54,42 +54,51 @@ QByteArray textString(const QString &s)
 class Writer
 {
 public:
-    explicit Writer(const Document &doc) : d(doc) {}
-
-    QString write(QSaveFile &file)
+    Writer(QSaveFile &file, const Document &frame) : f(&file), title(frame.title)
     {
-        f = &file;
+        W = frame.paperSize.width() * ptPerMm;
+        H = frame.paperSize.height() * ptPerMm;
         put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-        const int catalog = reserve(), pages = reserve(), resources = reserve(), info = reserve();
-        const double W = d.paperSize.width() * ptPerMm, H = d.paperSize.height() * ptPerMm;
-        std::vector<int> pageIds;
-        const int n = std::max<int>(1, int(d.pages.size()));
-        for (int i = 0; i < n; ++i) {
-            const QByteArray content = i < int(d.pages.size()) ? pageContent(d.pages[size_t(i)], H) : QByteArray();
-            const int contentId = reserve();
-            stream(contentId, "", content);
-            const int pageId = reserve();
-            QByteArray page = "<< /Type /Page /Parent " + ref(pages) + " /MediaBox [0 0 ";
-            num(page, W);
-            page += ' ';
-            num(page, H);
-            page += "] /Resources " + ref(resources) + " /Contents " + ref(contentId) + " >>";
-            object(pageId, page);
-            pageIds.push_back(pageId);
-            if (!ok) return error();
-        }
-        // The fonts and images the pages used.
+        catalog = reserve();
+        pagesId = reserve();
+        resources = reserve();
+        info = reserve();
+    }
+
+    // A page, written at once (null: a blank page).
+    void addPage(const Page *p)
+    {
+        const QByteArray content = p ? pageContent(*p, H) : QByteArray();
+        const int contentId = reserve();
+        stream(contentId, "", content);
+        const int pageId = reserve();
+        QByteArray page = "<< /Type /Page /Parent " + ref(pagesId) + " /MediaBox [0 0 ";
+        num(page, W);
+        page += ' ';
+        num(page, H);
+        page += "] /Resources " + ref(resources) + " /Contents " + ref(contentId) + " >>";
+        object(pageId, page);
+        pageIds.push_back(pageId);
+    }
+
+    int pageCount() const { return int(pageIds.size()); }
+
+    // The fonts and images the pages used, the page tree and the cross-reference table.
+    QString finish()
+    {
+        if (pageIds.empty())
+            addPage(nullptr);
         QByteArray fontDict = "<<", imageDict = "<<";
         for (size_t i = 0; i < fonts.size(); ++i)
             fontDict += " /F" + QByteArray::number(int(i)) + ' ' + ref(writeFont(*fonts[i]));
         for (const auto &[id, name] : images)
             imageDict += " /" + name + ' ' + ref(id);
         object(resources, "<< /ProcSet [/PDF /Text /ImageC] /Font " + fontDict + " >> /XObject " + imageDict + " >> >>");
-        QByteArray kids = "<< /Type /Pages /Count " + QByteArray::number(n) + " /Kids [";
+        QByteArray kids = "<< /Type /Pages /Count " + QByteArray::number(int(pageIds.size())) + " /Kids [";
         for (int id : pageIds) kids += ref(id) + ' ';
-        object(pages, kids + "] >>");
-        object(catalog, "<< /Type /Catalog /Pages " + ref(pages) + " >>");
-        object(info, "<< /Title " + textString(d.title) + " /Creator (Omra) /Producer (Omra) /CreationDate (D:"
+        object(pagesId, kids + "] >>");
+        object(catalog, "<< /Type /Catalog /Pages " + ref(pagesId) + " >>");
+        object(info, "<< /Title " + textString(title) + " /Creator (Omra) /Producer (Omra) /CreationDate (D:"
                          + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmmss"_s).toLatin1() + "Z) >>");
         const qint64 xref = written;
         QByteArray table = "xref\n0 " + QByteArray::number(int(offsets.size()) + 1) + "\n0000000000 65535 f \n";
@@ -102,8 +111,11 @@ public:
     }
 
 private:
-    const Document &d;
     QSaveFile *f = nullptr;
+    QString title;
+    double W = 0, H = 0;
+    int catalog = 0, pagesId = 0, resources = 0, info = 0;
+    std::vector<int> pageIds;
     qint64 written = 0;
     bool ok = true;
     std::vector<qint64> offsets;   // by object number - 1
@@ -323,23 +335,72 @@ private:
 
 QString writePdfDocument(const Document &doc, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, file.errorString());
-    QString err;
+    PdfFileSink sink(path);
+    sink.m_throwNoFont = true;   // the caller writes through Qt's engine instead
     try {
-        err = Writer(doc).write(file);
+        sink.begin(doc);
+        for (const Page &p : doc.pages)
+            sink.page(p);
+        sink.end(doc.messages, false);
     } catch (const NoFont &) {
-        file.cancelWriting();
         return u"no font"_s;
     }
-    if (!err.isEmpty()) {
-        file.cancelWriting();
-        return err;
+    return sink.error();
+}
+
+struct PdfFileSink::State
+{
+    QSaveFile file;
+    std::unique_ptr<Writer> writer;
+    explicit State(const QString &path) : file(path) {}
+};
+
+PdfFileSink::PdfFileSink(QString path) : m_path(std::move(path)) {}
+PdfFileSink::~PdfFileSink() = default;
+
+void PdfFileSink::begin(const Document &frame)
+{
+    m_state = std::make_unique<State>(m_path);
+    if (!m_state->file.open(QIODevice::WriteOnly)) {
+        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, m_state->file.errorString());
+        return;
     }
-    if (!file.commit())
-        return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, file.errorString());
-    return {};
+    m_state->writer = std::make_unique<Writer>(m_state->file, frame);
+}
+
+void PdfFileSink::page(const Page &page)
+{
+    if (!m_state || !m_state->writer || !m_error.isEmpty())
+        return;
+    try {
+        m_state->writer->addPage(&page);
+        ++m_pages;
+    } catch (const NoFont &) {
+        if (m_throwNoFont) throw;
+        m_error = u"Súbor %1 nemožno zapísať: v systéme nie je písmo TrueType, ktoré by sa dalo vložiť."_s.arg(m_path);
+    }
+}
+
+void PdfFileSink::end(const QStringList &, bool stopped)
+{
+    if (!m_state || !m_state->writer || !m_error.isEmpty() || stopped) {
+        // A print that was stopped leaves no half file behind.
+        if (m_state) m_state->file.cancelWriting();
+        return;
+    }
+    try {
+        m_error = m_state->writer->finish();
+    } catch (const NoFont &) {
+        if (m_throwNoFont) throw;
+        m_error = u"Súbor %1 nemožno zapísať: v systéme nie je písmo TrueType, ktoré by sa dalo vložiť."_s.arg(m_path);
+    }
+    if (!m_error.isEmpty()) {
+        m_state->file.cancelWriting();
+        return;
+    }
+    if (!m_state->file.commit())
+        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, m_state->file.errorString());
+    m_written = m_error.isEmpty();
 }
 
 } // namespace omra::report

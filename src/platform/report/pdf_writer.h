@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace omra::report {
 
 // zlib's level for the page streams and font files. Measured on 1 000 listing pages: 1 is
@@ -16,5 +18,30 @@ inline constexpr int pdfCompressionLevel = 6;
 // Returns an empty text on success, else a Slovak message; "no font" when not even the default
 // font is a TrueType font it can embed (the caller then writes through Qt's PDF engine).
 QString writePdfDocument(const Document &doc, const QString &path);
+
+// A PDF file written page by page as a run hands its pages over; the file appears only when the
+// run ended whole.
+class PdfFileSink : public PageSink
+{
+public:
+    explicit PdfFileSink(QString path);
+    ~PdfFileSink() override;
+    void begin(const Document &frame) override;
+    void page(const Page &page) override;
+    void end(const QStringList &messages, bool stopped) override;
+    // Empty when the file was written (or nothing went wrong yet); else a Slovak message.
+    const QString &error() const { return m_error; }
+    bool written() const { return m_written; }
+    int pages() const { return m_pages; }
+
+private:
+    friend QString writePdfDocument(const Document &doc, const QString &path);
+    struct State;
+    QString m_path, m_error;
+    std::unique_ptr<State> m_state;
+    int m_pages = 0;
+    bool m_written = false;
+    bool m_throwNoFont = false;
+};
 
 } // namespace omra::report

@@ -29,7 +29,7 @@ const Printout *PrintoutRegistry::findByLayout(const QString &layout) const
     return nullptr;
 }
 
-PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate)
+PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate, PageSink *sink)
 {
     PrintOutcome out;
     PrintJob job;
@@ -58,7 +58,8 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
     static const RowsSource oneEmpty({}, {QVariantList{}});
     const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
     try {
-        out.document = runLayout(layout, records, job.values, {request.programDir});
+        out.document = sink ? runLayout(layout, records, job.values, {request.programDir}, *sink)
+                            : runLayout(layout, records, job.values, {request.programDir});
     } catch (const std::exception &e) {
         // A record source over a damaged table may fail while it is read.
         out.messages << u"Zostavu %1 nemožno vytlačiť: %2"_s.arg(layout.name, QString::fromUtf8(e.what()));

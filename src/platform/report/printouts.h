@@ -80,8 +80,10 @@ struct PrintOutcome
 // The file of a layout by its name ("doklad" -> ".../layouts/doklad.xml").
 using LayoutLocator = std::function<QString(const QString &layoutName)>;
 
-// Builds the printout's records, reads the layout file `locate` names, and runs it.
-PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate);
+// Builds the printout's records, reads the layout file `locate` names, and runs it. With a
+// sink the pages go to it one by one and the outcome's document keeps none.
+PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate,
+                          PageSink *sink = nullptr);
 
 // A printer that writes PDF files: the batch command's printer.
 class PdfPrinter : public PrinterPort

@@ -1,6 +1,8 @@
 #include "platform/core/money.h"
 #include "platform/dbf/table.h"
+#include "platform/report/document_text.h"
 #include "platform/report/engine.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/renderer.h"
 #include "platform/report/script.h"
 
@@ -485,4 +487,41 @@ TEST(ReportRenderer, PdfHoldsTheTextsInFontSubsetsThatReadersCanExtract)
     ASSERT_FALSE(page.isNull());
     EXPECT_LT(qGray(page.pixel(100, 250)), 128);                        // x 10 mm, y 25 mm: the box
     EXPECT_EQ(page.pixelColor(2500, 200).green() > 60 && page.pixelColor(2500, 200).red() < 60, true);   // the image
+}
+
+TEST(ReportEngine, PagesGoToASinkOneByOneAsTheDocumentWouldHoldThem)
+{
+    // A long listing used to be held in memory whole before its PDF was written.
+    const Layout l = Layout::fromFile(QStringLiteral(OMRA_SOURCE_DIR) + u"/data/layouts/ukazka.xml"_s);
+    RowsSource src({u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+    for (int i = 0; i < 300; ++i)
+        src.append({u"%1%2"_s.arg(13 + i / 100).arg(i % 3, 2, 10, QChar(u'0')), u"Riadok %1"_s.arg(i), i * 1.5,
+                    QDate(2026, 1, 1).addDays(i % 300)});
+    const Document whole = runLayout(l, src, {{u"nadpis"_s, u"Denník"_s}});
+    ASSERT_GT(whole.pages.size(), 3u);
+
+    struct Collect : PageSink
+    {
+        Document doc;
+        int beganWith = -1, ended = 0;
+        void begin(const Document &frame) override { doc = frame; beganWith = int(frame.pages.size()); }
+        void page(const Page &p) override { doc.pages.push_back(p); }
+        void end(const QStringList &m, bool stopped) override { doc.messages = m; ended += stopped ? 100 : 1; }
+    } sink;
+    const Document frame = runLayout(l, src, {{u"nadpis"_s, u"Denník"_s}}, {}, sink);
+    EXPECT_TRUE(frame.pages.empty());
+    EXPECT_EQ(sink.beganWith, 0);
+    EXPECT_EQ(sink.ended, 1);
+    EXPECT_EQ(documentText(sink.doc), documentText(whole));   // with "Strana 1 z N" on every page
+
+    // Written as a PDF page by page.
+    QTemporaryDir dir;
+    PdfFileSink pdf(dir.filePath(u"l.pdf"_s));
+    runLayout(l, src, {{u"nadpis"_s, u"Denník"_s}}, {}, pdf);
+    EXPECT_TRUE(pdf.written()) << pdf.error().toStdString();
+    EXPECT_EQ(pdf.pages(), int(whole.pages.size()));
+    QProcess info;
+    info.start(u"pdfinfo"_s, {dir.filePath(u"l.pdf"_s)});
+    info.waitForFinished(30000);
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(u"Pages:           %1"_s.arg(whole.pages.size())));
 }
