@@ -122,9 +122,11 @@ void Table::commitAll()
     // Bytes past the count are taken, at the next opening, for at most one interrupted append:
     // more new records than one reach the file in a new table that replaces the old one. So do
     // changes of a large part of the table (a renumbering): one sequential write instead of a
-    // journal of the changes and a write per record.
+    // journal of the changes and a write per record; and changes too many for the journal that
+    // an opening replays (it reads at most kJournalLimit bytes).
     const size_t changed = d->pending.size() - size_t(d->appended);
-    if (d->appended > 1 || (changed >= 64 && changed * 4 >= size_t(d->storedCount))) {
+    if (d->appended > 1 || (changed >= 64 && changed * 4 >= size_t(d->storedCount))
+        || qint64(changed) * d->recordLength > kJournalLimit / 2) {
         d->commitByRewrite();
         return;
     }

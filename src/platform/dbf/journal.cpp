@@ -94,7 +94,7 @@ std::vector<std::pair<qint64, QByteArray>> TableImpl::replayJournal(uint64_t ino
     QFile jf(jp);
     if (!jf.exists() || jf.size() == 0 || !jf.open(QIODevice::ReadOnly))
         return out;
-    const QByteArray j = jf.read(std::min<qint64>(jf.size(), qint64(64) << 20));
+    const QByteArray j = jf.read(std::min<qint64>(jf.size(), kJournalLimit));
     jf.close();
     const char *p = j.constData();
     bool whole = j.size() >= 32 && std::memcmp(p, kJournalMagic, 8) == 0 && le64(p + 8) == inode

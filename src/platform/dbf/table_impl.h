@@ -125,6 +125,10 @@ private:
     QByteArray m_tail;
 };
 
+// The largest journal of updates in place that an opening reads back; commits that would need a
+// larger one rewrite the table instead.
+constexpr qint64 kJournalLimit = qint64(64) << 20;
+
 class TableImpl
 {
 public:
