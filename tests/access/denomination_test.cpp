@@ -1,20 +1,12 @@
 #include "access/denomination.h"
+#include "support/denomination_rows.h"
 
 #include <gtest/gtest.h>
 
 using namespace omra;
 using namespace omra::access;
+using omra::testing::rowOf;
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-int rowOf(const DenominationList &l, const QString &countName)
-{
-    for (int i = 0; i < l.rows().size(); ++i)
-        if (l.rows()[i].countName == countName)
-            return i;
-    return -1;
-}
-} // namespace
 
 TEST(DenominationList, MultipliesAndAddsExactly)
 {

@@ -1,14 +1,10 @@
 // The menu System opens each setup screen and refreshes or renews the journal screen.
-#include "app/menu_actions.h"
-#include "app/run_services.h"
 #include "journal/gui/journal_screen.h"
 #include "settings/gui/captions_screen.h"
 #include "settings/gui/identification_screen.h"
 #include "settings/gui/settings_screen.h"
 #include "settings/gui/setup_grid_view.h"
-#include "shell/gui/main_window.h"
-#include "shell/gui/menu_bar.h"
-#include "support/journal_builder.h"
+#include "support/desktop_fixture.h"
 #include "support/widget_texts.h"
 
 #include <QAbstractButton>
@@ -30,35 +26,7 @@ using namespace omra::testing;
 
 namespace {
 
-struct SetupMenuTest : ::testing::Test
-{
-    ProgramFixture fx{2026};
-    ui::ScriptedUi ui{true};
-    Session s{fx.root(), ui};
-    app::RunServices services;
-    std::unique_ptr<shell::gui::MainWindow> window;
-
-    void SetUp() override
-    {
-        s.year = store::OpenYear::open(s.folder, 2026);
-        s.state.nrocn = 2026;
-        addRecord(s.year->omra(), {{u"por_c", 1}, {u"ucet", u"P"}, {u"pokl_p", eur(1000)}, {u"p14", eur(1000)}});
-        addRecord(s.year->omra(), {{u"por_c", 2}, {u"ucet", u"P"}, {u"pokl_v", eur(300)}, {u"v25", eur(300)}});
-        window = std::make_unique<shell::gui::MainWindow>(s);
-        window->setJournalScreenFactory([this](Session &ss, shell::gui::MainWindow &w) {
-            return app::createJournalScreen(ss, w, services);
-        });
-        window->showJournalScreen();
-        window->show();
-    }
-    shell::gui::MainMenu *menu() const
-    {
-        for (auto *m : window->findChildren<shell::gui::MainMenu *>(Qt::FindDirectChildrenOnly))
-            if (m->menuBar() == window->menuWidget())
-                return m;
-        return nullptr;
-    }
-};
+using SetupMenuTest = DesktopFixture;
 
 TEST_F(SetupMenuTest, EachEntryOpensItsScreenAndTheJournalScreenIsRefreshedOrShownAnew)
 {

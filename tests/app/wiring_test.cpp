@@ -1,11 +1,9 @@
 #include "journal/gui/journal_screen.h"
 #include "journal/gui/grid.h"
 #include "shell/gui/main_window.h"
-#include "app/menu_actions.h"
-#include "app/run_services.h"
 #include "shell/gui/menu_bar.h"
 #include "totals/gui/totals_screen.h"
-#include "support/journal_builder.h"
+#include "support/desktop_fixture.h"
 
 #include <QAction>
 #include <QTableView>
@@ -23,36 +21,8 @@ using omra::shell::gui::MainMenu;
 
 namespace {
 
-struct WiringTest : ::testing::Test
+struct WiringTest : DesktopFixture
 {
-    ProgramFixture fx{2026};
-    ui::ScriptedUi ui{true};
-    Session s{fx.root(), ui};
-    app::RunServices services;
-    std::unique_ptr<shell::gui::MainWindow> window;
-
-    void SetUp() override
-    {
-        s.year = store::OpenYear::open(s.folder, 2026);
-        s.state.nrocn = 2026;
-        addRecord(s.year->omra(), {{u"por_c", 1}, {u"ucet", u"P"}, {u"pokl_p", eur(1000)}, {u"p14", eur(1000)}});
-        addRecord(s.year->omra(), {{u"por_c", 2}, {u"ucet", u"P"}, {u"pokl_v", eur(300)}, {u"v25", eur(300)}});
-        s.year->goLast();
-        window = std::make_unique<shell::gui::MainWindow>(s);
-        window->setJournalScreenFactory([this](Session &ss, shell::gui::MainWindow &w) {
-            return app::createJournalScreen(ss, w, services);
-        });
-        window->showJournalScreen();
-        window->show();
-    }
-    MainMenu *menu() const
-    {
-        MainMenu *found = nullptr;
-        for (MainMenu *m : window->findChildren<MainMenu *>(Qt::FindDirectChildrenOnly))
-            if (m->menuBar() == window->menuWidget())
-                found = m;
-        return found;
-    }
     // Runs an entry whose operation opens a modal dialog; `inside` sees it and closes it.
     void runModal(const QString &id, const std::function<void(QWidget *)> &inside)
     {

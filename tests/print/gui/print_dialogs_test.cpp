@@ -1,5 +1,6 @@
 #include "print/gui/form_customization_dialog.h"
 #include "print/gui/print_settings_dialog.h"
+#include "support/example_layout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,21 +17,7 @@
 
 using namespace omra::report;
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QString exampleLayout() { return QStringLiteral(OMRA_SOURCE_DIR) + u"/data/layouts/ukazka.xml"_s; }
-
-QString copyExample(const QTemporaryDir &dir, const QString &rel)
-{
-    const QString path = dir.filePath(rel);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile::copy(exampleLayout(), path);
-    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return path;
-}
-
-} // namespace
+using omra::testing::copyExample;
 
 TEST(PrintDialogs, PrintSettingsOffersTheFourModes)
 {

@@ -1,6 +1,7 @@
 #include "platform/report/engine.h"
 #include "platform/report/gui/layout_editor.h"
 #include "platform/report/gui/preview_window.h"
+#include "support/example_layout.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,21 +20,8 @@
 using namespace omra::report;
 using namespace omra::report::gui;
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QString exampleLayout() { return QStringLiteral(OMRA_SOURCE_DIR) + u"/data/layouts/ukazka.xml"_s; }
-
-QString copyExample(const QTemporaryDir &dir, const QString &rel)
-{
-    const QString path = dir.filePath(rel);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile::copy(exampleLayout(), path);
-    QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return path;
-}
-
-} // namespace
+using omra::testing::copyExample;
+using omra::testing::exampleLayout;
 
 TEST(LayoutEditorScreen, MoveResizeAddDeleteWithUndo)
 {
