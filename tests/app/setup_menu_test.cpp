@@ -38,6 +38,7 @@ TEST_F(SetupMenuTest, EachEntryOpensItsScreenAndTheJournalScreenIsRefreshedOrSho
         {u"system.columns.captions", u"Stĺpce", true},
         {u"system.collections", u"Zbierky na odoslanie ", false},
         {u"system.settings", u"Nastavenia", true},
+        {u"system.statementData", u"Údaje pre výkazy", true},
     };
     for (const Case &c : cases) {
         const QString id = QString::fromUtf16(c.id);
