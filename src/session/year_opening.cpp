@@ -5,6 +5,7 @@
 #include "platform/dbf/table.h"
 #include "session/code_table_upgrade.h"
 #include "session/session.h"
+#include "store/staged_tables.h"
 #include "store/year_tables.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,8 @@ void openYear(Session &s, int year)
     st.ucet_kon_vlani = last.bank;
 
     ensureStatementTable(folder);
+    // An upgrade of the code table that a crash interrupted is completed (or dropped) first.
+    finishStagedTables(folder, year);
 
     if (!QFileInfo::exists(folder.codesPath(year))) {
         // The base code table is made by the upgrade of the shared tables; until it exists the

@@ -128,6 +128,23 @@ void OpenYear::reopenNast()
     rebuildColumnLookup();
 }
 
+void OpenYear::reopenNast(const std::function<void()> &whileClosed)
+{
+    const QString path = m_nast->path();
+    m_nast.reset();
+    try {
+        whileClosed();
+    } catch (...) {
+        m_nast = openTable(path);
+        rebuildCodeIndex();
+        rebuildColumnLookup();
+        throw;
+    }
+    m_nast = openTable(path);
+    rebuildCodeIndex();
+    rebuildColumnLookup();
+}
+
 void OpenYear::reopenOmra(const std::function<void()> &whileClosed)
 {
     const QString path = m_omra->path();

@@ -56,6 +56,8 @@ public:
     // Closes and reopens one table after it was rewritten under the same name by someone else.
     void reopenUcpok();
     void reopenNast();
+    // Closes the code table, runs `whileClosed` (which may replace its file) and opens it again.
+    void reopenNast(const std::function<void()> &whileClosed);
     // Closes the journal, runs `whileClosed` (which may replace its file), and opens it again,
     // also when `whileClosed` throws. The current line stays at its record number, if it exists.
     void reopenOmra(const std::function<void()> &whileClosed = {});

@@ -283,9 +283,11 @@ TEST(CommonOpening, RebuildsACodeTableWithoutAStatementRowOn1300)
             EXPECT_EQ(found.size(), base.size() + (base.contains(u"4299"_s) ? 0 : 1)) << c.what;
             EXPECT_NE(fx.session.state.wzmena, 70);
         } else {
-            EXPECT_EQ(nast.recordCount(), 4) << c.what;
+            // Not rebuilt: the own rows stay and the template's rows do not come in; the ladder
+            // then brings the table from 70 to the current level (with the rows its steps add).
+            EXPECT_FALSE(found.contains(u"2100"_s)) << c.what;
             EXPECT_EQ(found[shared], QStringList{u"Vlastný názov"_s});
-            EXPECT_EQ(fx.session.state.wzmena, 70) << "the version of the first record in code order";
+            EXPECT_EQ(fx.session.state.wzmena, 86) << "the version of the first record in code order";
         }
     }
 }
