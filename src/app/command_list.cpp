@@ -13,6 +13,7 @@ CommandTable batchCommands()
              backupCommand(),
              checkCommand(),
              dumpCommand(),
+             logCommand(),
              newYearCommand(),
              openCommand(),
              printCommand(),

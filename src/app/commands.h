@@ -32,6 +32,7 @@ int runCommand(const CommandTable &commands, QStringList args, QTextStream &out,
 Command backupCommand();
 Command checkCommand();
 Command dumpCommand();
+Command logCommand();
 Command newYearCommand();
 Command openCommand();
 Command printCommand();

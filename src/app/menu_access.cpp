@@ -1,8 +1,9 @@
-// The entries of the accessories: the denomination lists in euro and in crowns.
+// The entries of the accessories: the denomination lists in euro and in crowns, the passwords.
 #include "app/menu_actions.h"
 #include "app/run_services.h"
 
 #include "access/gui/denomination_dialog.h"
+#include "access/passwords.h"
 #include "access/print/denomination_printout.h"
 #include "shell/gui/main_window.h"
 #include "shell/gui/menu_bar.h"
@@ -26,6 +27,13 @@ void wireAccessMenu(const MenuWiring &w)
     };
     w.menu.setHandler(u"system.denomination.eur"_s, sheet(*services.euroSheet));
     w.menu.setHandler(u"system.denomination.skk"_s, sheet(*services.crownSheet));
+
+    // Heslá: the menu ignores the front's answer.
+    auto password = [&s](access::PasswordAction a) { return [&s, a] { access::passwordFront(s, 1, a); }; };
+    w.menu.setHandler(u"system.password.change"_s, password(access::PasswordAction::Change));
+    w.menu.setHandler(u"system.password.add"_s, password(access::PasswordAction::Add));
+    w.menu.setHandler(u"system.password.delete"_s, password(access::PasswordAction::Delete));
+    w.menu.setHandler(u"system.password.toggle"_s, password(access::PasswordAction::TogglePrompt));
 }
 
 } // namespace omra::app

@@ -19,6 +19,7 @@ struct ProgramState
     QString name1 = QStringLiteral("(-)");   // the logged-in name
     bool stop = false;             // the last name-and-password check failed
     bool stop1 = false;            // the last check did not log in the administrator
+    bool passwordFrontUsed = false; // the first check of the run has begun (stop, stop1 set)
     bool q = false;                // an activity owns the journal screen
     bool qq = false;               // totals or balances are on screen
     bool xq = true;                // keeps a hidden print entry disabled; never changes

@@ -1,5 +1,6 @@
 #include "shell/startup_hooks.h"
 
+#include "access/passwords.h"
 #include "session/session.h"
 
 namespace omra::shell {
@@ -11,16 +12,8 @@ void upgradeSharedTables(Session &)
     // and udaje.verzia is left unchanged, so that they run once they exist.
 }
 
-bool askLogin(Session &)
-{
-    // The login dialog and the session log are not written yet: the start goes on as if no
-    // password were asked.
-    return true;
-}
+bool askLogin(Session &s) { return access::loginAtStart(s); }
 
-void logEndTime(Session &)
-{
-    // Written together with the session log.
-}
+void logEndTime(Session &s) { access::writeLog(s, access::LogWrite::End); }
 
 } // namespace omra::shell

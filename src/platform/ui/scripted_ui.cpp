@@ -70,6 +70,32 @@ std::optional<QString> ScriptedUi::input(const InputRequest &request)
     return request.value;
 }
 
+std::optional<Credentials> ScriptedUi::credentials(const CredentialsRequest &request)
+{
+    m_shown.append({Shown::Credentials, {}, request.instruction});
+    if (!m_credentials.isEmpty())
+        return m_credentials.takeFirst();
+    if (!m_defaults)
+        m_unexpected.append(u"credentials: "_s + request.instruction);
+    return std::nullopt;
+}
+
+QList<bool> ScriptedUi::markRows(const MarkList &list)
+{
+    m_shown.append({Shown::Marks, {}, list.title});
+    QList<bool> marks = list.marks;
+    marks.resize(list.rows.size());
+    if (m_marks.isEmpty()) {
+        if (!m_defaults)
+            m_unexpected.append(u"marks: "_s + list.title);
+        return marks;
+    }
+    for (int row : m_marks.takeFirst())
+        if (row >= 0 && row < marks.size() && row != list.fixedRow)
+            marks[row] = !marks[row];
+    return marks;
+}
+
 QStringList ScriptedUi::texts() const
 {
     QStringList out;

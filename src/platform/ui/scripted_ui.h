@@ -15,9 +15,10 @@ class ScriptedUi : public UiPort
 public:
     struct Shown
     {
-        enum Kind { Box, Status, StatusBar, Pick, Input } kind;
+        enum Kind { Box, Status, StatusBar, Pick, Input, Credentials, Marks } kind;
         Message message;       // Box
-        QString text;          // Status, StatusBar, Pick and Input (the title)
+        QString text;          // Status, StatusBar, Pick and Input (the title), Credentials (the
+                               // instruction), Marks (the title)
     };
 
     // When true, a question with no scripted answer gets its default button; when false, an
@@ -27,6 +28,9 @@ public:
     void answer(Answer a) { m_answers.append(a); }
     void answerPick(std::optional<int> row) { m_picks.append(row); }
     void answerInput(std::optional<QString> value) { m_inputs.append(value); }
+    void answerCredentials(const QString &name, const QString &password) { m_credentials.append(ui::Credentials{name, password}); }
+    // A mark list answers by toggling these rows in turn (as F8 does), then closing.
+    void answerMarks(QList<int> toggled) { m_marks.append(toggled); }
 
     // Called for every line of text shown (boxes, status texts), e.g. to print them.
     std::function<void(const QString &)> echo;
@@ -36,11 +40,13 @@ public:
     void statusBar(const QString &text) override;
     std::optional<int> pick(const PickList &list) override;
     std::optional<QString> input(const InputRequest &request) override;
+    std::optional<ui::Credentials> credentials(const CredentialsRequest &request) override;
+    QList<bool> markRows(const MarkList &list) override;
 
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;          // every box text and status text, in order
     QStringList unexpected() const { return m_unexpected; }
-    int pendingAnswers() const { return int(m_answers.size() + m_picks.size() + m_inputs.size()); }
+    int pendingAnswers() const { return int(m_answers.size() + m_picks.size() + m_inputs.size() + m_credentials.size() + m_marks.size()); }
     void clear() { m_shown.clear(); m_unexpected.clear(); }
 
     static Answer defaultAnswer(const Message &m);
@@ -50,6 +56,8 @@ private:
     QList<Answer> m_answers;
     QList<std::optional<int>> m_picks;
     QList<std::optional<QString>> m_inputs;
+    QList<ui::Credentials> m_credentials;
+    QList<QList<int>> m_marks;
     QList<Shown> m_shown;
     QStringList m_unexpected;
 };

@@ -49,6 +49,35 @@ struct InputRequest
     QString cancelText;         // empty: "Zrušiť"
 };
 
+// The name-and-password dialog: an instruction line over a name field and a password field
+// whose typing is not shown. There is no cancel: the dialog ends with OK only.
+struct CredentialsRequest
+{
+    QString title;              // empty: "Heslo"
+    QString instruction;
+    int maxLength = 15;
+    QString hint;               // status-bar text while the dialog is up
+    QString helpTopic;          // the help topic F1 opens
+};
+
+struct Credentials
+{
+    QString name;
+    QString password;
+};
+
+// A read-only list of rows on which the user sets and clears marks (F8); `fixedRow` can never be
+// marked. The answer is the marks when the list is closed.
+struct MarkList
+{
+    QString title;
+    QString header;
+    QStringList rows;
+    QList<bool> marks;          // as many as rows; missing ones count as unmarked
+    int fixedRow = -1;
+    QString hint;
+};
+
 class UiPort
 {
 public:
@@ -68,6 +97,13 @@ public:
 
     // A modal entry of one value; no value when the user cancels.
     virtual std::optional<QString> input(const InputRequest &request) { return std::nullopt; }
+
+    // The name-and-password dialog. No value only when nobody can answer (a script that has
+    // run out): the caller then treats it as abandoned.
+    virtual std::optional<Credentials> credentials(const CredentialsRequest &) { return std::nullopt; }
+
+    // The marks of a mark list when it is closed.
+    virtual QList<bool> markRows(const MarkList &list) { return list.marks; }
 
     // Convenience forms.
     void info(const QString &title, const QString &text)

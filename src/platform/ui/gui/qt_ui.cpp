@@ -1,4 +1,5 @@
 #include "platform/ui/gui/qt_ui.h"
+#include "platform/ui/help.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,9 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QEvent>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -240,6 +243,96 @@ std::optional<QString> QtUi::input(const InputRequest &request)
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return edit->text();
+}
+
+std::optional<Credentials> QtUi::credentials(const CredentialsRequest &request)
+{
+    ProgramDialog dlg(m_parent, false);
+    dlg.setWindowTitle(orDefault(request.title, u"Heslo"_s));
+    auto *layout = new QVBoxLayout(&dlg);
+    layout->addWidget(new QLabel(request.instruction, &dlg));
+    auto *grid = new QGridLayout;
+    auto field = [&](int row, const QString &caption, bool secret) {
+        auto *label = new QLabel(caption, &dlg);
+        auto *edit = new QLineEdit(&dlg);
+        edit->setMaxLength(request.maxLength);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(request.maxLength + 2, u'W')));
+        if (secret)
+            edit->setEchoMode(QLineEdit::Password);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        return edit;
+    };
+    QLineEdit *name = field(0, u"Meno:"_s, false);
+    QLineEdit *password = field(1, u"Heslo:"_s, true);
+    layout->addLayout(grid);
+    auto *buttons = new QDialogButtonBox(&dlg);
+    QPushButton *ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    ok->setDefault(true);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    // Enter in the name field goes on to the password, as Tab does.
+    QObject::connect(name, &QLineEdit::returnPressed, password, [password] { password->setFocus(); });
+    if (!request.helpTopic.isEmpty())
+        QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), &dlg), &QShortcut::activated, &dlg,
+                         [topic = request.helpTopic] { showHelp(topic); });
+    const QString before = m_helpText;
+    const QString hint = orDefault(request.hint, u" F1 - Pomoc (Help)"_s);
+    statusBar(hint);
+    name->setFocus();
+    dlg.exec();
+    statusBar(before);
+    return Credentials{name->text(), password->text()};
+}
+
+QList<bool> QtUi::markRows(const MarkList &list)
+{
+    QList<bool> marks = list.marks;
+    marks.resize(list.rows.size());
+    ProgramDialog dlg(m_parent, true);
+    dlg.setWindowTitle(list.title);
+    auto *layout = new QVBoxLayout(&dlg);
+    auto *table = new QTableWidget(int(list.rows.size()), 2, &dlg);
+    table->setHorizontalHeaderLabels({u"Vymazať"_s, list.header});
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setStretchLastSection(true);
+    auto show = [&](int r) {
+        auto *mark = new QTableWidgetItem(marks[r] ? u"  X"_s : QString());
+        table->setItem(r, 0, mark);
+        auto *cell = new QTableWidgetItem(list.rows[r]);
+        QFont f = cell->font();
+        f.setStrikeOut(marks[r]);
+        cell->setFont(f);
+        table->setItem(r, 1, cell);
+    };
+    for (int r = 0; r < list.rows.size(); ++r)
+        show(r);
+    table->resizeColumnToContents(0);
+    if (!list.rows.isEmpty())
+        table->selectRow(0);
+    layout->addWidget(table);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_F8), &dlg), &QShortcut::activated, &dlg, [&] {
+        const int r = table->currentRow();
+        if (r < 0 || r >= marks.size() || r == list.fixedRow)
+            return;
+        marks[r] = !marks[r];
+        show(r);
+    });
+    auto *buttons = new QDialogButtonBox(&dlg);
+    buttons->addButton(u"Zavrieť"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    dlg.resize(520, 360);
+    const QString before = m_helpText;
+    if (!list.hint.isEmpty())
+        statusBar(list.hint);
+    dlg.exec();
+    statusBar(before);
+    return marks;
 }
 
 } // namespace omra::ui

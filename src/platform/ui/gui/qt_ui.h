@@ -27,6 +27,8 @@ public:
     void statusBar(const QString &text) override;
     std::optional<int> pick(const PickList &list) override;
     std::optional<QString> input(const InputRequest &request) override;
+    std::optional<Credentials> credentials(const CredentialsRequest &request) override;
+    QList<bool> markRows(const MarkList &list) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,0 +1,328 @@
+// Names, passwords and the session log: the verifiers, the login at start, the actions of the
+// menu Heslá, and what is found when the password table was edited outside the program.
+#include "access/installation.h"
+#include "access/passwords.h"
+#include "shell/startup.h"
+#include "support/program_fixture.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace omra;
+using namespace omra::access;
+using namespace omra::testing;
+
+namespace {
+
+// A started program (prompt off, as shipped) with the given users; the first is the administrator.
+class Passwords : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+        fx.ui.clear();
+    }
+
+    std::unique_ptr<Table> passw() { return Table::open(fx.path(u"PASSW.dbo"_s)); }
+
+    void setUser(int rec, const QString &name, const QString &password)
+    {
+        auto t = passw();
+        if (rec >= t->recordCount())
+            rec = t->appendBlank();
+        const QString verifier = makeVerifier(name, password);
+        t->setText(rec, u"name"_s, name);
+        t->setText(rec, u"passw"_s, verifier);
+        if (rec == 0)
+            t->setText(rec, u"spr"_s, checkValue(checkValueKey(fx.session.folder), name, verifier));
+        t->commit(rec);
+    }
+
+    void setPromptOff(bool off)
+    {
+        fx.session.year->udaje().setLogical(0, u"pas"_s, off);
+        fx.session.year->udaje().commit(0);
+    }
+
+    QStringList names()
+    {
+        QStringList out;
+        auto t = passw();
+        for (int r = 0; r < t->recordCount(); ++r)
+            if (!t->isDeleted(r))
+                out.append(t->text(r, u"name"_s));
+        return out;
+    }
+
+    QStringList statusTexts() const
+    {
+        QStringList out;
+        for (const auto &s : fx.ui.shown())
+            if (s.kind == ui::ScriptedUi::Shown::Status || s.kind == ui::ScriptedUi::Shown::Box)
+                out.append(s.text);
+        return out;
+    }
+
+    SessionFixture fx;
+};
+
+} // namespace
+
+TEST(Verifier, CaseAndTrailingBlanksOfThePasswordDoNotCountAnythingElseDoes)
+{
+    const QString v = makeVerifier(u"peter"_s, u"Tajne1"_s);
+    EXPECT_TRUE(isVerifier(v));
+    EXPECT_LE(v.size(), kVerifierLength);
+    struct Case { QString name, password; bool matches; } cases[] = {
+        {u"PETER"_s, u"tajne1"_s, true},
+        {u"peter  "_s, u"TAJNE1   "_s, true},
+        {u"PETER"_s, u"tajne2"_s, false},
+        {u"PAVOL"_s, u"tajne1"_s, false},   // the name is part of the verifier
+        {u"PETER"_s, u" tajne1"_s, false},  // leading blanks count
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(verifierMatches(v, c.name, c.password), c.matches) << c.name.toStdString() << "/" << c.password.toStdString();
+    // Values of another kind are no verifier: nothing matches them, not even themselves.
+    for (const QString &stored : {QString(), u"TAJNE1"_s, u"5f4dcc3b5aa765d61d8327deb882cf99"_s})
+        EXPECT_FALSE(verifierMatches(stored, u"PETER"_s, stored)) << stored.toStdString();
+    // Two verifiers of one password differ (the salt), and both match.
+    const QString again = makeVerifier(u"PETER"_s, u"tajne1"_s);
+    EXPECT_NE(v, again);
+    EXPECT_TRUE(verifierMatches(again, u"PETER"_s, u"TAJNE1"_s));
+}
+
+TEST_F(Passwords, UsersLogInWhateverTheCaseAndTheAdministratorRenamesThemselves)
+{
+    setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+    setUser(1, u"PETER"_s, u"ABC"_s);
+    fx.ui.answerCredentials(u"peter"_s, u"abc"_s);
+    EXPECT_FALSE(passwordFront(fx.session, 1, PasswordAction::Check));
+    EXPECT_TRUE(fx.session.state.stop1);
+    EXPECT_EQ(statusTexts(), QStringList{u"Užívateľ PETER je prihlásený"_s});
+
+    // The administrator takes a new name and password; the old name no longer logs in.
+    fx.ui.clear();
+    fx.ui.answerCredentials(u"spravca"_s, u"kluc"_s);
+    fx.ui.answerCredentials(u"Farar"_s, u"nove"_s);
+    fx.ui.answerCredentials(u"FARAR"_s, u"NOVE"_s);
+    passwordFront(fx.session, 1, PasswordAction::Change);
+    EXPECT_EQ(statusTexts(), (QStringList{u"Správca je prihlásený"_s, u"Heslo bolo zmenené"_s}));
+    EXPECT_EQ(names(), (QStringList{u"FARAR"_s, u"PETER"_s}));
+    fx.ui.clear();
+    fx.ui.answerCredentials(u"farar"_s, u"nove"_s);
+    fx.ui.answerCredentials(u"spravca"_s, u"kluc"_s);
+    EXPECT_FALSE(passwordFront(fx.session, 2, PasswordAction::Check));
+    EXPECT_TRUE(passwordFront(fx.session, 2, PasswordAction::Check));
+    EXPECT_EQ(statusTexts(), (QStringList{u"Správca je prihlásený"_s, u"Zadali ste nesprávne meno"_s, u"Len správca ..."_s}));
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u"; "_s).toStdString();
+}
+
+TEST_F(Passwords, TheDoubleEntryRepeatsOnATakenNameAndOnTwoDifferentEntries)
+{
+    setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+    setUser(1, u"PETER"_s, u"ABC"_s);
+    fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+    fx.ui.answerCredentials(u"peter"_s, u"x"_s);      // taken
+    fx.ui.answerCredentials(u"  "_s, u"x"_s);         // blank
+    fx.ui.answerCredentials(u"JANA"_s, u"x"_s);
+    fx.ui.answerCredentials(u"JANA"_s, u"y"_s);       // differs
+    fx.ui.answerCredentials(u"Jana"_s, u"heslo"_s);
+    fx.ui.answerCredentials(u"JANA"_s, u"HESLO"_s);
+    passwordFront(fx.session, 1, PasswordAction::Add);
+    EXPECT_EQ(statusTexts(), (QStringList{u"Správca je prihlásený"_s, u"Zadané meno už existuje, opakujte operáciu"_s,
+                                          u"Meno nesmie byť prázdne, opakujte operáciu"_s,
+                                          u"Pomýlili ste sa, vykonajte operáciu znova!"_s, u"Bolo pridané nové heslo"_s}));
+    EXPECT_EQ(names(), (QStringList{u"SPRAVCA"_s, u"PETER"_s, u"JANA"_s}));
+    fx.ui.clear();
+    fx.ui.answerCredentials(u"jana"_s, u"heslo"_s);
+    EXPECT_FALSE(passwordFront(fx.session, 1, PasswordAction::Check));
+}
+
+TEST_F(Passwords, TheDeletionListNeverRemovesTheAdministratorAndKeepsAUserMarkedTwice)
+{
+    setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+    setUser(1, u"PETER"_s, u"A"_s);
+    setUser(2, u"JANA"_s, u"B"_s);
+    setUser(3, u"PAVOL"_s, u"C"_s);
+    fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+    fx.ui.answerMarks({0, 1, 2, 2, 3});   // the administrator; PETER; JANA marked and unmarked; PAVOL
+    passwordFront(fx.session, 1, PasswordAction::Delete);
+    EXPECT_EQ(names(), (QStringList{u"SPRAVCA"_s, u"JANA"_s}));
+    EXPECT_TRUE(statusTexts().contains(u"Označené heslá boli vymazané"_s));
+    // The list shows names only.
+    bool listed = false;
+    for (const auto &s : fx.ui.shown())
+        listed = listed || (s.kind == ui::ScriptedUi::Shown::Marks
+                            && s.text == u"Vymazanie hesiel           F8 - Označiť na vymazanie / Zrušiť označenie"_s);
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(Passwords, RefusedActionsAreLoggedWithoutADate)
+{
+    setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+    setUser(1, u"PETER"_s, u"A"_s);
+    struct Case { PasswordAction action; QString name, password; QStringList texts; bool success; } cases[] = {
+        {PasswordAction::Add, u"Peter"_s, u"a"_s, {u"Užívateľ PETER je prihlásený"_s, u"Len správca ..."_s}, true},
+        {PasswordAction::Delete, u"PETER"_s, u"zle"_s,
+         {u"Zadali ste nesprávne heslo"_s, u"Len správca ..."_s, u"Prepáčte, ale nemôžem ... "_s}, false},
+        {PasswordAction::TogglePrompt, u"NIKTO"_s, u"a"_s,
+         {u"Zadali ste nesprávne meno"_s, u"Len správca ..."_s, u"Prepáčte, ale nemôžem ... "_s}, false},
+        {PasswordAction::Change, u"PETER"_s, u"b"_s,
+         {u"Zadali ste nesprávne heslo"_s, u"Prepáčte, ale nemôžem ... "_s, u"Prepáčte, ale nemôžem ... "_s}, false},
+    };
+    for (const Case &c : cases) {
+        fx.ui.clear();
+        const qsizetype before = readLog(fx.session.folder).size();
+        fx.ui.answerCredentials(c.name, c.password);
+        passwordFront(fx.session, 1, c.action);
+        EXPECT_EQ(statusTexts(), c.texts) << c.name.toStdString();
+        const auto log = readLog(fx.session.folder);
+        ASSERT_EQ(log.size(), before + 1);
+        EXPECT_EQ(log.last().name, c.name);
+        EXPECT_EQ(log.last().success, c.success);
+        EXPECT_FALSE(log.last().date.isValid());
+        EXPECT_EQ(log.last().time.size(), 8);
+    }
+    EXPECT_EQ(names(), (QStringList{u"SPRAVCA"_s, u"PETER"_s}));
+}
+
+TEST_F(Passwords, AnAdministratorRecordEditedOutsideTheProgramIsRefused)
+{
+    setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+    const QString key = QString::fromLatin1(checkValueKey(fx.session.folder).toHex());
+    enum Edit { ForeignVerifier, CheckValue, Name, ClearedVerifier };
+    for (Edit e : {ForeignVerifier, CheckValue, Name, ClearedVerifier}) {
+        setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+        QString typedName = u"SPRAVCA"_s, typed = u"KLUC"_s;
+        {
+            auto t = passw();
+            switch (e) {
+            case ForeignVerifier:   // a verifier of a password the intruder knows
+                t->setText(0, u"passw"_s, makeVerifier(u"SPRAVCA"_s, u"MOJE"_s));
+                typed = u"MOJE"_s;
+                break;
+            case CheckValue: t->setText(0, u"spr"_s, QString(kCheckValueLength, u'0')); break;
+            case Name:
+                t->setText(0, u"name"_s, u"INY"_s);
+                typedName = u"INY"_s;
+                break;
+            case ClearedVerifier: t->setBlank(0, u"passw"_s); break;
+            }
+            t->commit(0);
+        }
+        fx.ui.clear();
+        fx.ui.answerCredentials(typedName, typed);
+        EXPECT_TRUE(passwordFront(fx.session, 2, PasswordAction::Check)) << int(e);
+        EXPECT_EQ(statusTexts().value(0), u"Neoprávnený zásah do dát!"_s) << int(e);
+        // A cleared verifier under a check value is not a fresh installation: no new password is asked.
+        fx.ui.clear();
+        fx.ui.answerCredentials(typedName, typed);
+        passwordFront(fx.session, 1, PasswordAction::TogglePrompt);
+        EXPECT_EQ(statusTexts().value(0), u"Neoprávnený zásah do dát!"_s) << int(e);
+        EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u"; "_s).toStdString();
+    }
+    // The key of the installation stayed what it was.
+    EXPECT_EQ(QString::fromLatin1(checkValueKey(fx.session.folder).toHex()), key);
+}
+
+TEST_F(Passwords, AFreshInstallationAsksTheAdministratorsPasswordFirstThenThePromptIsOn)
+{
+    auto t = passw();
+    EXPECT_FALSE(isVerifier(t->text(0, u"passw"_s)));
+    EXPECT_GE(t->field(t->fieldIndex(u"passw"_s)).length, kVerifierLength);
+    t.reset();
+    // Until the administrator has a password, the start asks nothing even with the prompt on.
+    setPromptOff(false);
+    EXPECT_TRUE(loginAtStart(fx.session));
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty());
+
+    fx.ui.answerCredentials(u"farar"_s, u"Heslo"_s);
+    fx.ui.answerCredentials(u"FARAR"_s, u"heslo"_s);
+    fx.ui.answerCredentials(u"Farar"_s, u"HESLO"_s);   // the check the action starts with
+    fx.ui.answer(ui::Answer::Yes);
+    passwordFront(fx.session, 1, PasswordAction::TogglePrompt);
+    EXPECT_EQ(statusTexts(), (QStringList{
+                                 u"Správca programu zatiaľ nemá heslo.\nZadajte najprv meno a heslo správcu, dvakrát rovnako.\n"
+                                 u"Heslo si zapamätajte: bez neho sa heslá nedajú spravovať."_s,
+                                 u"Heslo správcu bolo nastavené"_s, u"Správca je prihlásený"_s,
+                                 u"Používať heslo? (Odporúča sa)"_s}));
+    EXPECT_FALSE(fx.session.year->udaje().logical(0, u"pas"_s));
+    EXPECT_EQ(names(), QStringList{u"FARAR"_s});
+
+    // Now the start asks, and the administrator gets in.
+    fx.ui.clear();
+    fx.ui.answerCredentials(u"farar"_s, u"heslo"_s);
+    EXPECT_TRUE(loginAtStart(fx.session));
+    EXPECT_EQ(fx.session.state.name1, u"farar"_s);
+    EXPECT_EQ(readLog(fx.session.folder).last().name, u"farar"_s);
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u"; "_s).toStdString();
+}
+
+TEST_F(Passwords, TheStartLogsEveryAttemptAndTheEndOfTheRun)
+{
+    // Prompt off: no dialog, an entry "(-)" that succeeded (written by the start in SetUp).
+    auto log = readLog(fx.session.folder);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].name, u"(-)"_s);
+    EXPECT_TRUE(log[0].success);
+    EXPECT_EQ(log[0].date, QDate(2026, 3, 22));
+    EXPECT_TRUE(log[0].end.isEmpty());
+    shell::endRun(fx.session, shell::EndPath::Koniec);
+    EXPECT_EQ(readLog(fx.session.folder)[0].end.size(), 8);
+
+    // Prompt on, two failed attempts: two entries that failed, the end time on the second.
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+    setPromptOff(false);
+    fx.ui.clear();
+    fx.ui.answerCredentials(u"SPRAVCA"_s, u"zle"_s);
+    fx.ui.answerCredentials(u"nikto"_s, u"KLUC"_s);
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::LoginFailed);
+    EXPECT_EQ(statusTexts().mid(statusTexts().size() - 5),
+              (QStringList{u"Zadali ste nesprávne heslo"_s, u"Prepáčte, ale nemôžem ... "_s, u"Zadali ste nesprávne meno"_s,
+                           u"Prepáčte, ale nemôžem ... "_s, u"Bohužiaľ..."_s}));
+    shell::endRun(fx.session, shell::EndPath::FailedLogin);
+    log = readLog(fx.session.folder);
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log[2].name, u"SPRAVCA"_s);
+    EXPECT_FALSE(log[2].success);
+    EXPECT_TRUE(log[2].end.isEmpty());
+    EXPECT_EQ(log[3].name, u"nikto"_s);
+    EXPECT_FALSE(log[3].success);
+    EXPECT_EQ(log[3].end.size(), 8);
+
+    // The batch command prints the last entries.
+    QProcess p;
+    p.setWorkingDirectory(fx.root());
+    p.start(QStringLiteral(OMRA_BINARY), {u"log"_s, u"--last"_s, u"2"_s});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(out.count(u'\n'), 3) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"nikto"_s));
+    EXPECT_FALSE(out.contains(u"(-)"_s));
+}
+
+TEST_F(Passwords, ATableWithNarrowFieldsIsWidenedAndKeepsItsUsers)
+{
+    Table::create(fx.path(u"PASSW.dbo"_s), {FieldDef::text(u"name"_s, 15), FieldDef::text(u"passw"_s, 30), FieldDef::text(u"spr"_s, 15)});
+    {
+        auto t = passw();
+        for (const QString &n : {u"ADMIN"_s, u"PETER"_s}) {
+            const int r = t->appendBlank();
+            t->setText(r, u"name"_s, n);
+            t->setText(r, u"passw"_s, u"0123456789abcdef0123456789"_s);   // an older kind of value
+            t->commit(r);
+        }
+    }
+    // PETER's old value is no verifier: he cannot log in with it or anything else.
+    fx.ui.answerCredentials(u"PETER"_s, u"0123456789abcdef0123456789"_s);
+    EXPECT_TRUE(passwordFront(fx.session, 1, PasswordAction::Check));
+    EXPECT_EQ(statusTexts().value(0), u"Zadali ste nesprávne heslo"_s);
+    auto t = passw();
+    EXPECT_EQ(t->field(t->fieldIndex(u"passw"_s)).length, kVerifierLength);
+    EXPECT_EQ(t->field(t->fieldIndex(u"spr"_s)).length, kCheckValueLength);
+    t.reset();
+    EXPECT_EQ(names(), (QStringList{u"ADMIN"_s, u"PETER"_s}));
+}
