@@ -47,7 +47,7 @@ TEST_F(WiringTest, TheJournalScreenComesWithTheMenuAndEntriesReachTheirOperation
     EXPECT_TRUE(menu()->action(u"overview.totals"_s)->isEnabled());
     EXPECT_TRUE(menu()->action(u"journal.sortRenumber"_s)->isEnabled());
     EXPECT_FALSE(menu()->action(u"export.statementXls"_s)->isEnabled());
-    EXPECT_FALSE(menu()->action(u"system.password.change"_s)->isEnabled());
+    EXPECT_TRUE(menu()->action(u"system.password.change"_s)->isEnabled());
 
     runModal(u"overview.totals"_s, [&](QWidget *w) {
         EXPECT_EQ(w->windowTitle(), u"Súčty jednotlivých stĺpcov a kontrola"_s);
