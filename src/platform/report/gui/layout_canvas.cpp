@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QMetaObject>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -89,7 +90,7 @@ void ElementItem::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
     QPen thin(QColor(120, 120, 200), 0, Qt::DotLine);
     switch (m_element.kind) {
     case ElementKind::Line:
-        p->setPen(QPen(Qt::black, std::max(1.0, m_element.lineWidth * k)));
+        p->setPen(QPen(Qt::black, std::max(1.0, m_element.lineWidth * k), m_element.dashed ? Qt::DashLine : Qt::SolidLine));
         p->drawLine(QPointF(0, 0), QPointF(m_element.width * k, m_element.height * k));
         break;
     case ElementKind::Box:
@@ -117,6 +118,15 @@ void ElementItem::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
         flags |= m_element.valign == VAlign::Middle ? Qt::AlignVCenter : m_element.valign == VAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop;
         if (m_element.wrap) flags |= Qt::TextWordWrap;
         const QString t = m_element.kind == ElementKind::Field ? m_placeholder : m_element.text;
+        // As on paper, a text too wide for its box is drawn smaller (the printout breaks it
+        // into lines only below its floor; here a smaller font is enough to read it).
+        if (!m_element.wrap && !t.isEmpty()) {
+            const double w = QFontMetricsF(f, p->device()).horizontalAdvance(t);
+            if (w > r.width() && w > 0) {
+                f.setPointSizeF(std::max(4.0, m_font.size * r.width() / w * 0.98));
+                p->setFont(f);
+            }
+        }
         p->save();
         p->setClipRect(r);
         p->drawText(r, flags, t);

@@ -25,10 +25,13 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QScreen>
 #include <QDir>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTime>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,14 +60,23 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(u"Úprava zostavy"_s);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1200, 800);
+    // As large as is useful, but never past the screen (at 1024 x 768 the buttons at the right
+    // would be out of reach).
+    const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1200, 800);
+    resize(std::min(1200, avail.width() * 96 / 100), std::min(800, avail.height() * 92 / 100));
 
-    // Buttons
-    auto *bar = new QHBoxLayout;
+    // The window: the page in the middle, a bar of buttons that folds what does not fit into
+    // its » menu, the properties and names in panels.
+    m_window = new QMainWindow;
+    m_window->setWindowFlags(Qt::Widget);
+    QToolBar *bar = m_window->addToolBar(u"Úpravy"_s);
+    bar->setMovable(false);
+    bar->setFloatable(false);
     auto addButton = [&](const QString &label, auto fn) {
-        auto *b = new QPushButton(label);
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, fn);
+        auto *b = new QToolButton;
+        b->setText(label);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        connect(b, &QToolButton::clicked, this, fn);
         bar->addWidget(b);
         return b;
     };
@@ -74,11 +86,11 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     addButton(u"+ Rámik"_s, [this] { addElement(ElementKind::Box); });
     addButton(u"+ Obrázok"_s, [this] { addElement(ElementKind::Image); });
     addButton(u"Odstrániť"_s, [this] { deleteSelected(); });
-    bar->addSpacing(12);
-    QPushButton *undoB = addButton(u"Späť"_s, [this] { m_undo.undo(); });
-    QPushButton *redoB = addButton(u"Znova"_s, [this] { m_undo.redo(); });
-    connect(&m_undo, &QUndoStack::canUndoChanged, undoB, &QPushButton::setEnabled);
-    connect(&m_undo, &QUndoStack::canRedoChanged, redoB, &QPushButton::setEnabled);
+    bar->addSeparator();
+    QToolButton *undoB = addButton(u"Späť"_s, [this] { m_undo.undo(); });
+    QToolButton *redoB = addButton(u"Znova"_s, [this] { m_undo.redo(); });
+    connect(&m_undo, &QUndoStack::canUndoChanged, undoB, &QToolButton::setEnabled);
+    connect(&m_undo, &QUndoStack::canRedoChanged, redoB, &QToolButton::setEnabled);
     undoB->setEnabled(false);
     redoB->setEnabled(false);
     addButton(u"XML..."_s, [this] { editXml(); })->setToolTip(u"Strana, pásma, skupiny a premenné v zápise XML"_s);
@@ -88,7 +100,9 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
         m_propertiesDock->show();
         m_namesDock->show();
     })->setToolTip(u"Znova zobrazí zatvorené panely vlastností a mien"_s);
-    bar->addStretch();
+    auto *stretch = new QWidget;
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bar->addWidget(stretch);
     addButton(u"&Náhľad"_s, [this] { preview(); });
     addButton(u"&Uložiť"_s, [this] {
         QString err;
@@ -134,6 +148,15 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     m_fontSize->setDecimals(1);
     m_fontSize->setSpecialValueText(u"podľa zostavy"_s);
     m_fontSize->setKeyboardTracking(false);
+    m_padding = mmBox(0, 100);
+    m_padding->setToolTip(u"Odstup textu od okrajov prvku"_s);
+    m_minFontSize = new QDoubleSpinBox;
+    m_minFontSize->setRange(0, 200);
+    m_minFontSize->setDecimals(1);
+    m_minFontSize->setSpecialValueText(u"2/3 veľkosti"_s);
+    m_minFontSize->setKeyboardTracking(false);
+    m_minFontSize->setToolTip(u"Na koľko bodov sa smie zmenšiť písmo textu, ktorý sa do prvku nezmestí"_s);
+    m_dashed = new QCheckBox(u"prerušovaná čiara"_s);
     m_lineWidth = mmBox(0, 20);
     m_lineWidth->setDecimals(2);
     m_lineWidth->setSingleStep(0.1);
@@ -175,7 +198,10 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     form->addRow(u"Okraj:"_s, borders);
     form->addRow(QString(), m_wrap);
     form->addRow(QString(), m_stretch);
+    form->addRow(u"Odstup textu:"_s, m_padding);
+    form->addRow(u"Najmenšie písmo (b):"_s, m_minFontSize);
     form->addRow(u"Hrúbka čiary:"_s, m_lineWidth);
+    form->addRow(QString(), m_dashed);
     form->addRow(u"Obrázok:"_s, m_file);
     form->addRow(u"Tlačiť, keď:"_s, m_printWhen);
 
@@ -197,11 +223,11 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
 
     for (QLineEdit *e : {m_name, m_text, m_expression, m_printWhen, m_file, m_fontFamily, m_bandPrintWhen})
         connect(e, &QLineEdit::editingFinished, this, &LayoutEditor::panelEdited);
-    for (QDoubleSpinBox *b : {m_x, m_y, m_w, m_h, m_fontSize, m_lineWidth, m_bandHeight})
+    for (QDoubleSpinBox *b : {m_x, m_y, m_w, m_h, m_fontSize, m_lineWidth, m_bandHeight, m_padding, m_minFontSize})
         connect(b, &QDoubleSpinBox::valueChanged, this, &LayoutEditor::panelEdited);
     for (QComboBox *c : {m_format, m_align, m_valign, m_bold, m_italic})
         connect(c, &QComboBox::currentIndexChanged, this, &LayoutEditor::panelEdited);
-    for (QCheckBox *c : {m_blankZero, m_wrap, m_stretch, m_bLeft, m_bTop, m_bRight, m_bBottom, m_bandBefore, m_bandAfter})
+    for (QCheckBox *c : {m_blankZero, m_wrap, m_stretch, m_bLeft, m_bTop, m_bRight, m_bBottom, m_bandBefore, m_bandAfter, m_dashed})
         connect(c, &QCheckBox::toggled, this, &LayoutEditor::panelEdited);
 
     m_names = new QListWidget;
@@ -215,8 +241,6 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     panelScroll->setWidgetResizable(true);
     panelScroll->setFrameShape(QFrame::NoFrame);
     panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_window = new QMainWindow;
-    m_window->setWindowFlags(Qt::Widget);
     m_window->setCentralWidget(m_canvas);
     m_window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
     auto dock = [this](const QString &title, const QString &name, QWidget *content) {
@@ -236,7 +260,7 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
 
 
     auto *lay = new QVBoxLayout(this);
-    lay->addLayout(bar);
+    lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_window, 1);
     setPrintout(nullptr, {});
 }
@@ -347,6 +371,12 @@ void LayoutEditor::fillPanel()
         m_wrap->setChecked(e.wrap);
         m_stretch->setChecked(e.stretch);
         m_lineWidth->setValue(e.lineWidth);
+        m_padding->setValue(e.padding);
+        m_minFontSize->setValue(e.minFontSize.value_or(0));
+        m_dashed->setChecked(e.dashed);
+        m_padding->setEnabled(textual);
+        m_minFontSize->setEnabled(textual);
+        m_dashed->setEnabled(e.kind == ElementKind::Line);
         m_file->setText(e.file);
         m_printWhen->setText(e.printWhen);
         for (QWidget *w : {static_cast<QWidget *>(m_fontFamily), static_cast<QWidget *>(m_fontSize), static_cast<QWidget *>(m_bold),
@@ -397,7 +427,10 @@ void LayoutEditor::panelEdited()
             e.valign = VAlign(m_valign->currentIndex());
             e.border = {m_bLeft->isChecked(), m_bTop->isChecked(), m_bRight->isChecked(), m_bBottom->isChecked()};
             e.wrap = m_wrap->isChecked();
+            e.padding = m_padding->value();
+            e.minFontSize = m_minFontSize->value() > 0 ? std::optional<double>(m_minFontSize->value()) : std::nullopt;
         }
+        if (e.kind == ElementKind::Line) e.dashed = m_dashed->isChecked();
         if (e.kind != ElementKind::Image) e.stretch = m_stretch->isChecked();
         if (e.kind == ElementKind::Line || e.kind == ElementKind::Box) e.lineWidth = m_lineWidth->value();
         if (e.kind == ElementKind::Image && !m_file->text().trimmed().isEmpty()) e.file = m_file->text().trimmed();

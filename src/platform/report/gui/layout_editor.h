@@ -97,9 +97,9 @@ private:
     QLabel *m_kindLabel;
     // element panel
     QLineEdit *m_name, *m_text, *m_expression, *m_printWhen, *m_file, *m_fontFamily;
-    QDoubleSpinBox *m_x, *m_y, *m_w, *m_h, *m_fontSize, *m_lineWidth;
+    QDoubleSpinBox *m_x, *m_y, *m_w, *m_h, *m_fontSize, *m_lineWidth, *m_padding, *m_minFontSize;
     QComboBox *m_format, *m_align, *m_valign, *m_bold, *m_italic;
-    QCheckBox *m_blankZero, *m_wrap, *m_stretch, *m_bLeft, *m_bTop, *m_bRight, *m_bBottom;
+    QCheckBox *m_blankZero, *m_wrap, *m_stretch, *m_bLeft, *m_bTop, *m_bRight, *m_bBottom, *m_dashed;
     // band panel
     QDoubleSpinBox *m_bandHeight;
     QLineEdit *m_bandPrintWhen;

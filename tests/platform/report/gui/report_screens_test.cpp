@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -81,6 +82,10 @@ TEST(LayoutEditorScreen, PropertyPanelEditsTheSelectedElementAndBand)
     expr->setText(u"popis.toUpperCase()"_s);
     Q_EMIT expr->editingFinished();
     EXPECT_EQ(ed.layout().detail->elements[2].expression, u"popis.toUpperCase()"_s);
+    // The padding of a text is in the panel too.
+    for (QDoubleSpinBox *box : ed.findChildren<QDoubleSpinBox *>())
+        if (box->toolTip() == u"Odstup textu od okrajov prvku"_s) box->setValue(1.5);
+    EXPECT_DOUBLE_EQ(ed.layout().detail->elements[2].padding, 1.5);
 
     ed.select({{detail, -1}});
     ed.editSelectedBand(u"v"_s, [](Band &b) { b.height = 7; });
