@@ -24,33 +24,9 @@ struct LongYear
     {
         ys.addRegister(u"P", 10000, 1);
         ys.addRegister(u"B", 50000, 2);
-        const QString path = ys.journal().path();
-        QList<dbf::FieldDef> fields = ys.journal().fields();
-        for (dbf::FieldDef &f : fields)
-            if (f.name == u"por_c"_s || f.name == u"cid"_s)
-                f.length = 6;
-        ys.s.year->reopenOmra([&] {
-            dbf::Table::create(path, fields);
-            auto t = dbf::Table::open(path);
-            const char16_t *codes[] = {u"1300", u"1420", u"1430", u"3720", u"3730", u"1610", u"1901",
-                                       u"3911", u"3800", u"2500", u"3000", u"2100"};
-            for (int i = 0; i < kLines; ++i) {
-                const int r = t->appendBlank();
-                const QString code = QString::fromUtf16(codes[i % 12]);
-                const int column = code.left(2).toInt();
-                const Money amount = Money::fromCents(100 + i % 9000);
-                t->setInteger(r, u"por_c"_s, i + 1);
-                t->setText(r, u"ucet"_s, i % 2 ? u"B"_s : u"P"_s);
-                t->setInteger(r, u"cid"_s, i / 2);
-                t->setDate(r, u"datum"_s, QDate(2026, 1, 1).addDays(i % 365));
-                t->setText(r, u"stlp"_s, code);
-                t->setText(r, u"popis"_s, u"Záznam č. %1"_s.arg(i % 3000));
-                const bool income = column <= 24;
-                t->setMoney(r, (i % 2 ? u"ucet_"_s : u"pokl_"_s) + (income ? u"p"_s : u"v"_s), amount);
-                t->setMoney(r, (income ? u"p"_s : u"v"_s) + QString::number(column), amount);
-            }
-            t->commitAll();
-        });
+        static const char16_t *codes[] = {u"1300", u"1420", u"1430", u"3720", u"3730", u"1610", u"1901",
+                                          u"3911", u"3800", u"2500", u"3000", u"2100"};
+        ys.fillLongJournal(kLines, [](int i) { return QString::fromUtf16(codes[i % 12]); });
         ys.s.year->goLast();
     }
 };

@@ -30,30 +30,7 @@ struct LongYear
     {
         ys.addRegister(u"P", 10000, 1);
         ys.addRegister(u"B", 50000, 2);
-        const QString path = ys.journal().path();
-        QList<dbf::FieldDef> fields = ys.journal().fields();
-        for (dbf::FieldDef &f : fields)
-            if (f.name == u"por_c"_s || f.name == u"cid"_s)
-                f.length = 6;
-        ys.s.year->reopenOmra([&] {
-            dbf::Table::create(path, fields);
-            auto t = dbf::Table::open(path);
-            for (int i = 0; i < kLines; ++i) {
-                const int r = t->appendBlank();
-                const int column = 13 + i % 31;   // 13 ... 43
-                const bool income = column <= 24;
-                const Money amount = Money::fromCents(100 + i % 9000);
-                t->setInteger(r, u"por_c"_s, i + 1);
-                t->setText(r, u"ucet"_s, i % 2 ? u"B"_s : u"P"_s);
-                t->setInteger(r, u"cid"_s, i / 2);
-                t->setDate(r, u"datum"_s, QDate(2026, 1, 1).addDays(i % 365));
-                t->setText(r, u"stlp"_s, QString::number(column) + u"00"_s);
-                t->setText(r, u"popis"_s, u"Záznam č. %1"_s.arg(i));
-                t->setMoney(r, (i % 2 ? u"ucet_"_s : u"pokl_"_s) + (income ? u"p"_s : u"v"_s), amount);
-                t->setMoney(r, (income ? u"p"_s : u"v"_s) + QString::number(column), amount);
-            }
-            t->commitAll();
-        });
+        ys.fillLongJournal(kLines, [](int i) -> QString { return QString::number(13 + i % 31) + u"00"_s; });   // 13 ... 43
         dbf::Table &vykaz = ys.s.year->vykaz();
         for (int year : {2025, 2026}) {
             const int r = vykaz.appendBlank();

@@ -8,6 +8,7 @@
 #include "support/program_fixture.h"
 
 #include <QDate>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 #include <variant>
@@ -65,6 +66,39 @@ struct YearSession
         s.year->rebuildRegisterIndex();
     }
     int64_t integer(int rec, const char16_t *f) { return journal().integer(rec, QString::fromUtf16(f)); }
+
+    // Writes the journal anew with `lines` lines, its line and document numbers widened so that a
+    // hundred thousand fit: the registers P and B in turn, dates over the whole year, the code
+    // `codeOf(i)` of line i, and an amount on the money side and in the column the code names.
+    void fillLongJournal(int lines, const std::function<QString(int)> &codeOf)
+    {
+        using namespace Qt::Literals::StringLiterals;
+        const QString path = journal().path();
+        QList<dbf::FieldDef> fields = journal().fields();
+        for (dbf::FieldDef &f : fields)
+            if (f.name == u"por_c"_s || f.name == u"cid"_s)
+                f.length = 6;
+        s.year->reopenOmra([&] {
+            dbf::Table::create(path, fields);
+            auto t = dbf::Table::open(path);
+            for (int i = 0; i < lines; ++i) {
+                const int r = t->appendBlank();
+                const QString code = codeOf(i);
+                const int column = code.left(2).toInt();
+                const bool income = column <= 24;
+                const Money amount = Money::fromCents(100 + i % 9000);
+                t->setInteger(r, u"por_c"_s, i + 1);
+                t->setText(r, u"ucet"_s, i % 2 ? u"B"_s : u"P"_s);
+                t->setInteger(r, u"cid"_s, i / 2);
+                t->setDate(r, u"datum"_s, QDate(s.year->year(), 1, 1).addDays(i % 365));
+                t->setText(r, u"stlp"_s, code);
+                t->setText(r, u"popis"_s, u"Záznam č. %1"_s.arg(i % 3000));
+                t->setMoney(r, (i % 2 ? u"ucet_"_s : u"pokl_"_s) + (income ? u"p"_s : u"v"_s), amount);
+                t->setMoney(r, (income ? u"p"_s : u"v"_s) + QString::number(column), amount);
+            }
+            t->commitAll();
+        });
+    }
 };
 
 } // namespace omra::testing
