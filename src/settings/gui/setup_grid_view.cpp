@@ -3,6 +3,7 @@
 #include "platform/dbf/table.h"
 #include "settings/setup_grid.h"
 
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -168,6 +169,26 @@ void SetupGridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void SetupGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint == QAbstractItemDelegate::RevertModelCache) {
+        // Esc is the screen's "OK" also while a cell is being typed: the typed text is kept and
+        // the screen closes as through "OK" (with its save question).
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (auto *screen = qobject_cast<QDialog *>(window()))
+            QMetaObject::invokeMethod(screen, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
+    // Enter ends the edit of a cell and moves on, as it does on a cell not being edited.
+    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+        const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
+    }
 }
 
 } // namespace omra::settings::gui

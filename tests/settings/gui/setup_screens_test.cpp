@@ -87,6 +87,41 @@ TEST_F(SetupScreensTest, RegistersScreenShowsItsTextsAndItsGridStoresARowWhenLef
     EXPECT_EQ(ys.registers().text(ys.s.year->registerRow(u"P"_s), u"nazov"_s), u"Hlavná pokladňa"_s);
 }
 
+TEST_F(SetupScreensTest, ACellBeingTypedIsKeptByEnterAndByEsc)
+{
+    RegistersSetup setup(*ys.s.year, ys.ui);
+    RegistersScreen screen(setup);
+    screen.show();
+    SetupGridView *view = screen.view();
+    QAbstractItemModel *m = view->model();
+    const auto typeInto = [&](const QModelIndex &cell, const QString &text, Qt::Key end) {
+        view->setCurrentIndex(cell);
+        view->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(cell));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, end);
+        QCoreApplication::processEvents();   // the grid takes a cell's text after Enter
+    };
+
+    // Enter takes the typed text and moves on to the next cell, as on a cell not being edited.
+    typeInto(m->index(1, 1), u"Hlavna pokladna"_s, Qt::Key_Return);
+    EXPECT_EQ(view->currentIndex(), m->index(1, 2));
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::DisplayRole).toString(), u"Hlavna pokladna"_s);
+
+    // Esc in a cell is the screen's "OK": the text typed is not thrown away, the question comes.
+    typeInto(m->index(1, 2), u"EUR"_s, Qt::Key_Escape);
+    ys.ui.answer(ui::Answer::Yes);
+    QTRY_VERIFY(!screen.isVisible());
+    EXPECT_EQ(screen.result(), QDialog::Accepted);
+    EXPECT_EQ(ys.ui.texts(), QStringList{u"CHCETE ULOŽIŤ ZMENY DO DATABÁZY?"_s});
+    const int p = ys.s.year->registerRow(u"P"_s);
+    EXPECT_EQ(ys.registers().text(p, u"nazov"_s), u"Hlavna pokladna"_s);
+    EXPECT_EQ(ys.registers().text(p, u"mena"_s), u"EUR"_s);
+    EXPECT_FALSE(ys.registers().hasPendingEdits());
+}
+
 TEST_F(SetupScreensTest, AGridKeepsItsColumnLayoutBetweenRuns)
 {
     const QString file = ys.fx.path(u"omrauser.ini"_s);
