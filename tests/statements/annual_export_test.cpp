@@ -1,0 +1,148 @@
+// The annual statement's spreadsheet: its file name, its 161 columns in their places, and the
+// values as python3-xlrd reads them back.
+#include "statements/annual_export.h"
+#include "statements/annual_export_columns.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace omra;
+using namespace omra::statements;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Column letters as a spreadsheet names them: 0 -> A, 43 -> AR.
+QString letters(int column)
+{
+    QString s;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        s.prepend(QChar(u'A' + (c - 1) % 26));
+    return s;
+}
+
+// Both rows of the first sheet as texts; numbers with two decimals.
+QList<QStringList> readRows(const QString &path)
+{
+    const char *script = R"(
+import json, sys, xlrd
+sh = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)
+rows = []
+for r in range(sh.nrows):
+    row = []
+    for c in range(sh.ncols):
+        cell = sh.cell(r, c)
+        row.append('%.2f' % cell.value if cell.ctype == xlrd.XL_CELL_NUMBER else cell.value)
+    rows.append(row)
+print(json.dumps(rows))
+)";
+    QProcess p;
+    p.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(script), path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "xlrd failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+int columnOf(const QString &name)
+{
+    const auto &columns = annualExportColumns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name == name)
+            return int(i);
+    return -1;
+}
+
+} // namespace
+
+TEST(AnnualExport, FileNameKeepsOnlyWhatAFileNameCanHold)
+{
+    const struct { QString farnost; int year; QString expected; } cases[] = {
+        {u"Alfa Beta   "_s, 2025, u"RocnyVykaz-AlfaBeta-2025.XLS"_s},
+        {u"Žilina - Bôrik"_s, 2026, u"RocnyVykaz-Žilina-Bôrik-2026.XLS"_s},
+        {u"../../etc/x"_s, 2026, u"RocnyVykaz-etcx-2026.XLS"_s},
+        {u"..\\A:B*C?D\"E<F>G|H\tI"_s, 2026, u"RocnyVykaz-ABCDEFGHI-2026.XLS"_s},
+        {u".skryta"_s, 2026, u"RocnyVykaz-skryta-2026.XLS"_s},
+        {QString(), 1111, u"RocnyVykaz--1111.XLS"_s},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(annualExportFileName(c.farnost, c.year), c.expected) << c.farnost.toStdString();
+}
+
+TEST(AnnualExport, ColumnsStandWhereTheOfficeReadsThem)
+{
+    ASSERT_EQ(annualExportColumns().size(), 161u);
+    const struct { const char *letters; QString name; } places[] = {
+        {"A", u"farnost"_s}, {"G", u"obdobie"_s}, {"H", u"a1"_s}, {"T", u"a13"_s}, {"U", u"b1"_s},
+        {"AQ", u"b23"_s}, {"AR", u"c1a"_s}, {"AS", u"c1b"_s}, {"BE", u"c7b"_s}, {"BF", u"d1a"_s},
+        {"BS", u"d7b"_s}, {"BT", u"e1x"_s}, {"BW", u"e1c"_s}, {"DG", u"e10c"_s}, {"DH", u"e11a"_s},
+        {"DI", u"e11b"_s}, {"DJ", u"f1"_s}, {"DM", u"f4"_s}, {"DN", u"g1a"_s}, {"EC", u"g4d"_s},
+        {"ED", u"j1x"_s}, {"EM", u"j5"_s}, {"EN", u"j6"_s}, {"EO", u"k1x"_s}, {"EV", u"k4"_s},
+        {"EW", u"k5"_s}, {"EX", u"l1"_s}, {"EY", u"zostavil1"_s}, {"FB", u"schvalil1"_s},
+        {"FD", u"schvalil3"_s}, {"FE", u"export"_s},
+    };
+    for (const auto &p : places)
+        EXPECT_EQ(letters(columnOf(p.name)), QString::fromLatin1(p.letters)) << p.name.toStdString();
+}
+
+TEST(AnnualExport, XlrdReadsTheHeaderAndTheValues)
+{
+    ExportIdentity id;
+    id.farnost = u"Rímskokatolícka farnosť Žilina-Bôrik"_s;
+    id.ico = u"12345"_s;
+    id.dic = u"2020123456"_s;
+    id.ucet = u"SK31 1200 0000 1987 4263 7541"_s;
+    id.tel0 = u"041/123 45 67"_s;
+    id.filialky = u"Ďurčiná, Ľubochňa"_s;
+    id.verzia = u"2026.03"_s;
+
+    NamedValues values;
+    values.setMoney(u"ra1"_s, Money::fromCents(9999999999));
+    values.setMoney(u"rb23"_s, Money::fromCents(-12345));
+    values.setMoney(u"rg4b"_s, Money::fromCents(500));   // never exported: always 0
+    values.setText(u"re1x"_s, u"Zbierka na misie, zbierka pre Charitu, zbierka na kňazský seminár"_s);
+    values.setDate(u"re1c"_s, QDate(2026, 3, 15));
+    values.setText(u"ry2b"_s, u"Mária Nováková"_s);
+    values.setText(u"ry3b"_s, QString());   // no one approves
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"v.xls"_s);
+    const QDate today(2027, 1, 20);
+    ASSERT_EQ(annualExportWorkbook(id, values, QDate(2026, 1, 1), QDate(2026, 12, 31), today).write(path), QString());
+    const QList<QStringList> rows = readRows(path);
+    ASSERT_EQ(rows.size(), 2);
+    ASSERT_EQ(rows[0].size(), 161);
+    for (int c = 0; c < 161; ++c)
+        EXPECT_EQ(rows[0][c], annualExportColumns()[size_t(c)].name.toUpper());
+    const QStringList &v = rows[1];
+    auto at = [&](const QString &name) { return v.value(columnOf(name)); };
+    EXPECT_EQ(at(u"farnost"_s), id.farnost);
+    EXPECT_EQ(at(u"ico"_s), u"   12345"_s);
+    EXPECT_EQ(at(u"dic"_s), u"2020123456"_s);
+    EXPECT_EQ(at(u"filialky"_s), u"Ďurčiná, Ľubochňa"_s);
+    EXPECT_EQ(at(u"obdobie"_s), u"01.01.2026-31.12.2026"_s);
+    EXPECT_EQ(at(u"a1"_s), u"99999999.99"_s);
+    EXPECT_EQ(at(u"b23"_s), u"-123.45"_s);
+    EXPECT_EQ(at(u"b1"_s), u"0.00"_s);
+    EXPECT_EQ(at(u"g4b"_s), u"0.00"_s);
+    EXPECT_EQ(at(u"e1x"_s), values.text(u"re1x"_s).left(50));
+    EXPECT_EQ(at(u"e1c"_s), u"15.03.2026"_s);
+    EXPECT_EQ(at(u"e2c"_s), u"  .  .    "_s);
+    EXPECT_EQ(at(u"zostavil1"_s), u"20.01.2027"_s);
+    EXPECT_EQ(at(u"zostavil2"_s), u"Mária Nováková"_s);
+    EXPECT_EQ(at(u"schvalil1"_s), u"20.01.2027"_s);
+    EXPECT_EQ(at(u"schvalil2"_s), QString());
+    EXPECT_EQ(at(u"export"_s), u"Exportované z programu Omra v. 2026.03"_s);
+}
