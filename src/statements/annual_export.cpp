@@ -2,7 +2,7 @@
 
 #include "platform/core/dates.h"
 #include "platform/dbf/table.h"
-#include "shell/session.h"
+#include "session/session.h"
 #include "statements/annual_statement_year.h"
 #include "statements/annual_export_columns.h"
 
@@ -95,13 +95,13 @@ xls::Workbook annualExportWorkbook(const ExportIdentity &id, const NamedValues &
             sheet.setText(1, c, identity(col.source).right(col.width).rightJustified(col.width, u' '));
             break;
         case K::Period:
-            sheet.setText(1, c, (dayMonthYear(from) + u'-' + dayMonthYear(to)).left(col.width));
+            sheet.setText(1, c, QString(dayMonthYear(from) + u'-' + dayMonthYear(to)).left(col.width));
             break;
         case K::Today:
             sheet.setText(1, c, dayMonthYear(today));
             break;
         case K::Stamp:
-            sheet.setText(1, c, (u"Exportované z programu Omra v. "_s + id.verzia).left(col.width));
+            sheet.setText(1, c, QString(u"Exportované z programu Omra v. "_s + id.verzia).left(col.width));
             break;
         }
     }
