@@ -4,12 +4,10 @@
 #include "app/batch_session.h"
 #include "app/commands.h"
 #include "app/computations.h"
+#include "app/year_command.h"
 
-#include "platform/core/dates.h"
 #include "platform/dbf/table.h"
-#include "shell/startup.h"
 #include "statements/computations.h"
-#include "session/year_opening.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,71 +21,34 @@ int runValues(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     statements::ComputationRegistry registry;
     installComputations(registry);
-
-    QString name, yearText;
-    QDate from, to, today;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (!a.startsWith(u"--"_s)) {
-            if (!name.isEmpty()) {
-                err << u"Nadbytočný argument: %1\n"_s.arg(a) << kUsage;
-                return 2;
-            }
-            name = a;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            err << u"Voľbe %1 chýba hodnota.\n"_s.arg(a);
-            return 2;
-        }
-        const QString key = a.mid(2), value = args[++i];
-        if (key == u"year"_s) {
-            yearText = value;
-            continue;
-        }
-        if (key != u"from"_s && key != u"to"_s && key != u"today"_s) {
-            err << u"Neznáma voľba: %1\n"_s.arg(a) << kUsage;
-            return 2;
-        }
-        const std::optional<QDate> d = parseDate(value);
-        if (!d || d->isNull()) {
-            err << u"Voľba %1: „%2“ nie je dátum (dd.mm.rrrr).\n"_s.arg(a, value);
-            return 2;
-        }
-        (key == u"from"_s ? from : key == u"to"_s ? to : today) = *d;
-    }
-    if (name.isEmpty() || yearText.isEmpty()) {
-        err << kUsage << u"Výpočty:"_s;
+    auto listComputations = [&] {
+        err << u"Výpočty:"_s;
         for (const auto &[n, c] : registry.all())
             err << u' ' << n;
         err << u'\n';
+    };
+
+    const std::optional<YearRun> run = parseYearRun(args, err, kUsage);
+    if (!run || run->positional.size() != 1) {
+        if (run && run->positional.size() > 1)
+            err << u"Nadbytočný argument: %1\n"_s.arg(run->positional.at(1)) << kUsage;
+        else if (run)
+            err << kUsage;
+        listComputations();
         return 2;
     }
-    const statements::Computation *c = registry.find(name);
+    const statements::Computation *c = registry.find(run->positional.first());
     if (!c) {
-        err << u"Neznámy výpočet: %1\n"_s.arg(name);
-        return 2;
-    }
-    bool ok = false;
-    const int year = yearText.trimmed().toInt(&ok);
-    if (!ok || year < 1000 || year > 9999) {
-        err << u"Voľba --year: „%1“ nie je rok (napríklad 2025).\n"_s.arg(yearText);
+        err << u"Neznámy výpočet: %1\n"_s.arg(run->positional.first());
         return 2;
     }
 
-    shell::applyEnvironment();
     BatchSession batch(err);
-    if (!batch.lockData(err))
-        return kExitLocked;
+    if (const int status = openYearRun(batch, *run, err))
+        return status;
     Session &s = batch.session;
-    if (today.isValid())
-        s.clock = [today] { return today; };
     try {
-        if (!batch.openYear(year, err))
-            return 1;
-        statements::ComputationRequest req{s, from.isValid() ? from : QDate(year, 1, 1),
-                                           to.isValid() ? to : QDate(year, 12, 31)};
-        const statements::NamedValues values = c->run(req);
+        const statements::NamedValues values = c->run({s, run->from, run->to});
         for (const QString &line : values.lines())
             out << line << u'\n';
     } catch (const dbf::Error &e) {

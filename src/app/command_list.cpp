@@ -13,6 +13,7 @@ CommandTable batchCommands()
              backupCommand(),
              checkCommand(),
              dumpCommand(),
+             exportCommand(),
              logCommand(),
              newYearCommand(),
              openCommand(),

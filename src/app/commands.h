@@ -32,6 +32,7 @@ int runCommand(const CommandTable &commands, QStringList args, QTextStream &out,
 Command backupCommand();
 Command checkCommand();
 Command dumpCommand();
+Command exportCommand();
 Command logCommand();
 Command newYearCommand();
 Command openCommand();

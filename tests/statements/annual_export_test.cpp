@@ -2,7 +2,9 @@
 // values as python3-xlrd reads them back.
 #include "statements/annual_export.h"
 #include "statements/annual_export_columns.h"
+#include "support/program_fixture.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -145,4 +147,68 @@ TEST(AnnualExport, XlrdReadsTheHeaderAndTheValues)
     EXPECT_EQ(at(u"schvalil1"_s), u"20.01.2027"_s);
     EXPECT_EQ(at(u"schvalil2"_s), QString());
     EXPECT_EQ(at(u"export"_s), u"Exportované z programu Omra v. 2026.03"_s);
+}
+
+namespace {
+
+struct Output { int code; QString out, err; };
+
+Output runOmra(const QString &folder, const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(OMRA_BINARY), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+// The batch export of the sample year: the file lands in Exporty under the parish's name, and
+// every amount in it is the one the annual statement computes for the same year.
+TEST(AnnualExport, BatchExportWritesTheStatementsOwnFigures)
+{
+    omra::testing::ProgramFixture f(0);
+    ASSERT_EQ(runOmra(f.root(), {u"open"_s}).code, 0);
+    const QStringList args = {u"--year"_s, u"1111"_s, u"--today"_s, u"20.01.2026"_s};
+    const Output exported = runOmra(f.root(), QStringList{u"export"_s} + args);
+    ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
+    EXPECT_TRUE(exported.err.contains(u"pre formuláre BÚ"_s));
+    EXPECT_TRUE(exported.err.contains(u"v adresári  Exporty"_s));
+    const QString path = exported.out.trimmed();
+    EXPECT_TRUE(path.startsWith(QDir(f.root()).absolutePath() + u"/Exporty/RocnyVykaz-"_s)) << path.toStdString();
+    EXPECT_TRUE(path.endsWith(u"-1111.XLS"_s));
+    const QList<QStringList> rows = readRows(path);
+    ASSERT_EQ(rows.size(), 2);
+
+    const Output values = runOmra(f.root(), QStringList{u"values"_s, u"rocnyvykaz"_s} + args);
+    ASSERT_EQ(values.code, 0) << values.err.toStdString();
+    QMap<QString, QString> computed;
+    for (const QString &line : values.out.split(u'\n', Qt::SkipEmptyParts))
+        computed.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+    int numbers = 0;
+    for (size_t c = 0; c < annualExportColumns().size(); ++c) {
+        const ExportColumn &col = annualExportColumns()[c];
+        if (col.kind != ExportColumn::Kind::Number)
+            continue;
+        ASSERT_TRUE(computed.contains(col.source)) << col.source.toStdString();
+        EXPECT_EQ(rows[1][int(c)], computed[col.source]) << col.name.toStdString();
+        numbers += computed[col.source] != u"0.00"_s;
+    }
+    EXPECT_GT(numbers, 5) << "the sample year fills the statement";
+}
+
+TEST(AnnualExport, AnExportThatCannotBeWrittenSaysSoAndChangesNothing)
+{
+    omra::testing::ProgramFixture f(0);
+    ASSERT_EQ(runOmra(f.root(), {u"open"_s}).code, 0);
+    QFile blocker(f.root() + u"/Exporty"_s);   // a file where the folder should be
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Output o = runOmra(f.root(), {u"export"_s, u"--year"_s, u"1111"_s});
+    EXPECT_EQ(o.code, 1);
+    EXPECT_TRUE(o.err.contains(u"Exporty"_s)) << o.err.toStdString();
+    EXPECT_TRUE(o.err.contains(u"nebol vyexportovaný"_s));
+    EXPECT_TRUE(o.out.isEmpty());
 }

@@ -1,0 +1,56 @@
+// "omra export --year Y [--from D --to D] [--today D]": the annual statement of a year written
+// as the spreadsheet for the diocesan office, as the menu entry of the Export pad writes it;
+// prints the path of the file.
+#include "app/batch_session.h"
+#include "app/commands.h"
+#include "app/year_command.h"
+
+#include "platform/dbf/table.h"
+#include "statements/annual_export.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::app {
+
+namespace {
+
+const QString kUsage = u"Použitie: omra export --year ROK [--from DÁTUM --to DÁTUM] [--today DÁTUM]\n"_s;
+
+int runExport(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    const std::optional<YearRun> run = parseYearRun(args, err, kUsage);
+    if (!run)
+        return 2;
+    if (!run->positional.isEmpty()) {
+        err << u"Nadbytočný argument: %1\n"_s.arg(run->positional.first()) << kUsage;
+        return 2;
+    }
+    // The boxes go to the error stream, so that the output is the path alone.
+    BatchSession batch(err);
+    if (const int status = openYearRun(batch, *run, err))
+        return status;
+    Session &s = batch.session;
+    QString path;
+    try {
+        statements::announceAnnualExport(s);
+        path = statements::exportAnnualStatement(s, run->from, run->to);
+    } catch (const dbf::Error &e) {
+        err << e.message() << u'\n';
+    }
+    s.year.reset();
+    if (path.isEmpty())
+        return 1;
+    out << path << u'\n';
+    return 0;
+}
+
+} // namespace
+
+Command exportCommand()
+{
+    return {u"export"_s, u"export --year ROK [--from DÁTUM --to DÁTUM] [--today DÁTUM]"_s,
+            u"Vyexportuje ročný výkaz o hospodárení roku ROK do súboru XLS v adresári Exporty a vypíše jeho cestu."_s,
+            runExport};
+}
+
+} // namespace omra::app
