@@ -51,6 +51,7 @@ void wireMainMenu(const MenuWiring &w)
     wireStatementsMenu(w);
     wireAccessMenu(w);
     wireAidsMenu(w);
+    wireExportMenu(w);
 }
 
 void runSetupScreen(Session &s, MainWindow &window, journal::gui::JournalScreen &journalScreen, AfterSetup after,

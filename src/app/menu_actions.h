@@ -53,6 +53,7 @@ void wireListingsMenu(const MenuWiring &w);     // the journal listings and the 
 void wireStatementsMenu(const MenuWiring &w);   // statement data, annual statement
 void wireAccessMenu(const MenuWiring &w);       // denomination lists
 void wireAidsMenu(const MenuWiring &w);         // the tax-return and financial statements aids
+void wireExportMenu(const MenuWiring &w);       // the annual statement as a spreadsheet
 
 // Connects every entry that has its operation.
 void wireMainMenu(const MenuWiring &w);
