@@ -115,13 +115,16 @@ void announceAnnualExport(Session &session)
     session.ui->info(kTitle, u"Ročný výkaz bude vyexportovaný do súboru XLS \npre formuláre BÚ"_s);
 }
 
-QString exportAnnualStatement(Session &session, const QDate &from, const QDate &to)
+QString exportAnnualStatement(Session &session, const QDate &from, const QDate &to,
+                              const std::function<void(const StatementTax &)> &afterStatement)
 {
     const ExportIdentity id = readExportIdentity(session.year->udaje());
     const QString name = annualExportFileName(id.farnost, session.year->year());
-    const AnnualStatement statement = runAnnualStatement(session, from, to);
-    NamedValues values;
-    forEachAnnualValue(statement, [&values](const QString &n, const QVariant &v) { values.setVariant(n, v); });
+    StatementTax tax;
+    const AnnualStatement statement = runAnnualStatement(session, from, to, &tax);
+    if (afterStatement)
+        afterStatement(tax);
+    const NamedValues values = annualNamedValues(statement, tax);
     const xls::Workbook book = annualExportWorkbook(id, values, from, to, session.today());
 
     const QString folder = session.folder.path(u"Exporty"_s);

@@ -7,11 +7,14 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 namespace omra { struct Session; }
 namespace omra::dbf { class Table; }
 
 namespace omra::statements {
+
+struct StatementTax;
 
 // The fields of the identification record that the spreadsheet shows besides the statement.
 struct ExportIdentity
@@ -35,8 +38,11 @@ xls::Workbook annualExportWorkbook(const ExportIdentity &id, const NamedValues &
 void announceAnnualExport(Session &session);
 
 // Computes the open year's statement for the period from-to, writes it into Exporty (made when
-// missing, an existing file replaced) and says where. Returns the file's path, or an empty text
-// when it could not be written; then the reason has been shown and nothing else changed.
-QString exportAnnualStatement(Session &session, const QDate &from, const QDate &to);
+// missing, an existing file replaced) and says where. `afterStatement` is handed the statement's
+// tax run before the file is written (the menu prints the tax worksheet of the years that have
+// one there). Returns the file's path, or an empty text when it could not be written; then the
+// reason has been shown and nothing else changed.
+QString exportAnnualStatement(Session &session, const QDate &from, const QDate &to,
+                              const std::function<void(const StatementTax &)> &afterStatement = {});
 
 } // namespace omra::statements

@@ -122,6 +122,12 @@ report::PrintJob build(const report::PrintRequest &req)
     return batchJob(req);
 }
 
+void warnOf(Session &session, const report::PrintOutcome &o, const QString &title)
+{
+    if (!o.messages.isEmpty())
+        session.ui->warn(title, o.messages.join(u'\n'));
+}
+
 } // namespace
 
 report::Printout annualStatementPrintout()
@@ -140,23 +146,25 @@ void runAnnualStatementPrint(Session &session, print::PeriodAsker &periods, repo
                                              &session.year->omra(), session.ui);
     StatementTax tax;
     const AnnualStatement statement = runAnnualStatement(session, p.from, p.to, &tax);
+    printTaxWorksheet(session, tax, printer, registry);
     const print::PrintMode mode = print::printModeFrom(session.state.prn);
-    auto warn = [&](const report::PrintOutcome &o, const QString &title) {
-        if (!o.messages.isEmpty())
-            session.ui->warn(title, o.messages.join(u'\n'));
-    };
-    // The worksheet of the tax return, for the years whose tax computation prints it.
-    if (const report::Printout *sheet = registry && !tax.worksheetLayout.isEmpty() ? registry->find(tax.worksheetLayout) : nullptr) {
-        report::PrintRequest req;
-        req.programDir = session.folder.root();
-        req.context = &session;
-        warn(print::runPrintout(*sheet, req, mode, printer), sheet->title);
-        session.year->goLast();
-    }
     report::PrintRequest req;
     req.programDir = session.folder.root();
     req.context = AnnualPrintContext{&statement};
-    warn(print::runPrintout(annualStatementPrintout(), req, mode, printer), u"Ročný výkaz o hospodárení"_s);
+    warnOf(session, print::runPrintout(annualStatementPrintout(), req, mode, printer), u"Ročný výkaz o hospodárení"_s);
+}
+
+void printTaxWorksheet(Session &session, const StatementTax &tax, report::PrinterPort &printer,
+                       const report::PrintoutRegistry *registry)
+{
+    const report::Printout *sheet = registry && !tax.worksheetLayout.isEmpty() ? registry->find(tax.worksheetLayout) : nullptr;
+    if (!sheet)
+        return;
+    report::PrintRequest req;
+    req.programDir = session.folder.root();
+    req.context = &session;
+    warnOf(session, print::runPrintout(*sheet, req, print::printModeFrom(session.state.prn), printer), sheet->title);
+    session.year->goLast();
 }
 
 } // namespace omra::statements

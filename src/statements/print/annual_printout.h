@@ -19,6 +19,7 @@ struct Printout;
 namespace omra::statements {
 
 struct AnnualStatement;
+struct StatementTax;
 
 // What the menu action hands to the printout's builder (PrintRequest::context).
 struct AnnualPrintContext
@@ -39,5 +40,11 @@ report::Printout annualStatementPrintout();
 // the session's UI. The journal is left on its last line.
 void runAnnualStatementPrint(Session &session, print::PeriodAsker &periods, report::PrinterPort &printer,
                              const report::PrintoutRegistry *registry = nullptr);
+
+// The worksheet of the tax return that the years 2012 to 2021 print with their statement (the
+// printout of `registry` named by `tax`); nothing for the other years. The journal is left on its
+// last line.
+void printTaxWorksheet(Session &session, const StatementTax &tax, report::PrinterPort &printer,
+                       const report::PrintoutRegistry *registry);
 
 } // namespace omra::statements
