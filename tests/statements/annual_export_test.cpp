@@ -2,13 +2,14 @@
 // values as python3-xlrd reads them back.
 #include "statements/annual_export.h"
 #include "statements/annual_export_columns.h"
+#include "support/omra_process.h"
 #include "support/program_fixture.h"
+#include "support/python_peer.h"
 
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,14 +43,8 @@ for r in range(sh.nrows):
     rows.append(row)
 print(json.dumps(rows))
 )";
-    QProcess p;
-    p.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(script), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "xlrd failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
     QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+    for (const QJsonValue &row : QJsonDocument::fromJson(testing::runPython(script, {path})).array()) {
         QStringList cells;
         for (const QJsonValue &cell : row.toArray())
             cells << cell.toString();
@@ -149,30 +144,15 @@ TEST(AnnualExport, XlrdReadsTheHeaderAndTheValues)
     EXPECT_EQ(at(u"export"_s), u"Exportované z programu Omra v. 2026.03"_s);
 }
 
-namespace {
-
-struct Output { int code; QString out, err; };
-
-Output runOmra(const QString &folder, const QStringList &args)
-{
-    QProcess p;
-    p.setWorkingDirectory(folder);
-    p.start(QStringLiteral(OMRA_BINARY), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
-
-} // namespace
 
 // The batch export of the sample year: the file lands in Exporty under the parish's name, and
 // every amount in it is the one the annual statement computes for the same year.
 TEST(AnnualExport, BatchExportWritesTheStatementsOwnFigures)
 {
     omra::testing::ProgramFixture f(0);
-    ASSERT_EQ(runOmra(f.root(), {u"open"_s}).code, 0);
+    ASSERT_EQ(testing::runOmraIn(f.root(), {u"open"_s}).code, 0);
     const QStringList args = {u"--year"_s, u"1111"_s, u"--today"_s, u"20.01.2026"_s};
-    const Output exported = runOmra(f.root(), QStringList{u"export"_s} + args);
+    const testing::OmraRun exported = testing::runOmraIn(f.root(), QStringList{u"export"_s} + args);
     ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
     EXPECT_TRUE(exported.err.contains(u"pre formuláre BÚ"_s));
     EXPECT_TRUE(exported.err.contains(u"v adresári  Exporty"_s));
@@ -182,7 +162,7 @@ TEST(AnnualExport, BatchExportWritesTheStatementsOwnFigures)
     const QList<QStringList> rows = readRows(path);
     ASSERT_EQ(rows.size(), 2);
 
-    const Output values = runOmra(f.root(), QStringList{u"values"_s, u"rocnyvykaz"_s} + args);
+    const testing::OmraRun values = testing::runOmraIn(f.root(), QStringList{u"values"_s, u"rocnyvykaz"_s} + args);
     ASSERT_EQ(values.code, 0) << values.err.toStdString();
     QMap<QString, QString> computed;
     for (const QString &line : values.out.split(u'\n', Qt::SkipEmptyParts))
@@ -202,11 +182,11 @@ TEST(AnnualExport, BatchExportWritesTheStatementsOwnFigures)
 TEST(AnnualExport, AnExportThatCannotBeWrittenSaysSoAndChangesNothing)
 {
     omra::testing::ProgramFixture f(0);
-    ASSERT_EQ(runOmra(f.root(), {u"open"_s}).code, 0);
+    ASSERT_EQ(testing::runOmraIn(f.root(), {u"open"_s}).code, 0);
     QFile blocker(f.root() + u"/Exporty"_s);   // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const Output o = runOmra(f.root(), {u"export"_s, u"--year"_s, u"1111"_s});
+    const testing::OmraRun o = testing::runOmraIn(f.root(), {u"export"_s, u"--year"_s, u"1111"_s});
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains(u"Exporty"_s)) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(u"nebol vyexportovaný"_s));

@@ -1,12 +1,12 @@
 // The Excel 5.0 workbook writer: the compound document's own bookkeeping agrees with itself, and
 // python3-xlrd reads back every cell, its type, its format and the Slovak letters.
 #include "platform/xls/workbook.h"
+#include "support/python_peer.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -38,13 +38,7 @@ for r in range(sh.nrows):
 out['cells'] = cells
 print(json.dumps(out))
 )";
-    QProcess p;
-    p.start(u"/usr/bin/python3"_s, {u"-c"_s, QString::fromUtf8(script), path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "xlrd failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return p.readAllStandardOutput();
+    return testing::runPython(script, {path});
 }
 
 xls::Workbook sample(int columns)
