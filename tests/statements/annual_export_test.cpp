@@ -44,7 +44,7 @@ for r in range(sh.nrows):
 print(json.dumps(rows))
 )";
     QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(testing::runPython(script, {path})).array()) {
+    for (const QJsonValue &row : QJsonDocument::fromJson(omra::testing::runPython(script, {path})).array()) {
         QStringList cells;
         for (const QJsonValue &cell : row.toArray())
             cells << cell.toString();
@@ -150,9 +150,9 @@ TEST(AnnualExport, XlrdReadsTheHeaderAndTheValues)
 TEST(AnnualExport, BatchExportWritesTheStatementsOwnFigures)
 {
     omra::testing::ProgramFixture f(0);
-    ASSERT_EQ(testing::runOmraIn(f.root(), {u"open"_s}).code, 0);
+    ASSERT_EQ(omra::testing::runOmraIn(f.root(), {u"open"_s}).code, 0);
     const QStringList args = {u"--year"_s, u"1111"_s, u"--today"_s, u"20.01.2026"_s};
-    const testing::OmraRun exported = testing::runOmraIn(f.root(), QStringList{u"export"_s} + args);
+    const omra::testing::OmraRun exported = omra::testing::runOmraIn(f.root(), QStringList{u"export"_s} + args);
     ASSERT_EQ(exported.code, 0) << exported.err.toStdString();
     EXPECT_TRUE(exported.err.contains(u"pre formuláre BÚ"_s));
     EXPECT_TRUE(exported.err.contains(u"v adresári  Exporty"_s));
@@ -162,7 +162,7 @@ TEST(AnnualExport, BatchExportWritesTheStatementsOwnFigures)
     const QList<QStringList> rows = readRows(path);
     ASSERT_EQ(rows.size(), 2);
 
-    const testing::OmraRun values = testing::runOmraIn(f.root(), QStringList{u"values"_s, u"rocnyvykaz"_s} + args);
+    const omra::testing::OmraRun values = omra::testing::runOmraIn(f.root(), QStringList{u"values"_s, u"rocnyvykaz"_s} + args);
     ASSERT_EQ(values.code, 0) << values.err.toStdString();
     QMap<QString, QString> computed;
     for (const QString &line : values.out.split(u'\n', Qt::SkipEmptyParts))
@@ -182,11 +182,11 @@ TEST(AnnualExport, BatchExportWritesTheStatementsOwnFigures)
 TEST(AnnualExport, AnExportThatCannotBeWrittenSaysSoAndChangesNothing)
 {
     omra::testing::ProgramFixture f(0);
-    ASSERT_EQ(testing::runOmraIn(f.root(), {u"open"_s}).code, 0);
+    ASSERT_EQ(omra::testing::runOmraIn(f.root(), {u"open"_s}).code, 0);
     QFile blocker(f.root() + u"/Exporty"_s);   // a file where the folder should be
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const testing::OmraRun o = testing::runOmraIn(f.root(), {u"export"_s, u"--year"_s, u"1111"_s});
+    const omra::testing::OmraRun o = omra::testing::runOmraIn(f.root(), {u"export"_s, u"--year"_s, u"1111"_s});
     EXPECT_EQ(o.code, 1);
     EXPECT_TRUE(o.err.contains(u"Exporty"_s)) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(u"nebol vyexportovaný"_s));

@@ -38,7 +38,7 @@ for r in range(sh.nrows):
 out['cells'] = cells
 print(json.dumps(out))
 )";
-    return testing::runPython(script, {path});
+    return omra::testing::runPython(script, {path});
 }
 
 xls::Workbook sample(int columns)
