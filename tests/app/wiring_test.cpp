@@ -46,7 +46,7 @@ TEST_F(WiringTest, TheJournalScreenComesWithTheMenuAndEntriesReachTheirOperation
     // Built operations are enabled, later ones stay grey.
     EXPECT_TRUE(menu()->action(u"overview.totals"_s)->isEnabled());
     EXPECT_TRUE(menu()->action(u"journal.sortRenumber"_s)->isEnabled());
-    EXPECT_FALSE(menu()->action(u"export.statementXls"_s)->isEnabled());
+    EXPECT_TRUE(menu()->action(u"export.statementXls"_s)->isEnabled());
     EXPECT_TRUE(menu()->action(u"system.password.change"_s)->isEnabled());
 
     runModal(u"overview.totals"_s, [&](QWidget *w) {
