@@ -1,5 +1,6 @@
 // The desktop program: the Slovak Qt texts, the lock of the program folder, the run's services,
 // the main window with the journal screen and its menu, the start and the end of the run.
+#include "app/access_windows.h"
 #include "app/entry.h"
 #include "app/menu_actions.h"
 #include "app/run_services.h"
@@ -54,6 +55,7 @@ int runDesktop(int argc, char **argv)
     shell::gui::MainWindow window(session);
     ui.setWindow(&window, window.statusBar());
     attachJournalScreen(window, services);
+    AccessWindows accessWindows(session, &window);   // help and news windows for the whole run
 
     shell::StartOptions options;
     options.showWindow = [&window] { window.show(); };

@@ -50,6 +50,7 @@ void wireMainMenu(const MenuWiring &w)
     wireListingsMenu(w);
     wireStatementsMenu(w);
     wireAccessMenu(w);
+    wireToolsMenu(w);
     wireAidsMenu(w);
     wireExportMenu(w);
 }

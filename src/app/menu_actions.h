@@ -51,7 +51,8 @@ void wireSettingsMenu(const MenuWiring &w);     // the setup screens of the menu
 void wirePrintMenu(const MenuWiring &w);        // voucher, print settings, layouts
 void wireListingsMenu(const MenuWiring &w);     // the journal listings and the printed journal
 void wireStatementsMenu(const MenuWiring &w);   // statement data, annual statement
-void wireAccessMenu(const MenuWiring &w);       // denomination lists
+void wireAccessMenu(const MenuWiring &w);       // denomination lists, passwords
+void wireToolsMenu(const MenuWiring &w);        // Pomôcky: help, news, web pages; the calendar
 void wireAidsMenu(const MenuWiring &w);         // the tax-return and financial statements aids
 void wireExportMenu(const MenuWiring &w);       // the annual statement as a spreadsheet
 

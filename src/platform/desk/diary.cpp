@@ -1,0 +1,66 @@
+#include "platform/desk/diary.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::desk {
+
+using dbf::Table;
+
+Diary::Diary(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        Table::create(path, {dbf::FieldDef::date(u"datum"_s), dbf::FieldDef::memo(u"poznamka"_s)});
+    m_table = Table::open(path);
+    if (m_table->isReadOnly())
+        throw dbf::Error(m_table->damageMessage());
+    m_table->requireField(u"datum"_s);
+    m_table->requireField(u"poznamka"_s);
+    for (int r = 0; r < m_table->recordCount(); ++r) {
+        const QDate d = m_table->date(r, u"datum"_s);
+        if (!m_table->isDeleted(r) && d.isValid())
+            m_records[d] = r;   // a later record of the same day wins
+    }
+}
+
+QString Diary::note(const QDate &day) const
+{
+    auto it = m_records.find(day);
+    return it == m_records.end() ? QString() : m_table->text(it->second, u"poznamka"_s);
+}
+
+void Diary::setNote(const QDate &day, const QString &text)
+{
+    QString t = text;
+    while (!t.isEmpty() && t.back().isSpace())
+        t.chop(1);
+    auto it = m_records.find(day);
+    if (it == m_records.end()) {
+        if (t.isEmpty())
+            return;
+        const int r = m_table->appendBlank();
+        m_table->setDate(r, u"datum"_s, day);
+        m_table->setText(r, u"poznamka"_s, t);
+        m_table->commit(r);
+        m_records[day] = r;
+        return;
+    }
+    if (m_table->text(it->second, u"poznamka"_s) == t)
+        return;
+    m_table->setText(it->second, u"poznamka"_s, t);
+    m_table->commit(it->second);
+}
+
+QList<QDate> Diary::daysWithNotes(int year, int month) const
+{
+    QList<QDate> out;
+    for (auto it = m_records.lower_bound(QDate(year, month, 1)); it != m_records.end() && it->first.month() == month
+                                                                  && it->first.year() == year;
+         ++it)
+        if (!m_table->text(it->second, u"poznamka"_s).isEmpty())
+            out.append(it->first);
+    return out;
+}
+
+} // namespace omra::desk

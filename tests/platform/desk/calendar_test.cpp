@@ -1,0 +1,115 @@
+// The calendar accessory: the Slovak holidays with the moving Easter days, the Slovak names, and
+// the diary's notes surviving a new opening and a kill in the middle of saving.
+#include "platform/desk/calendar_days.h"
+#include "platform/desk/diary.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace omra;
+using namespace omra::desk;
+using namespace Qt::Literals::StringLiterals;
+
+TEST(CalendarDays, EasterAndTheHolidaysOfTheYear)
+{
+    struct Case { int year; QDate easter; } easters[] = {
+        {2024, {2024, 3, 31}}, {2025, {2025, 4, 20}}, {2026, {2026, 4, 5}}, {2027, {2027, 3, 28}},
+        {2038, {2038, 4, 25}}, {2285, {2285, 3, 22}},   // the latest and the earliest possible dates
+    };
+    for (const Case &c : easters)
+        EXPECT_EQ(easterSunday(c.year), c.easter) << c.year;
+
+    EXPECT_EQ(holidayName({2026, 4, 3}), u"Veľký piatok"_s);
+    EXPECT_EQ(holidayName({2026, 4, 6}), u"Veľkonočný pondelok"_s);
+    EXPECT_EQ(holidayName({2026, 4, 5}), QString());   // Sunday itself is no extra day of rest
+    EXPECT_EQ(holidayName({2025, 4, 18}), u"Veľký piatok"_s);
+    EXPECT_EQ(holidayName({2026, 9, 15}), u"Sedembolestná Panna Mária"_s);
+    EXPECT_EQ(holidayName({2026, 12, 24}), u"Štedrý deň"_s);
+    EXPECT_EQ(holidayName({2026, 9, 2}), QString());
+    int days = 0;
+    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1))
+        days += !holidayName(d).isEmpty();
+    EXPECT_EQ(days, 15);
+
+    EXPECT_EQ(dayName(1), u"pondelok"_s);
+    EXPECT_EQ(dayName(7), u"nedeľa"_s);
+    EXPECT_EQ(monthName(2), u"február"_s);
+}
+
+TEST(Diary, NotesSurviveANewOpeningAndAnEmptyTextClearsOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"diar.dbf"_s);
+    {
+        Diary d(path);
+        d.setNote({2026, 3, 22}, u"Zbierka na charitu\nodoslať do piatku  \n"_s);
+        d.setNote({2026, 3, 23}, u"Banka"_s);
+        d.setNote({2026, 4, 1}, u"iný mesiac"_s);
+        d.setNote({2026, 3, 23}, u"Banka - výpis"_s);
+        d.setNote({2026, 3, 24}, u"   "_s);
+    }
+    {
+        Diary d(path);
+        EXPECT_EQ(d.note({2026, 3, 22}), u"Zbierka na charitu\nodoslať do piatku"_s);
+        EXPECT_EQ(d.note({2026, 3, 23}), u"Banka - výpis"_s);
+        EXPECT_FALSE(d.hasNote({2026, 3, 24}));
+        EXPECT_EQ(d.daysWithNotes(2026, 3), (QList<QDate>{{2026, 3, 22}, {2026, 3, 23}}));
+        d.setNote({2026, 3, 22}, QString());
+    }
+    EXPECT_EQ(Diary(path).daysWithNotes(2026, 3), QList<QDate>{QDate(2026, 3, 23)});
+}
+
+// A child saves notes without end and reports each save through a pipe; it is killed at a
+// random moment. The diary must open sound and hold every note reported saved.
+TEST(Diary, AKillDuringASaveLosesNoSavedNote)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"diar.dbf"_s);
+    { Diary create(path); }
+    for (int round = 0; round < 8; ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            try {
+                Diary d(path);
+                for (int i = 0;; ++i) {
+                    const QDate day = QDate(2026, 1, 1).addDays(i % 40);
+                    d.setNote(day, u"kolo %1, zápis %2 %3"_s.arg(round).arg(i).arg(QString(i % 300, u'x')));
+                    const int32_t reported = i;
+                    if (::write(fds[1], &reported, sizeof reported) != sizeof reported)
+                        ::_exit(2);
+                }
+            } catch (...) {
+                ::_exit(3);
+            }
+        }
+        ::close(fds[1]);
+        ::usleep(useconds_t(20000 + (round * 7919) % 60000));
+        ::kill(pid, SIGKILL);
+        int last = -1;
+        int32_t value;
+        while (::read(fds[0], &value, sizeof value) == sizeof value)
+            last = value;
+        ::close(fds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << WEXITSTATUS(status);
+        Diary d(path);   // throws when the table is damaged
+        for (int i = std::max(0, last - 39); i <= last; ++i) {
+            const QDate day = QDate(2026, 1, 1).addDays(i % 40);
+            const QString note = d.note(day);
+            // The last reported save of each day is there (or a later one the report missed).
+            EXPECT_TRUE(note.startsWith(u"kolo %1, zápis "_s.arg(round))) << round << " " << i << ": " << note.toStdString();
+            const int saved = note.section(u' ', 3, 3).toInt();
+            EXPECT_GE(saved, i) << note.toStdString();
+        }
+    }
+}
+
