@@ -43,10 +43,13 @@ NewsWindow::NewsWindow(Kind kind, const QList<NewsItem> &items, int at, QWidget 
     m_headline->setReadOnly(true);
     m_description = new QPlainTextEdit(this);
     m_description->setReadOnly(true);
-    grid->addWidget(new QLabel(u"Verzia:"_s, this), 0, 0);
-    grid->addWidget(m_version, 0, 1, Qt::AlignLeft);
-    grid->addWidget(m_headline, 1, 0, 1, 2);
-    grid->addWidget(m_description, 2, 0, 1, 2);
+    auto *versionRow = new QHBoxLayout;
+    versionRow->addWidget(new QLabel(u"Verzia:"_s, this));
+    versionRow->addWidget(m_version);
+    versionRow->addStretch();
+    grid->addLayout(versionRow, 0, 0);
+    grid->addWidget(m_headline, 1, 0);
+    grid->addWidget(m_description, 2, 0);
     layout->addLayout(grid);
     layout->addWidget(new QLabel(kind == Kind::Dialog
                                      ? u"Novinky a vylepšenia zo starších verzii nájdete v menu  Pomôcky / Novinky a vylepšenia"_s

@@ -245,6 +245,33 @@ std::optional<QString> QtUi::input(const InputRequest &request)
     return edit->text();
 }
 
+namespace {
+
+// Enter in a field moves on to the next one instead of pressing the dialog's default button.
+class EnterMovesOn : public QObject
+{
+public:
+    EnterMovesOn(QWidget *field, QWidget *next) : QObject(field), m_next(next) { field->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_next->setFocus();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_next;
+};
+
+} // namespace
+
 std::optional<Credentials> QtUi::credentials(const CredentialsRequest &request)
 {
     ProgramDialog dlg(m_parent, false);
@@ -272,8 +299,7 @@ std::optional<Credentials> QtUi::credentials(const CredentialsRequest &request)
     ok->setDefault(true);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    // Enter in the name field goes on to the password, as Tab does.
-    QObject::connect(name, &QLineEdit::returnPressed, password, [password] { password->setFocus(); });
+    new EnterMovesOn(name, password);
     if (!request.helpTopic.isEmpty())
         QObject::connect(new QShortcut(QKeySequence(Qt::Key_F1), &dlg), &QShortcut::activated, &dlg,
                          [topic = request.helpTopic] { showHelp(topic); });
