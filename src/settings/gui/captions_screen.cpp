@@ -94,6 +94,12 @@ CaptionsScreen::CaptionsScreen(CaptionsSetup &setup, QWidget *parent) : QDialog(
     buttons->addStretch();
     buttons->addWidget(ok);
     layout->addLayout(buttons);
+    // The keys belong to the grid of the tab shown: arrows move between captions, typing edits.
+    m_grids[0]->setFocus();
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab >= 0 && tab < 2)
+            m_grids[tab]->setFocus();
+    });
     resize(790, 180);
 }
 

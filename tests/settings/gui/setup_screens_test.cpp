@@ -185,6 +185,15 @@ TEST_F(SetupScreensTest, CaptionsScreenEditsBothTablesUnderOneQuestion)
     QAbstractItemModel *m = screen.grid(CaptionsSetup::Tab::Screen)->model();
     EXPECT_EQ(m->columnCount(), 44);
     EXPECT_EQ(m->headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), u"U00"_s);
+    // The keys go to the grid of the tab shown, not to the tab bar (where arrows switch tabs).
+    for (const auto tab : {CaptionsSetup::Tab::Print, CaptionsSetup::Tab::Screen}) {
+        screen.tabs()->setCurrentIndex(int(tab));
+        SetupGridView *grid = screen.grid(tab);
+        ASSERT_EQ(screen.focusWidget(), grid);
+        QTest::keyClick(screen.focusWidget(), Qt::Key_Right);
+        EXPECT_EQ(grid->currentIndex().column(), 1);
+        EXPECT_EQ(screen.tabs()->currentIndex(), int(tab));
+    }
     EXPECT_TRUE(m->setData(m->index(0, 30), u"Energie - kostol"_s, Qt::EditRole));
     ys.ui.answer(ui::Answer::Yes);
     screen.reject();
