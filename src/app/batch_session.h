@@ -1,8 +1,9 @@
 // What the batch commands that work on the program's data share: the lock of the program
-// folder (the working folder), a Session whose UI port prints every text on the terminal and
+// folder (runFolder(): "--folder DIR", the working folder or the remembered one), a Session whose UI port prints every text on the terminal and
 // answers every question with its default button.
 #pragma once
 
+#include "app/run_folder.h"
 #include "platform/ui/scripted_ui.h"
 #include "shell/program_lock.h"
 #include "session/session.h"
@@ -17,7 +18,7 @@ class BatchSession
 {
 public:
     explicit BatchSession(QTextStream &out)
-        : lock(QDir::currentPath()), ui(true), session(QDir::currentPath(), ui)
+        : lock(runFolder()), ui(true), session(runFolder(), ui)
     {
         ui.echo = [&out](const QString &text) {
             // One line per text: the lines of a box are joined, its empty lines dropped.
@@ -31,6 +32,8 @@ public:
     // Takes the lock; on failure prints why on `err`.
     bool lockData(QTextStream &err)
     {
+        // A program folder chosen for the first time is made here; the first start lays it out.
+        QDir().mkpath(session.folder.root());
         if (lock.acquire())
             return true;
         err << lock.failureMessage() << u'\n';

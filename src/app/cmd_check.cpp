@@ -2,6 +2,7 @@
 // the program folder) and reports each problem; succeeds only when all are sound.
 #include "app/batch_session.h"
 #include "app/commands.h"
+#include "app/run_folder.h"
 #include "platform/core/files.h"
 #include "platform/dbf/check.h"
 
@@ -53,11 +54,14 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
         files << a;
     }
     if (files.isEmpty()) {
-        files << filesIn(u"DBF"_s, {u".dbf"});
-        files << filesIn(u"."_s, {u".dbf", u".db0", u".dbo"});
-        files << filesIn(u"dbf0"_s, {});
+        // The program folder's tables, named relative to the working folder when they are in it.
+        const QString folder = omra::app::runFolder();
+        const QString base = QDir(folder) == QDir::current() ? QString() : folder + u'/';
+        files << filesIn(base + u"DBF"_s, {u".dbf"});
+        files << filesIn(base.isEmpty() ? u"."_s : folder, {u".dbf", u".db0", u".dbo"});
+        files << filesIn(base + u"dbf0"_s, {});
         if (files.isEmpty()) {
-            err << u"V priečinku "_s << QDir::currentPath() << u" nie je žiadna tabuľka.\n"_s;
+            err << u"V priečinku "_s << folder << u" nie je žiadna tabuľka.\n"_s;
             return 1;
         }
     }

@@ -4,6 +4,7 @@
 // instead (see platform/report/document_text.h).
 #include "app/batch_session.h"
 #include "app/commands.h"
+#include "app/run_folder.h"
 #include "app/printouts.h"
 #include "platform/core/files.h"
 
@@ -48,8 +49,8 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     // A printout may read the data directory: not while another program works with it.
-    shell::ProgramLock lock(QDir::currentPath());
-    if (QFileInfo(store::ProgramFolder(QDir::currentPath()).dataDir()).isDir() && !lock.acquire()) {
+    shell::ProgramLock lock(app::runFolder());
+    if (QFileInfo(store::ProgramFolder(app::runFolder()).dataDir()).isDir() && !lock.acquire()) {
         err << lock.failureMessage() << u'\n';
         return kExitLocked;
     }
@@ -64,7 +65,7 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         err << u"Neznáma zostava: %1. Zostavy programu: %2.\n"_s.arg(name, known.join(u", "_s));
         return 1;
     }
-    report::PrintRequest req{QDir::currentPath(), options, {}};
+    report::PrintRequest req{app::runFolder(), options, {}};
     // PDF alone: each page is written as soon as it is laid out, so that a long listing needs
     // no more memory than a page.
     std::unique_ptr<report::PdfFileSink> sink;
@@ -97,7 +98,7 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     if (!text.isEmpty()) {
         const QString e = writeFileAtomically(QFileInfo(text).absoluteFilePath(),
-                                              report::documentText(o.document, QDir::currentPath()).toUtf8());
+                                              report::documentText(o.document, app::runFolder()).toUtf8());
         if (!e.isEmpty()) {
             err << e << u'\n';
             return 1;

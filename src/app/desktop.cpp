@@ -5,11 +5,14 @@
 #include "app/menu_actions.h"
 #include "app/run_services.h"
 
+#include "platform/core/shipped_files.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/gui/qt_ui.h"
 #include "platform/ui/gui/slovak_qt_texts.h"
 #include "session/session.h"
 #include "shell/gui/main_window.h"
+#include "shell/gui/program_folder_dialog.h"
+#include "shell/program_location.h"
 #include "shell/program_lock.h"
 #include "shell/startup.h"
 
@@ -36,8 +39,23 @@ int runDesktop(int argc, char **argv)
     ui::LatinAccessKeys latinKeys;
     app.installEventFilter(&latinKeys);
 
-    // The program folder is the working folder.
-    const QString folder = QDir::currentPath();
+    // The program folder: "--folder DIR", the working folder when it is a whole program folder,
+    // the one remembered from the first start, or the first start asks for one.
+    QStringList args = app.arguments().mid(1);
+    QString optionError;
+    const std::optional<QString> option = shell::takeFolderOption(args, optionError);
+    const QString binaryDir = QCoreApplication::applicationDirPath();
+    shell::ProgramLocation at = shell::locateProgramFolder(option, QDir::currentPath(), binaryDir, shell::rememberedProgramFolder());
+    if (at.needsChoice) {
+        const QString chosen = shell::gui::askProgramFolder(at.folder);
+        if (chosen.isEmpty())
+            return 0;
+        at = shell::locateProgramFolder(chosen, QDir::currentPath(), binaryDir, {});
+        shell::rememberProgramFolder(at.folder);
+    }
+    setShippedFilesDir(at.shipped);
+    const QString folder = at.folder;
+    QDir().mkpath(folder);
     shell::ProgramLock lock(folder);
     if (!lock.acquire()) {
         QMessageBox::critical(nullptr, u"OMRA"_s, lock.failureMessage());

@@ -1,9 +1,11 @@
-// The program's entry point: without arguments the desktop program, with a command a batch run
-// on the program folder it is started in.
+// The program's entry point: without arguments (or with only "--folder DIR") the desktop
+// program, with a command a batch run.
 #include "app/entry.h"
 
 #include <QByteArray>
 #include <QtGlobal>
+
+#include <cstring>
 
 int main(int argc, char **argv)
 {
@@ -11,7 +13,10 @@ int main(int argc, char **argv)
     // date a long printout makes.
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
-    if (argc > 1)
+    // "omra --folder DIR" alone is the desktop program on that folder.
+    const bool folderOnly = (argc == 3 && std::strcmp(argv[1], "--folder") == 0)
+                            || (argc == 2 && std::strncmp(argv[1], "--folder=", 9) == 0 && argv[1][9] != 0);
+    if (argc > 1 && !folderOnly)
         return omra::app::runBatch(argc, argv);
     return omra::app::runDesktop(argc, argv);
 }

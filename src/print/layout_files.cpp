@@ -2,6 +2,7 @@
 #include "print/layout_files.h"
 
 #include "platform/core/files.h"
+#include "platform/core/shipped_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ namespace omra::print {
 
 static QString inProgram(const QString &programDir, const QString &rel)
 {
-    return resolveCase(QDir(programDir).filePath(rel));
+    return programFilePath(programDir, rel);
 }
 
 QString standardLayoutPath(const QString &programDir, const QString &name)

@@ -77,10 +77,15 @@ void checkProgramFiles(const ProgramFolder &folder)
                              u"ucpok1111.db0"_s, u"nast1111.db0"_s})
         if (!QFileInfo::exists(folder.path(t)))
             missing.append(t);
-    if (!missing.isEmpty())
-        throw dbf::Error(u"V priečinku %1 chýbajú súbory programu (%2).\n"
-                         u"Program sa spúšťa z priečinka, do ktorého bol nainštalovaný; nič sa nezmenilo."_s
-                             .arg(QDir::toNativeSeparators(folder.root()), missing.join(u", "_s)));
+    if (missing.isEmpty())
+        return;
+    if (folder.shippedRoot() != folder.root())
+        throw dbf::Error(u"V priečinku %1 chýbajú nainštalované súbory programu (%2).\n"
+                         u"Program treba nainštalovať znova; nič sa nezmenilo."_s
+                             .arg(QDir::toNativeSeparators(folder.shippedRoot()), missing.join(u", "_s)));
+    throw dbf::Error(u"V priečinku %1 chýbajú súbory programu (%2).\n"
+                     u"Program sa spúšťa z priečinka, do ktorého bol nainštalovaný; nič sa nezmenilo."_s
+                         .arg(QDir::toNativeSeparators(folder.root()), missing.join(u", "_s)));
 }
 
 bool makeDailyBackup(Session &s)

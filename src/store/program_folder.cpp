@@ -1,5 +1,6 @@
 #include "store/program_folder.h"
 #include "platform/core/files.h"
+#include "platform/core/shipped_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,7 @@ QString ProgramFolder::path(const QString &relative) const
     rel.replace(u'\\', u'/');
     // Resolve component by component, so that a new file under a folder spelt in another case
     // ("dbf" for "DBF") lands in that folder.
-    QString current = m_root;
+    QString current = baseFolderOf(m_root, rel);
     for (const QString &part : rel.split(u'/', Qt::SkipEmptyParts))
         current = resolveCase(current + u'/' + part);
     return current;
@@ -35,6 +36,12 @@ QString ProgramFolder::registersPath(int year) const
 QString ProgramFolder::codesPath(int year) const
 {
     return year == kSampleYear ? path(u"nast1111.DBF"_s) : path(u"DBF/nast%1.dbf"_s.arg(year, 4, 10, QChar(u'0')));
+}
+
+QString ProgramFolder::shippedRoot() const
+{
+    const QString shipped = shippedFilesDir();
+    return shipped.isEmpty() ? m_root : shipped;
 }
 
 QString ProgramFolder::backupRoot() const { return path(u"zaloha"_s); }

@@ -1,5 +1,7 @@
 // The program folder and the names of the files in it: the data directory, the year tables,
-// the shared tables, the templates. All paths are looked up without regard to letter case.
+// the shared tables, the templates. All paths are looked up without regard to letter case. The
+// files that ship with the program (templates, layouts, icons, news, help) are found in the
+// shipped files' folder when the program is installed apart from its data (shipped_files.h).
 #pragma once
 
 #include <QString>
@@ -12,8 +14,11 @@ public:
     explicit ProgramFolder(QString root);
 
     const QString &root() const { return m_root; }
-    // A path relative to the program folder ("DBF/udaje.dbf"), case resolved against what exists.
+    // A path relative to the program folder ("DBF/udaje.dbf"), case resolved against what exists;
+    // a shipped file ("udaje.db0", "tlac0/doklad_.xml") in the folder of the shipped files.
     QString path(const QString &relative) const;
+    // The folder of the shipped files: the program folder itself unless installed apart.
+    QString shippedRoot() const;
     QString dataDir() const { return path(QStringLiteral("DBF")); }
 
     // The year's three tables: in DBF, except the sample year 1111 in the program folder.

@@ -1,3 +1,4 @@
+#include "platform/core/shipped_files.h"
 #include "platform/report/printouts.h"
 #include "print/form_customization.h"
 #include "print/printing.h"
@@ -119,6 +120,34 @@ TEST(PrintLayouts, UsersCopyWinsAndFactoryCopyIsMadeOnce)
     QFile::remove(made.path);
     runPrintout(overview, req, PrintMode::Direct, p);
     EXPECT_EQ(p.lastText, u"standard!"_s);
+}
+
+// An installed program: the standard layouts and the factory copies are read where they were
+// installed, the user's copies are made and kept in the user's folder; a newer version's
+// factory copy changes no copy the user has.
+TEST(PrintLayouts, ShippedLayoutsApartFromTheUsersFolder)
+{
+    QTemporaryDir shipped, user;
+    writeFile(shipped.path() + u"/layouts/prehlad.xml"_s, layoutSaying("standard"));
+    writeFile(shipped.path() + u"/tlac0/prehlad_.xml"_s, layoutSaying("factory"));
+    omra::setShippedFilesDir(shipped.path());
+    struct Restore { ~Restore() { omra::setShippedFilesDir({}); } } restore;
+    const Printout overview = printout(u"prehlad"_s, u"prehlad"_s);
+    const PrintRequest req{user.path(), {}, {}};
+
+    FakePrinter p;
+    EXPECT_TRUE(runPrintout(overview, req, PrintMode::Direct, p).ok);
+    EXPECT_EQ(p.lastText, u"standard!"_s);
+    const CopyResult made = prepareCustomCopy(user.path(), u"prehlad_"_s);
+    ASSERT_EQ(made.error, QString());
+    EXPECT_EQ(made.path, user.path() + u"/tlac/prehlad_.xml"_s);
+    writeFile(made.path, layoutSaying("mine"));
+
+    writeFile(shipped.path() + u"/tlac0/prehlad_.xml"_s, layoutSaying("factory of the next version"));
+    EXPECT_EQ(prepareCustomCopy(user.path(), u"prehlad_"_s).path, made.path);
+    runPrintout(overview, req, PrintMode::Direct, p);
+    EXPECT_EQ(p.lastText, u"mine!"_s);
+    EXPECT_FALSE(QFileInfo::exists(shipped.path() + u"/tlac"_s));
 }
 
 TEST(PrintLayouts, FailuresAreNamedAndNothingIsPrinted)

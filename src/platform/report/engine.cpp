@@ -1,6 +1,7 @@
 // Pagination: bands over records into pages of draw items.
 #include "platform/report/engine.h"
 
+#include "platform/core/shipped_files.h"
 #include "platform/report/script.h"
 #include "platform/report/text_fit.h"
 
@@ -223,8 +224,14 @@ private:
         reported.insert(key);
         QString file = L.source.path;
         if (!opt.programDir.isEmpty() && !file.isEmpty()) {
-            const QString rel = QDir(opt.programDir).relativeFilePath(file);
-            if (!rel.startsWith(u".."_s)) file = rel;
+            // Named below the program folder, or below the shipped files' folder for a shipped layout.
+            for (const QString &base : {opt.programDir, shippedFilesDir()}) {
+                const QString rel = base.isEmpty() ? QString() : QDir(base).relativeFilePath(file);
+                if (!rel.isEmpty() && !rel.startsWith(u".."_s)) {
+                    file = rel;
+                    break;
+                }
+            }
         }
         QString at = file;
         if (line > 0) at += (at.isEmpty() ? QString() : u", "_s) + u"riadok %1"_s.arg(line);
@@ -396,7 +403,7 @@ private:
                 break;
             case ElementKind::Image: {
                 it.kind = DrawItem::Kind::Image;
-                const QString path = QDir(opt.programDir.isEmpty() ? QDir::currentPath() : opt.programDir).filePath(e.file);
+                const QString path = programFilePath(opt.programDir.isEmpty() ? QDir::currentPath() : opt.programDir, e.file);
                 if (!QFileInfo::exists(path))
                     report(label, u"obrázok %1 neexistuje"_s.arg(e.file), key + u":img"_s, e.source.line);
                 it.imagePath = path;
