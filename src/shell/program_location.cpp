@@ -1,5 +1,7 @@
 #include "shell/program_location.h"
 
+#include "platform/core/files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -46,6 +48,11 @@ bool holdsTemplates(const QString &dir)
     return false;
 }
 
+bool isProgramFolder(const QString &dir)
+{
+    return holdsTemplates(dir) || QFileInfo(resolveCase(QDir(dir).filePath(u"DBF"_s))).isDir();
+}
+
 QString shippedDirForBinary(const QString &binaryDir)
 {
     if (holdsTemplates(binaryDir))
@@ -59,7 +66,7 @@ ProgramLocation locateProgramFolder(const std::optional<QString> &option, const 
     ProgramLocation loc;
     if (option) {
         loc.folder = QDir(workingDir).absoluteFilePath(*option);
-    } else if (holdsTemplates(workingDir)) {
+    } else if (isProgramFolder(workingDir)) {
         loc.folder = workingDir;
     } else if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
         loc.folder = remembered;

@@ -1,8 +1,8 @@
 // Which program folder a run works on, and where the files that ship with the program are.
 // The program folder is the user's: DBF, zaloha, tlac, zostavy, Exporty, the lock and the
 // settings. It is the folder given as "--folder DIR"; else the working folder when that is a
-// whole program folder with the program's templates in it (the build's folder, a folder copied
-// whole); else the folder chosen at the first start and remembered in the user's settings
+// program folder (it has the data directory DBF, or the program's templates: the build's
+// folder, a folder copied whole); else the folder chosen at the first start and remembered in the user's settings
 // (by default ~/Omra). The shipped files are in the program folder itself when it holds the
 // templates, else beside the binary (the build's folder) or in ../share/omra from it.
 #pragma once
@@ -19,6 +19,9 @@ std::optional<QString> takeFolderOption(QStringList &args, QString &error);
 
 // True when `dir` holds the program's templates itself.
 bool holdsTemplates(const QString &dir);
+
+// True when `dir` holds the templates or the data directory DBF.
+bool isProgramFolder(const QString &dir);
 
 // The shipped files of a binary in `binaryDir`: that folder when it holds the templates, else
 // `binaryDir`/../share/omra.

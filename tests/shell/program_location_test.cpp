@@ -65,6 +65,7 @@ TEST(ProgramLocation, TheFolderComesFromTheOptionTheWholeWorkingFolderOrTheRemem
 {
     ProgramFixture build(0);   // a whole program folder: the binary's and the templates' folder
     QTemporaryDir home, working, remembered;
+    QDir(remembered.path()).mkdir(u"dbf"_s);
     const QString gone = home.path() + u"/odpojeny"_s;
     const QString installedBin = home.path() + u"/usr/bin"_s;
     const QString installedShare = home.path() + u"/usr/share/omra"_s;
@@ -82,6 +83,7 @@ TEST(ProgramLocation, TheFolderComesFromTheOptionTheWholeWorkingFolderOrTheRemem
         {"an installed binary", working.path(), home.path(), installedBin, {}, working.path(), installedShare, false},
         {"the working folder holds the templates", std::nullopt, build.root(), installedBin, remembered.path(), build.root(), {}, false},
         {"the option names a whole folder", build.root(), working.path(), installedBin, {}, build.root(), {}, false},
+        {"the working folder has the data", std::nullopt, remembered.path(), installedBin, {}, remembered.path(), installedShare, false},
         {"the remembered folder", std::nullopt, working.path(), installedBin, remembered.path(), remembered.path(), installedShare, false},
         {"a remembered folder that is gone is offered again", std::nullopt, working.path(), installedBin, gone, gone, installedShare, true},
     };
