@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
@@ -86,6 +88,10 @@ int runDesktop(int argc, char **argv)
         return 1;
     }
     if (started == shell::StartResult::LoginFailed) {
+        // "Bohužiaľ..." stays up its two seconds before the program ends.
+        QEventLoop wait;
+        QTimer::singleShot(2000, &wait, &QEventLoop::quit);
+        wait.exec();
         shell::endRun(session, shell::EndPath::FailedLogin);
         return 1;
     }
