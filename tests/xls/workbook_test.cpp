@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -137,4 +139,32 @@ TEST(Workbook, AFailedWriteLeavesTheOldFileAndSaysWhy)
     const QString error = sample(3).write(path);
     EXPECT_TRUE(error.contains(u"kniha.xls"_s)) << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// LibreOffice, where the machine has it, as a second reader: the same texts and numbers.
+TEST(Workbook, LibreOfficeReadsItToo)
+{
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"kniha.xls"_s);
+    ASSERT_EQ(sample(7).write(path), QString());
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.setProcessEnvironment([&] {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_s, dir.path());   // a profile of its own, away from the user's
+        return env;
+    }());
+    p.start(soffice, {u"--headless"_s, u"--convert-to"_s, u"csv:Text - txt - csv (StarCalc):44,34,76"_s,
+                      u"--outdir"_s, dir.path(), path});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    QFile csv(dir.filePath(u"kniha.csv"_s));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(csv.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], u"STĹPEC0,STĹPEC1,STĹPEC2,STĹPEC3,STĹPEC4,STĹPEC5,STĹPEC6"_s);
+    EXPECT_EQ(lines[1], u"Žilina-Bôrik ľščťžýáíéúäňô 0,1000.25,Žilina-Bôrik ľščťžýáíéúäňô 2,-99996999.24,"
+                        u"Žilina-Bôrik ľščťžýáíéúäňô 4,5001.25,Žilina-Bôrik ľščťžýáíéúäňô 6"_s);
 }
