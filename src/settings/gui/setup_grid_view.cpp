@@ -111,9 +111,11 @@ QWidget *SetupGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
     const int length = index.data(kFieldLengthRole).toInt();
     const auto input = CellInput(index.data(kCellInputRole).toInt());
     if (input == CellInput::Amount) {
-        // The mask 999 999 999.99: digits with blanks between thousands, a decimal point or comma.
+        // The mask 999 999 999.99: no more digits before the decimal point or comma than the field
+        // holds (nine in N(12,2)), with blanks between thousands if the user likes.
+        const int units = qMax(length - 3, 1);
         edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(u"[0-9 \u00a0]{0,12}([.,][0-9]{0,2})?"_s), edit));
+            QRegularExpression(u"[ \u00a0]*([0-9][ \u00a0]*){0,%1}([.,][0-9]{0,2})?"_s.arg(units)), edit));
         edit->setAlignment(Qt::AlignRight);
     } else if (input == CellInput::Digits) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{0,%1}"_s.arg(qMax(length, 1))), edit));

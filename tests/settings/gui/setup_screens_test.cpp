@@ -122,6 +122,32 @@ TEST_F(SetupScreensTest, ACellBeingTypedIsKeptByEnterAndByEsc)
     EXPECT_FALSE(ys.registers().hasPendingEdits());
 }
 
+TEST_F(SetupScreensTest, TheAmountCellTakesNoMoreDigitsThanTheFieldHolds)
+{
+    RegistersSetup setup(*ys.s.year, ys.ui);
+    RegistersScreen screen(setup);
+    screen.show();
+    SetupGridView *view = screen.view();
+    const QModelIndex opening = view->model()->index(1, 3);   // "Počiatočný zostatok", N(12,2)
+    const struct { const char *typed, *kept; } cases[] = {
+        {"1234567890", "123456789"},           // a tenth digit is refused, not stored to fail later
+        {"999 999 999,99", "999 999 999,99"},
+        {"12.345", "12.34"},
+        {"1250,4", "1250,4"},
+    };
+    for (const auto &c : cases) {
+        view->setCurrentIndex(opening);
+        view->edit(opening);
+        auto *editor = qobject_cast<QLineEdit *>(view->indexWidget(opening));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.kept)) << c.typed;
+        view->takeEdit();
+    }
+    EXPECT_TRUE(ys.ui.texts().isEmpty()) << ys.ui.texts().join(u'|').toStdString();
+}
+
 TEST_F(SetupScreensTest, AGridKeepsItsColumnLayoutBetweenRuns)
 {
     const QString file = ys.fx.path(u"omrauser.ini"_s);
