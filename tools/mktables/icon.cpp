@@ -116,7 +116,7 @@ void draw(QPainter &p, const QString &path, const Command &c)
 
 } // namespace
 
-QList<QImage> drawIcon(const QString &path)
+QList<QImage> drawIcon(const QString &path, const QList<int> &only)
 {
     const QStringList lines = readSourceLines(path);
     QList<int> sizes;
@@ -139,6 +139,8 @@ QList<QImage> drawIcon(const QString &path)
     }
     if (sizes.isEmpty())
         throw SourceError(u"%1: chýba riadok sizes"_s.arg(path));
+    if (!only.isEmpty())
+        sizes = only;
 
     QList<QImage> images;
     for (int s : sizes) {

@@ -1,4 +1,5 @@
-// Icons drawn from a short text description and written as Windows .ico files.
+// Icons drawn from a short text description and written as Windows .ico files, or as one PNG
+// image of any size for the desktop.
 //
 //   sizes 16 32 48                       the images the file holds
 //   box x y w h fill [outline width]     a rectangle; rounded with "round r" before fill
@@ -17,8 +18,9 @@
 
 namespace omra::mktables {
 
-// Draws every size of the description; a mistake is a SourceError naming the line.
-QList<QImage> drawIcon(const QString &path);
+// Draws every size of the description (or the sizes `only` when any are given); a mistake is a
+// SourceError naming the line.
+QList<QImage> drawIcon(const QString &path, const QList<int> &only = {});
 
 // The bytes of an .ico file holding the images as 32-bit bitmaps with their transparency mask.
 QByteArray icoBytes(const QList<QImage> &images);

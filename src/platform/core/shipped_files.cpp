@@ -34,6 +34,8 @@ FileOrigin originOf(const QString &relative)
             return FileOrigin::Shipped;
         return first == u"obr"_s ? FileOrigin::OwnFirst : FileOrigin::Own;
     }
+    if (rel == u"adresy.ini"_s)
+        return FileOrigin::OwnFirst;
     if (rel.endsWith(u".db0"_s) || rel.startsWith(u"omrahelp"_s) || rel == u"verzia.dbf"_s || rel == u"verzia.fpt"_s
         || rel == u"dbf0"_s || rel == u"tlac0"_s || rel == u"layouts"_s)
         return FileOrigin::Shipped;

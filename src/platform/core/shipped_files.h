@@ -1,6 +1,6 @@
 // Where the files that ship with the program are: the templates (*.db0, dbf0/), the standard
-// layouts (layouts/), the factory copies (tlac0/), the icons (obr/), the news table (verzia.*)
-// and the help (omrahelp*). An installed program keeps them read-only apart from the program
+// layouts (layouts/), the factory copies (tlac0/), the icons (obr/), the news table (verzia.*),
+// the help (omrahelp*) and the installation's addresses (adresy.ini). An installed program keeps them read-only apart from the program
 // folder that the user owns (DBF, zaloha, tlac, zostavy, Exporty, the lock, the settings); the
 // build's program folder holds both, as do the tests' folders.
 #pragma once
@@ -17,7 +17,8 @@ QString shippedFilesDir();
 enum class FileOrigin {
     Own,        // made and written in the program folder
     Shipped,    // always taken from the shipped files
-    OwnFirst,   // the program folder's own file when it has one (an image the user added), else shipped
+    OwnFirst,   // the program folder's own file when it has one (an image or addresses the user
+                // added), else shipped
 };
 // What `relative` (a path below the program folder, either separator, any case) names.
 FileOrigin originOf(const QString &relative);
