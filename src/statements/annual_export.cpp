@@ -22,6 +22,16 @@ QString field(const dbf::Table &t, const QString &name)
     return t.text(0, name).trimmed();
 }
 
+// An identification number as digits. Zero is a number never filled in (the screens show it
+// blank), so the office's form gets blanks rather than a parish numbered 0.
+QString number(const dbf::Table &t, const QString &name)
+{
+    if (t.recordCount() == 0 || !t.hasField(name))
+        return QString();
+    const qint64 n = t.integer(0, name);
+    return n == 0 ? QString() : QString::number(n);
+}
+
 // A date as the statement's forms write it; the empty date keeps its points.
 QString dayMonthYear(const QDate &d)
 {
@@ -38,8 +48,8 @@ ExportIdentity readExportIdentity(const dbf::Table &udaje)
     id.tel0 = field(udaje, u"tel0"_s);
     id.filialky = field(udaje, u"filialky"_s);
     id.verzia = field(udaje, u"verzia"_s);
-    id.ico = field(udaje, u"ico"_s);
-    id.dic = field(udaje, u"dic"_s);
+    id.ico = number(udaje, u"ico"_s);
+    id.dic = number(udaje, u"dic"_s);
     return id;
 }
 

@@ -20,7 +20,7 @@ struct StatementTax;
 struct ExportIdentity
 {
     QString farnost, ucet, tel0, filialky, verzia;
-    QString ico, dic;   // the numbers as digits, empty when blank
+    QString ico, dic;   // the numbers as digits, empty when blank or 0
 };
 ExportIdentity readExportIdentity(const dbf::Table &udaje);
 

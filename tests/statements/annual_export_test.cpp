@@ -1,5 +1,6 @@
 // The annual statement's spreadsheet: its file name, its 161 columns in their places, and the
 // values as python3-xlrd reads them back.
+#include "platform/dbf/table.h"
 #include "statements/annual_export.h"
 #include "statements/annual_export_columns.h"
 #include "support/omra_process.h"
@@ -177,6 +178,23 @@ TEST(AnnualExport, BatchExportWritesTheStatementsOwnFigures)
         numbers += computed[col.source] != u"0.00"_s;
     }
     EXPECT_GT(numbers, 5) << "the sample year fills the statement";
+}
+
+TEST(AnnualExport, IdentificationNumbersNeverFilledInAreLeftBlank)
+{
+    // A number field typed empty is stored as 0; the office's form must not read it as the
+    // parish's number.
+    omra::testing::ProgramFixture f;
+    auto udaje = dbf::Table::open(f.path(u"DBF/udaje.dbf"_s));
+    struct Case { qint64 ico, dic; const char16_t *icoText, *dicText; };
+    for (const Case &c : {Case{0, 0, u"", u""}, Case{12345, 2021234567, u"12345", u"2021234567"}}) {
+        udaje->setInteger(0, u"ico"_s, c.ico);
+        udaje->setInteger(0, u"dic"_s, c.dic);
+        udaje->commit(0);
+        const ExportIdentity id = readExportIdentity(*udaje);
+        EXPECT_EQ(id.ico, QString::fromUtf16(c.icoText)) << c.ico;
+        EXPECT_EQ(id.dic, QString::fromUtf16(c.dicText)) << c.dic;
+    }
 }
 
 TEST(AnnualExport, AnExportThatCannotBeWrittenSaysSoAndChangesNothing)
