@@ -14,6 +14,7 @@ CommandTable batchCommands()
              checkCommand(),
              dumpCommand(),
              exportCommand(),
+             importCommand(),
              logCommand(),
              newYearCommand(),
              openCommand(),

@@ -33,6 +33,7 @@ Command backupCommand();
 Command checkCommand();
 Command dumpCommand();
 Command exportCommand();
+Command importCommand();
 Command logCommand();
 Command newYearCommand();
 Command openCommand();

@@ -1,0 +1,118 @@
+// "omra import SÚBOR --year ROK --register B1 [--dry-run]": appends a bank statement (camt.053)
+// to the journal of a year through the same code as the menu's import, and prints what it
+// appended (or with --dry-run what it would append). Entries already in the journal are left
+// out and named. Status 0 on success, 1 when the statement is refused, 2 for bad arguments.
+#include "app/batch_session.h"
+#include "app/commands.h"
+
+#include "bank/bank_import.h"
+#include "platform/dbf/table.h"
+#include "shell/startup.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::app {
+
+namespace {
+
+const QString kUsage = u"Použitie: omra import SÚBOR --year ROK [--register B1] [--dry-run]\n"_s;
+
+int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString file, yearText, account;
+    bool dryRun = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if ((a == u"--year"_s || a == u"--register"_s) && i + 1 < args.size())
+            (a == u"--year"_s ? yearText : account) = args[++i];
+        else if (a == u"--dry-run"_s)
+            dryRun = true;
+        else if (!a.startsWith(u"--"_s) && file.isEmpty())
+            file = a;
+        else {
+            err << kUsage;
+            return 2;
+        }
+    }
+    bool ok = false;
+    const int year = yearText.toInt(&ok);
+    if (file.isEmpty() || !ok) {
+        err << kUsage;
+        return 2;
+    }
+    const bank::ReadResult read = bank::readStatementFile(file);
+    if (!read.statement) {
+        err << read.error << u'\n';
+        return 1;
+    }
+    const bank::Statement &st = *read.statement;
+
+    shell::applyEnvironment();
+    BatchSession batch(out);
+    if (!batch.lockData(err))
+        return kExitLocked;
+    Session &s = batch.session;
+    try {
+        if (!batch.openYear(year, err))
+            return 1;
+        const QString byIban = bank::accountByIban(*s.year, st.iban);
+        if (account.isEmpty())
+            account = byIban;
+        account = account.trimmed().toUpper();
+        if (account.isEmpty()) {
+            err << u"Účet %1 sa medzi bankovými účtami roka %2 nenašiel; zadajte ho voľbou --register.\n"_s.arg(st.iban).arg(year);
+            s.year.reset();
+            return 1;
+        }
+        if (!bank::bankAccounts(*s.year).contains(account)) {
+            err << u"Bankový účet %1 v roku %2 nie je.\n"_s.arg(account).arg(year);
+            s.year.reset();
+            return 1;
+        }
+        if (!byIban.isEmpty() && byIban != account)
+            out << u"Upozornenie: výpis je z účtu %1, ktorý patrí k %2, importuje sa do %3.\n"_s.arg(st.iban, byIban, account);
+        const bank::ImportPlan plan = bank::planImport(*s.year, account, st);
+        if (!plan.error.isEmpty()) {
+            err << plan.error << u'\n';
+            s.year.reset();
+            return 1;
+        }
+        for (const bank::ImportLine &l : plan.lines)
+            if (!l.ticked)
+                out << u"Vynechané: %1  %2  %3 - %4\n"_s.arg(l.entry.label, l.entry.date.toString(u"dd.MM.yyyy"_s),
+                                                            l.entry.amount.toString(), l.note);
+        const bank::ImportOutcome r = bank::applyImport(*s.year, plan, st, dryRun);
+        if (!r.error.isEmpty()) {
+            err << r.error << u'\n';
+            s.year.reset();
+            return 1;
+        }
+        for (const QString &line : r.lines)
+            out << line << u'\n';
+        out << (dryRun ? u"Pridalo by sa riadkov: %1\n"_s : u"Pridané riadky: %1\n"_s).arg(r.appended);
+        out << u"Zostatok účtu %1 po importe: %2\n"_s.arg(account, r.balanceAfter.toString());
+        if (r.difference) {
+            if (*r.difference == Money())
+                out << u"Zostatok súhlasí so zostatkom výpisu.\n"_s;
+            else
+                out << u"Rozdiel oproti zostatku výpisu (%1): %2\n"_s.arg(st.closingBalance->toString(), r.difference->toString());
+        }
+        s.year.reset();
+        return 0;
+    } catch (const dbf::Error &e) {
+        err << e.message() << u'\n';
+        s.year.reset();
+        return 1;
+    }
+}
+
+} // namespace
+
+Command importCommand()
+{
+    return {u"import"_s, u"import SÚBOR --year ROK [--register B1] [--dry-run]"_s,
+            u"Pridá do denníka roka ROK pohyby bankového výpisu (camt.053); s --dry-run len vypíše, čo by pridal."_s,
+            runImport};
+}
+
+} // namespace omra::app

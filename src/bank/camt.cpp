@@ -1,0 +1,300 @@
+#include "bank/camt.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::bank {
+
+namespace {
+
+// The message read into a small tree: local names, attributes, text. Statements are small.
+struct Node
+{
+    QString name;
+    QString text;
+    QXmlStreamAttributes attributes;
+    std::vector<std::unique_ptr<Node>> children;
+
+    const Node *child(const QString &n) const
+    {
+        for (const auto &c : children)
+            if (c->name == n)
+                return c.get();
+        return nullptr;
+    }
+    std::vector<const Node *> all(const QString &n) const
+    {
+        std::vector<const Node *> out;
+        for (const auto &c : children)
+            if (c->name == n)
+                out.push_back(c.get());
+        return out;
+    }
+    // The node at a path of child names, or null.
+    const Node *at(std::initializer_list<QString> path) const
+    {
+        const Node *n = this;
+        for (const QString &p : path) {
+            n = n->child(p);
+            if (!n)
+                return nullptr;
+        }
+        return n;
+    }
+    QString textAt(std::initializer_list<QString> path) const
+    {
+        const Node *n = at(path);
+        return n ? n->text.trimmed() : QString();
+    }
+};
+
+struct Amount
+{
+    bool present = false;
+    std::optional<Money> value;   // empty when the text is not an amount
+    QString currency;
+};
+
+Amount amountOf(const Node *amt)
+{
+    Amount a;
+    if (!amt)
+        return a;
+    a.present = true;
+    a.currency = amt->attributes.value(u"Ccy"_s).toString().trimmed().toUpper();
+    const QString t = amt->text.trimmed();
+    // The message writes a decimal point and no separators; more than two decimals must be zeros.
+    static const QRegularExpression form(u"^([0-9]+)(?:\\.([0-9]*?)0*)?$"_s);
+    const auto m = form.match(t);
+    if (m.hasMatch() && m.captured(2).size() <= 2 && m.captured(1).size() <= 15)
+        a.value = Money::parse(m.captured(1) + u'.' + m.captured(2));
+    return a;
+}
+
+QDate dateOf(const Node *n)
+{
+    if (!n)
+        return {};
+    QString t = n->textAt({u"Dt"_s});
+    if (t.isEmpty())
+        t = n->textAt({u"DtTm"_s}).left(10);
+    return QDate::fromString(t, u"yyyy-MM-dd"_s);
+}
+
+// A party's name: in .02 directly under the party, from .08 under Pty.
+QString partyName(const Node *party)
+{
+    if (!party)
+        return {};
+    QString nm = party->textAt({u"Nm"_s});
+    if (nm.isEmpty())
+        nm = party->textAt({u"Pty"_s, u"Nm"_s});
+    return nm.simplified();
+}
+
+QString accountOf(const Node *acct)
+{
+    if (!acct)
+        return {};
+    QString id = acct->textAt({u"Id"_s, u"IBAN"_s});
+    if (id.isEmpty())
+        id = acct->textAt({u"Id"_s, u"Othr"_s, u"Id"_s});
+    return normalizedAccount(id);
+}
+
+std::unique_ptr<Node> parseTree(const QByteArray &xml, QString &error)
+{
+    QXmlStreamReader r(xml);
+    std::unique_ptr<Node> root;
+    std::vector<Node *> stack;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            auto n = std::make_unique<Node>();
+            n->name = r.name().toString();
+            n->attributes = r.attributes();
+            Node *raw = n.get();
+            if (stack.empty()) {
+                root = std::move(n);
+            } else {
+                stack.back()->children.push_back(std::move(n));
+            }
+            stack.push_back(raw);
+            if (stack.size() == 1) {
+                // The namespace names the message and its version.
+                raw->attributes.append(u"omra-ns"_s, r.namespaceUri().toString());
+            }
+        } else if (r.isEndElement()) {
+            if (!stack.empty())
+                stack.pop_back();
+        } else if (r.isCharacters() && !stack.empty()) {
+            stack.back()->text += r.text();
+        }
+    }
+    if (r.hasError() || !root) {
+        error = u"Súbor nie je platný XML dokument (chyba na riadku %1)."_s.arg(r.lineNumber());
+        return nullptr;
+    }
+    return root;
+}
+
+} // namespace
+
+QString normalizedAccount(const QString &account)
+{
+    QString out;
+    for (QChar c : account)
+        if (!c.isSpace())
+            out.append(c.toUpper());
+    return out;
+}
+
+ReadResult readCamt053(const QByteArray &xml)
+{
+    ReadResult result;
+    QString error;
+    const std::unique_ptr<Node> root = parseTree(xml, error);
+    if (!root) {
+        result.error = error;
+        return result;
+    }
+    const QString ns = root->attributes.value(u"omra-ns"_s).toString();
+    static const QRegularExpression camt(u"camt\\.053\\.001\\.(\\d\\d)$"_s);
+    const auto m = camt.match(ns);
+    const Node *body = root->child(u"BkToCstmrStmt"_s);
+    if (root->name != u"Document"_s || !m.hasMatch() || m.captured(1).toInt() < 2 || !body) {
+        result.error = u"Súbor nie je bankový výpis vo formáte camt.053 (správa %1)."_s.arg(ns.isEmpty() ? root->name : ns.section(u':', -1));
+        return result;
+    }
+    const std::vector<const Node *> stmts = body->all(u"Stmt"_s);
+    if (stmts.size() != 1) {
+        result.error = stmts.empty() ? u"Súbor neobsahuje žiadny výpis."_s
+                                     : u"Súbor obsahuje %1 výpisy; importovať možno len súbor s jedným výpisom."_s.arg(stmts.size());
+        return result;
+    }
+    const Node &st = *stmts.front();
+    Statement s;
+    s.messageVersion = ns.section(u':', -1);
+    s.iban = accountOf(st.child(u"Acct"_s));
+    s.currency = st.textAt({u"Acct"_s, u"Ccy"_s}).toUpper();
+    for (const Node *bal : st.all(u"Bal"_s)) {
+        QString code = bal->textAt({u"Tp"_s, u"CdOrPrtry"_s, u"Cd"_s});
+        if (code != u"CLBD"_s)
+            continue;
+        const Amount a = amountOf(bal->child(u"Amt"_s));
+        if (a.value) {
+            s.closingBalance = bal->textAt({u"CdtDbtInd"_s}) == u"DBIT"_s ? -*a.value : *a.value;
+            s.closingDate = dateOf(bal->child(u"Dt"_s));
+        }
+    }
+    int number = 0;
+    for (const Node *e : st.all(u"Ntry"_s)) {
+        ++number;
+        const QString label = u"položka %1"_s.arg(number);
+        const Amount amount = amountOf(e->child(u"Amt"_s));
+        const QString indicator = e->textAt({u"CdtDbtInd"_s});
+        const QDate date = dateOf(e->child(u"BookgDt"_s));
+        const QString where = e->textAt({u"AcctSvcrRef"_s});
+        const QString named = where.isEmpty() ? label : u"%1 (%2)"_s.arg(label, where);
+        if (!amount.present) {
+            result.error = u"Vo výpise %1 chýba suma."_s.arg(named);
+            return result;
+        }
+        if (!amount.value) {
+            result.error = u"Vo výpise %1 nie je platná suma: „%2“."_s.arg(named, e->textAt({u"Amt"_s}));
+            return result;
+        }
+        if (!date.isValid()) {
+            result.error = u"Vo výpise %1 chýba dátum zaúčtovania."_s.arg(named);
+            return result;
+        }
+        if (indicator != u"CRDT"_s && indicator != u"DBIT"_s) {
+            result.error = u"Vo výpise %1 chýba označenie príjmu alebo výdaja (CdtDbtInd)."_s.arg(named);
+            return result;
+        }
+        const QString entryCurrency = amount.currency.isEmpty() ? s.currency : amount.currency;
+        const QString entryRef = where.isEmpty() ? e->textAt({u"NtryRef"_s}) : where;
+
+        std::vector<const Node *> details;
+        for (const Node *d : e->all(u"NtryDtls"_s))
+            for (const Node *t : d->all(u"TxDtls"_s))
+                details.push_back(t);
+        const bool batch = details.size() > 1;
+        Money detailSum;
+        for (size_t i = 0; i < std::max<size_t>(details.size(), 1); ++i) {
+            const Node *t = details.empty() ? nullptr : details[i];
+            StatementEntry out;
+            out.label = batch ? u"%1/%2"_s.arg(label).arg(i + 1) : label;
+            out.date = date;
+            out.currency = entryCurrency;
+            bool credit = indicator == u"CRDT"_s;
+            Money value = *amount.value;
+            if (batch) {
+                // Each transaction of a batch states its own amount: .02 under AmtDtls, later at once.
+                Amount ta = amountOf(t->child(u"Amt"_s));
+                if (!ta.present)
+                    ta = amountOf(t->at({u"AmtDtls"_s, u"TxAmt"_s, u"Amt"_s}));
+                const QString txName = u"%1 (%2)"_s.arg(out.label, entryRef);
+                if (!ta.present || !ta.value) {
+                    result.error = u"Vo výpise %1 chýba suma transakcie."_s.arg(txName);
+                    return result;
+                }
+                value = *ta.value;
+                if (!ta.currency.isEmpty())
+                    out.currency = ta.currency;
+                const QString ti = t->textAt({u"CdtDbtInd"_s});
+                if (!ti.isEmpty())
+                    credit = ti == u"CRDT"_s;
+            }
+            out.amount = credit ? value : -value;
+            detailSum += out.amount;
+            if (t) {
+                const Node *parties = t->child(u"RltdPties"_s);
+                if (parties) {
+                    const QString party = credit ? u"Dbtr"_s : u"Cdtr"_s;
+                    out.counterpartyName = partyName(parties->child(party));
+                    out.counterpartyAccount = accountOf(parties->child(party + u"Acct"_s));
+                }
+                QStringList info;
+                if (const Node *rmt = t->child(u"RmtInf"_s))
+                    for (const Node *u : rmt->all(u"Ustrd"_s))
+                        info.append(u->text.simplified());
+                out.remittance = info.join(u' ').simplified();
+                const QString own = t->textAt({u"Refs"_s, u"AcctSvcrRef"_s});
+                out.reference = !own.isEmpty() && own != entryRef ? own
+                              : batch                             ? u"%1/%2"_s.arg(entryRef).arg(i + 1)
+                                                                  : entryRef;
+            } else {
+                out.reference = entryRef;
+            }
+            if (out.remittance.isEmpty())
+                out.remittance = e->textAt({u"AddtlNtryInf"_s}).simplified();
+            s.entries.append(out);
+        }
+        if (batch && detailSum != (indicator == u"CRDT"_s ? *amount.value : -*amount.value)) {
+            result.error = u"Vo výpise %1 sa súčet transakcií (%2) nezhoduje so sumou položky (%3)."_s.arg(
+                named, detailSum.toString(), amount.value->toString());
+            return result;
+        }
+    }
+    result.statement = std::move(s);
+    return result;
+}
+
+ReadResult readStatementFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ReadResult r;
+        r.error = u"Súbor %1 sa nedá otvoriť: %2"_s.arg(path, f.errorString());
+        return r;
+    }
+    return readCamt053(f.readAll());
+}
+
+} // namespace omra::bank

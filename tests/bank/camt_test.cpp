@@ -1,0 +1,110 @@
+// Reading bank statements in camt.053: the versions in use, the signs, batches of transactions
+// and the files that must be refused.
+#include "bank/camt.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::bank {
+namespace {
+
+QByteArray document(const QString &version, const QString &entries, const QString &account = u"SK31 1200 0000 1987 4263 7541"_s)
+{
+    return (u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.%1\"><BkToCstmrStmt>"
+             "<GrpHdr><MsgId>1</MsgId><CreDtTm>2026-02-01T08:00:00</CreDtTm></GrpHdr>"
+             "<Stmt><Id>S1</Id><Acct><Id><IBAN>%2</IBAN></Id><Ccy>EUR</Ccy></Acct>"
+             "<Bal><Tp><CdOrPrtry><Cd>OPBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">100.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2026-01-01</Dt></Dt></Bal>"
+             "<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">12.50</Amt><CdtDbtInd>DBIT</CdtDbtInd><Dt><Dt>2026-01-31</Dt></Dt></Bal>"
+             "%3</Stmt></BkToCstmrStmt></Document>"_s)
+        .arg(version, account, entries)
+        .toUtf8();
+}
+
+// A credit in the shape of .02 (status as text, names under the party) and a debit in the shape
+// of .08 (status as a code, names under Pty, the time of booking).
+const QString kCredit02 =
+    u"<Ntry><Amt Ccy=\"EUR\">120.50</Amt><CdtDbtInd>CRDT</CdtDbtInd><Sts>BOOK</Sts>"
+    "<BookgDt><Dt>2026-01-05</Dt></BookgDt><AcctSvcrRef>R-1</AcctSvcrRef>"
+    "<NtryDtls><TxDtls><RltdPties><Dbtr><Nm>Ján  Novák</Nm></Dbtr><DbtrAcct><Id><IBAN>SK12 0900 0000 0000 1111 2222</IBAN></Id></DbtrAcct></RltdPties>"
+    "<RmtInf><Ustrd>Dar na</Ustrd><Ustrd>opravu organa</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>"_s;
+const QString kDebit08 =
+    u"<Ntry><Amt Ccy=\"EUR\">45.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts>"
+    "<BookgDt><DtTm>2026-01-07T10:15:00</DtTm></BookgDt><AcctSvcrRef>R-2</AcctSvcrRef>"
+    "<NtryDtls><TxDtls><RltdPties><Cdtr><Pty><Nm>Elektro s.r.o.</Nm></Pty></Cdtr><CdtrAcct><Id><Othr><Id>123456/0200</Id></Othr></Id></CdtrAcct></RltdPties>"
+    "<RmtInf><Ustrd>Faktúra 7</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>"_s;
+
+TEST(Camt053, ReadsEveryVersionWithSignsPartiesAndClosingBalance)
+{
+    for (const QString &v : {u"02"_s, u"04"_s, u"08"_s}) {
+        SCOPED_TRACE(v.toStdString());
+        const ReadResult r = readCamt053(document(v, kCredit02 + kDebit08));
+        ASSERT_TRUE(r.statement) << r.error.toStdString();
+        const Statement &s = *r.statement;
+        EXPECT_EQ(s.iban, u"SK3112000000198742637541"_s);
+        EXPECT_EQ(s.closingBalance, Money::fromCents(-1250));
+        ASSERT_EQ(s.entries.size(), 2);
+        const StatementEntry &c = s.entries[0], &d = s.entries[1];
+        EXPECT_EQ(c.amount, Money::fromCents(12050));
+        EXPECT_EQ(c.date, QDate(2026, 1, 5));
+        EXPECT_EQ(c.counterpartyName, u"Ján Novák"_s);
+        EXPECT_EQ(c.counterpartyAccount, u"SK1209000000000011112222"_s);
+        EXPECT_EQ(c.remittance, u"Dar na opravu organa"_s);
+        EXPECT_EQ(c.reference, u"R-1"_s);
+        EXPECT_EQ(d.amount, Money::fromCents(-4500));
+        EXPECT_EQ(d.date, QDate(2026, 1, 7));
+        EXPECT_EQ(d.counterpartyName, u"Elektro s.r.o."_s);   // the creditor of a debit
+        EXPECT_EQ(d.counterpartyAccount, u"123456/0200"_s);
+    }
+}
+
+TEST(Camt053, BatchGivesOneMovementPerTransaction)
+{
+    const QString batch =
+        u"<Ntry><Amt Ccy=\"EUR\">30.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><BookgDt><Dt>2026-01-10</Dt></BookgDt><AcctSvcrRef>B-9</AcctSvcrRef>"
+        "<NtryDtls><Btch><NbOfTxs>2</NbOfTxs></Btch>"
+        "<TxDtls><AmtDtls><TxAmt><Amt Ccy=\"EUR\">10.00</Amt></TxAmt></AmtDtls><RltdPties><Dbtr><Nm>A</Nm></Dbtr></RltdPties></TxDtls>"
+        "<TxDtls><Amt Ccy=\"EUR\">20.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><RltdPties><Dbtr><Nm>B</Nm></Dbtr></RltdPties></TxDtls>"
+        "</NtryDtls></Ntry>"_s;
+    const ReadResult r = readCamt053(document(u"02"_s, batch));
+    ASSERT_TRUE(r.statement) << r.error.toStdString();
+    ASSERT_EQ(r.statement->entries.size(), 2);
+    EXPECT_EQ(r.statement->entries[0].amount, Money::fromCents(1000));
+    EXPECT_EQ(r.statement->entries[1].amount, Money::fromCents(2000));
+    EXPECT_EQ(r.statement->entries[0].reference, u"B-9/1"_s);
+    EXPECT_EQ(r.statement->entries[1].reference, u"B-9/2"_s);
+    EXPECT_EQ(r.statement->entries[1].label, u"položka 1/2"_s);
+
+    QString wrongSum = batch;
+    wrongSum.replace(u"20.00"_s, u"25.00"_s);
+    EXPECT_FALSE(readCamt053(document(u"02"_s, wrongSum)).statement);
+}
+
+TEST(Camt053, RefusesBadFilesNamingTheEntry)
+{
+    QString noAmount = kDebit08;
+    noAmount.replace(u"<Amt Ccy=\"EUR\">45.00</Amt>"_s, QString());
+    QString noDate = kDebit08;
+    noDate.replace(u"<BookgDt><DtTm>2026-01-07T10:15:00</DtTm></BookgDt>"_s, QString());
+    QString badAmount = kDebit08;
+    badAmount.replace(u"45.00"_s, u"45,00"_s);
+    const struct { const char *what; QByteArray file; QString message; } cases[] = {
+        {"not xml", "Toto nie je XML", u"nie je platný XML"_s},
+        {"cut short", document(u"02"_s, kCredit02).left(300), u"nie je platný XML"_s},
+        {"another message", QByteArray("<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:pain.001.001.03\"><CstmrCdtTrfInitn/></Document>"),
+         u"nie je bankový výpis vo formáte camt.053 (správa pain.001.001.03)"_s},
+        {"no amount", document(u"02"_s, kCredit02 + noAmount), u"položka 2 (R-2) chýba suma"_s},
+        {"no date", document(u"02"_s, noDate), u"položka 1 (R-2) chýba dátum"_s},
+        {"bad amount", document(u"02"_s, badAmount), u"nie je platná suma"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ReadResult r = readCamt053(c.file);
+        EXPECT_FALSE(r.statement);
+        EXPECT_TRUE(r.error.contains(c.message)) << r.error.toStdString();
+    }
+}
+
+} // namespace
+} // namespace omra::bank
