@@ -53,6 +53,7 @@ void wireMainMenu(const MenuWiring &w)
     wireToolsMenu(w);
     wireAidsMenu(w);
     wireExportMenu(w);
+    wireBankMenu(w);
 }
 
 void runSetupScreen(Session &s, MainWindow &window, journal::gui::JournalScreen &journalScreen, AfterSetup after,

@@ -55,6 +55,7 @@ void wireAccessMenu(const MenuWiring &w);       // denomination lists, passwords
 void wireToolsMenu(const MenuWiring &w);        // Pomôcky: help, news, web pages; the calendar
 void wireAidsMenu(const MenuWiring &w);         // the tax-return and financial statements aids
 void wireExportMenu(const MenuWiring &w);       // the annual statement as a spreadsheet
+void wireBankMenu(const MenuWiring &w);         // the bank statement import of Záznam
 
 // Connects every entry that has its operation.
 void wireMainMenu(const MenuWiring &w);

@@ -101,7 +101,7 @@ TEST_F(Menu, EmptyJournal)
 {
     empty = true;
     EXPECT_FALSE(enabledPads().contains(u"Tlač"_s));
-    EXPECT_EQ(enabledIn(u"Záznam"_s), (QStringList{u"journal.copy"_s, u"journal.correctFree"_s, u"journal.new"_s}));
+    EXPECT_EQ(enabledIn(u"Záznam"_s), (QStringList{u"journal.bankImport"_s, u"journal.copy"_s, u"journal.correctFree"_s, u"journal.new"_s}));
 }
 
 TEST_F(Menu, WhileALineIsEditedOnlyEditExportAndToolsOpen)

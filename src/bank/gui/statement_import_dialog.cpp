@@ -1,0 +1,196 @@
+#include "bank/gui/statement_import_dialog.h"
+
+#include "journal/code_lists.h"
+#include "session/session.h"
+#include "store/open_year.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::bank::gui {
+
+namespace {
+
+void tell(Session &s, ui::Icon icon, const QString &text)
+{
+    s.ui->message({icon, u"Import bankového výpisu"_s, text, ui::Buttons::Ok, 1});
+}
+
+QString balanceText(const Statement &st, const ImportOutcome &r, const QString &account)
+{
+    QString t = u"Zostatok účtu %1 po importe: %2"_s.arg(account, r.balanceAfter.toString());
+    if (r.difference) {
+        t += *r.difference == Money()
+            ? u"\nZostatok súhlasí so zostatkom výpisu."_s
+            : u"\nZostatok výpisu je %1, rozdiel: %2"_s.arg(st.closingBalance->toString(), r.difference->toString());
+    }
+    return t;
+}
+
+} // namespace
+
+StatementImportDialog::StatementImportDialog(Session &s, const Statement &statement, ImportPlan plan, QWidget *parent)
+    : QDialog(parent), m_s(s), m_statement(statement), m_plan(std::move(plan))
+{
+    setWindowTitle(u"Import bankového výpisu"_s);
+    auto *layout = new QVBoxLayout(this);
+    const int reg = s.year->registerRow(m_plan.account);
+    const QString name = reg >= 0 ? s.year->ucpok().text(reg, u"nazov"_s) : QString();
+    auto *head = new QLabel(u"Účet %1 %2   (%3)"_s.arg(m_plan.account, name, statement.iban), this);
+    head->setObjectName(u"account"_s);
+    layout->addWidget(head);
+
+    m_table = new QTableWidget(0, ColumnCount, this);
+    m_table->setHorizontalHeaderLabels({u""_s, u"Dátum"_s, u"Suma"_s, u"Od koho / komu"_s, u"Účet protistrany"_s,
+                                        u"Správa pre príjemcu"_s, u"Referencia"_s, u"Kód"_s, u"Poznámka"_s});
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->setVisible(false);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(m_table, 1);
+    fill();
+    connect(m_table, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
+        if (col == Code)
+            chooseCode(row);
+    });
+    connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (item->column() == Tick && item->row() < m_plan.lines.size()) {
+            m_plan.lines[item->row()].ticked = item->checkState() == Qt::Checked;
+            updateSummary();
+        }
+    });
+
+    auto *hint = new QLabel(u"Dvojklik na kód otvorí zoznam kódov. Odškrtnuté položky sa neimportujú."_s, this);
+    layout->addWidget(hint);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(u"summary"_s);
+    layout->addWidget(m_summary);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(u"Importovať"_s, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(u"import"_s);
+    buttons->addButton(u"Zrušiť"_s, QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    updateSummary();
+    resize(780, 520);
+}
+
+void StatementImportDialog::fill()
+{
+    const QSignalBlocker block(m_table);
+    m_table->setRowCount(int(m_plan.lines.size()));
+    for (int r = 0; r < m_plan.lines.size(); ++r) {
+        const ImportLine &l = m_plan.lines[r];
+        auto *tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        tick->setCheckState(l.ticked ? Qt::Checked : Qt::Unchecked);
+        m_table->setItem(r, Tick, tick);
+        auto cell = [&](int col, const QString &text, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
+            auto *it = new QTableWidgetItem(text);
+            it->setTextAlignment(a);
+            m_table->setItem(r, col, it);
+        };
+        cell(Date, l.entry.date.toString(u"dd.MM.yyyy"_s));
+        cell(Amount, l.entry.amount.toString(), Qt::AlignRight | Qt::AlignVCenter);
+        cell(Partner, l.entry.counterpartyName);
+        cell(PartnerAccount, l.entry.counterpartyAccount);
+        cell(Remittance, l.entry.remittance);
+        cell(Reference, l.entry.reference);
+        cell(Code, l.code);
+        cell(Note, l.note);
+        if (!l.code.isEmpty())
+            m_table->item(r, Code)->setToolTip(journal::movementName(*m_s.year, l.code));
+    }
+    m_table->resizeColumnsToContents();
+    for (int c : {Partner, Remittance})
+        m_table->setColumnWidth(c, std::min(m_table->columnWidth(c), 180));
+    m_table->setColumnWidth(Code, std::max(m_table->columnWidth(Code), m_table->fontMetrics().horizontalAdvance(u"99999"_s)));
+}
+
+void StatementImportDialog::chooseCode(int row)
+{
+    if (row < 0 || row >= m_plan.lines.size())
+        return;
+    ImportLine &l = m_plan.lines[row];
+    const journal::CodeList which = l.entry.amount < Money() ? journal::CodeList::Payment : journal::CodeList::Receipt;
+    if (const std::optional<QString> code = journal::chooseCode(*m_s.ui, *m_s.year, which, l.code)) {
+        l.code = *code;
+        m_table->item(row, Code)->setText(l.code);
+        m_table->item(row, Code)->setToolTip(journal::movementName(*m_s.year, l.code));
+    }
+}
+
+void StatementImportDialog::updateSummary()
+{
+    int n = 0;
+    Money sum;
+    for (const ImportLine &l : m_plan.lines)
+        if (l.ticked) {
+            ++n;
+            sum += l.entry.amount;
+        }
+    QString t = u"Položiek na import: %1, spolu %2"_s.arg(n).arg(sum.toString());
+    if (m_statement.closingBalance)
+        t += u"    Konečný zostatok výpisu: %1"_s.arg(m_statement.closingBalance->toString());
+    m_summary->setText(t);
+}
+
+int runStatementImport(Session &s, QWidget *parent)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, u"Import bankového výpisu"_s, {},
+                                                      u"Bankový výpis camt.053 (*.xml *.XML);;Všetky súbory (*)"_s);
+    if (path.isEmpty())
+        return -1;
+    const ReadResult read = readStatementFile(path);
+    if (!read.statement) {
+        tell(s, ui::Icon::Stop, read.error + u"\nNič sa neimportuje."_s);
+        return -1;
+    }
+    const Statement &st = *read.statement;
+    QString account = accountByIban(*s.year, st.iban);
+    if (account.isEmpty()) {
+        const QStringList accounts = bankAccounts(*s.year);
+        if (accounts.isEmpty()) {
+            tell(s, ui::Icon::Stop, u"Otvorený rok nemá žiadny bankový účet (System - Pokladne a účty)."_s);
+            return -1;
+        }
+        ui::PickList list;
+        list.title = u"Výpis z účtu %1 - ku ktorému účtu patrí?"_s.arg(st.iban.isEmpty() ? u"?"_s : st.iban);
+        list.headers = {u"Účet"_s, u"Názov"_s, u"Číslo účtu / IBAN"_s};
+        for (const QString &a : accounts) {
+            const int r = s.year->registerRow(a);
+            list.rows.append({a, s.year->ucpok().text(r, u"nazov"_s), s.year->ucpok().text(r, u"cislouctu"_s)});
+        }
+        const std::optional<int> chosen = s.ui->pick(list);
+        if (!chosen)
+            return -1;
+        account = accounts[*chosen];
+    }
+    ImportPlan plan = planImport(*s.year, account, st);
+    if (!plan.error.isEmpty()) {
+        tell(s, ui::Icon::Stop, plan.error);
+        return -1;
+    }
+    StatementImportDialog dialog(s, st, std::move(plan), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return -1;
+    const ImportOutcome r = applyImport(*s.year, dialog.plan(), st);
+    if (!r.error.isEmpty()) {
+        tell(s, ui::Icon::Stop, r.error);
+        return -1;
+    }
+    tell(s, r.difference && *r.difference != Money() ? ui::Icon::Exclamation : ui::Icon::Information,
+         u"Importované riadky: %1\n"_s.arg(r.appended) + balanceText(st, r, account));
+    return r.firstRecord;
+}
+
+} // namespace omra::bank::gui

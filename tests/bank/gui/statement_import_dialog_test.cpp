@@ -1,0 +1,57 @@
+// The import screen: unticking leaves an entry out, a code chosen from the list of the entry's
+// side is the one imported.
+#include "bank/gui/statement_import_dialog.h"
+
+#include "journal/code_lists.h"
+#include "support/journal_builder.h"
+
+#include <QLabel>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::bank::gui {
+namespace {
+
+TEST(StatementImportDialog, TicksAndChosenCodesMakeThePlan)
+{
+    testing::YearSession y;
+    y.addRegister(u"B1", 0);
+    Statement st;
+    st.closingBalance = Money::fromCents(500);
+    for (auto [cents, ref] : {std::pair{1500, u"R1"}, std::pair{-1000, u"R2"}}) {
+        StatementEntry e;
+        e.label = QString::fromUtf16(ref);
+        e.date = QDate(2026, 3, 2);
+        e.amount = Money::fromCents(cents);
+        e.reference = e.label;
+        e.counterpartyName = u"Ján Novák"_s;
+        e.remittance = u"Dar"_s;
+        st.entries.append(e);
+    }
+    StatementImportDialog d(y.s, st, planImport(*y.s.year, u"B1"_s, st));
+    QTableWidget *t = d.table();
+    ASSERT_EQ(t->rowCount(), 2);
+    EXPECT_EQ(t->item(1, StatementImportDialog::Amount)->text(), Money::fromCents(-1000).toString());
+
+    // The payment's list holds payment codes only; the first one is chosen.
+    const ui::PickList payments = journal::codeList(*y.s.year, journal::CodeList::Payment);
+    ASSERT_FALSE(payments.rows.isEmpty());
+    y.ui.answerPick(0);
+    d.chooseCode(1);
+    EXPECT_EQ(d.plan().lines[1].code, payments.rows[0][0].trimmed());
+    EXPECT_EQ(t->item(1, StatementImportDialog::Code)->text(), d.plan().lines[1].code);
+
+    t->item(0, StatementImportDialog::Tick)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(d.plan().lines[0].ticked);
+    EXPECT_TRUE(d.findChild<QLabel *>(u"summary"_s)->text().contains(u"na import: 1,"_s));
+
+    const ImportOutcome r = applyImport(*y.s.year, d.plan(), st);
+    ASSERT_TRUE(r.error.isEmpty());
+    EXPECT_EQ(r.appended, 1);
+    EXPECT_EQ(y.journal().text(0, u"stlp"_s), d.plan().lines[1].code);
+}
+
+} // namespace
+} // namespace omra::bank::gui
