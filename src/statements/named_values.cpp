@@ -33,12 +33,19 @@ void NamedValues::setVariant(const QString &name, const QVariant &v)
              || t == QMetaType::fromType<uint>() || t == QMetaType::fromType<qulonglong>())
         setInteger(name, v.toLongLong());
     else if (t == QMetaType::fromType<double>() || t == QMetaType::fromType<float>()) {
-        // The shortest text that reads back as the same number, taken exactly.
-        const QString s = QString::number(v.toDouble(), 'f', Decimal::kMaxScale);
-        const qsizetype point = s.indexOf(u'.');
-        QString digits = s;
-        digits.remove(u'.');
-        setDecimal(name, Decimal::fromUnits(digits.toLongLong(), point < 0 ? 0 : int(s.size() - point - 1)).normalized());
+        // The number written out with as many places as fit (nine for ordinary amounts, fewer for
+        // ten digits and more before the point), taken exactly from that text.
+        for (int places = Decimal::kMaxScale; places >= 0; --places) {
+            QString digits = QString::number(v.toDouble(), 'f', places);
+            digits.remove(u'.');
+            bool ok = false;
+            const qint64 units = digits.toLongLong(&ok);
+            if (ok) {
+                setDecimal(name, Decimal::fromUnits(units, places).normalized());
+                return;
+            }
+        }
+        setText(name, QString());   // not a finite number of any size an amount can have
     } else if (!v.isValid() || v.isNull())
         setText(name, QString());
     else

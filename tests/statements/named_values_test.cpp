@@ -33,11 +33,13 @@ TEST(NamedValues, ReadAcrossNumberKindsAndFromLayoutVariants)
     v.setVariant(u"d"_s, 12.5);
     v.setVariant(u"e"_s, u"text"_s);
     v.setVariant(u"f"_s, 3);
+    v.setVariant(u"g"_s, 12345678901.25);   // more digits than nine places leave room for
     EXPECT_EQ(v.money(u"a"_s), Money::fromCents(13));
     EXPECT_EQ(v.decimal(u"b"_s), Decimal::fromUnits(15, 1));
     EXPECT_EQ(v.money(u"missing"_s), Money());
     EXPECT_EQ(v.text(u"b"_s), QString());   // another kind reads as empty
-    EXPECT_EQ(v.lines(), (QStringList{u"a=0.125"_s, u"b=1.50"_s, u"c=0.07"_s, u"d=12.50"_s, u"e=text"_s, u"f=3"_s}));
+    EXPECT_EQ(v.lines(), (QStringList{u"a=0.125"_s, u"b=1.50"_s, u"c=0.07"_s, u"d=12.50"_s, u"e=text"_s, u"f=3"_s,
+                                      u"g=12345678901.25"_s}));
     const QVariantMap m = v.toVariantMap();
     EXPECT_EQ(m.value(u"b"_s).value<Money>(), Money::fromCents(150));
     EXPECT_DOUBLE_EQ(m.value(u"a"_s).toDouble(), 0.125);
