@@ -12,6 +12,7 @@ CommandTable batchCommands()
     for (Command c : {
              backupCommand(),
              checkCommand(),
+             diaryCommand(),
              dumpCommand(),
              exportCommand(),
              importCommand(),

@@ -31,6 +31,7 @@ int runCommand(const CommandTable &commands, QStringList args, QTextStream &out,
 // The commands, one per file cmd_NAME.cpp (keep the list in alphabetical order).
 Command backupCommand();
 Command checkCommand();
+Command diaryCommand();
 Command dumpCommand();
 Command exportCommand();
 Command importCommand();

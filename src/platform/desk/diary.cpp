@@ -63,4 +63,13 @@ QList<QDate> Diary::daysWithNotes(int year, int month) const
     return out;
 }
 
+QList<QDate> Diary::allDaysWithNotes() const
+{
+    QList<QDate> out;
+    for (const auto &[day, rec] : m_records)
+        if (!m_table->text(rec, u"poznamka"_s).isEmpty())
+            out.append(day);
+    return out;
+}
+
 } // namespace omra::desk

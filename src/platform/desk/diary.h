@@ -27,6 +27,8 @@ public:
     void setNote(const QDate &day, const QString &text);
     // The days of a month that have a note.
     QList<QDate> daysWithNotes(int year, int month) const;
+    // Every day that has a note, in date order.
+    QList<QDate> allDaysWithNotes() const;
 
 private:
     std::unique_ptr<dbf::Table> m_table;

@@ -3,6 +3,7 @@
 #include "platform/desk/calendar_days.h"
 #include "platform/desk/diary.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -113,3 +114,22 @@ TEST(Diary, AKillDuringASaveLosesNoSavedNote)
     }
 }
 
+
+TEST(Diary, TheBatchCommandStoresAndPrintsTheNotes)
+{
+    QTemporaryDir dir;
+    auto run = [&](const QStringList &args) {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral(OMRA_BINARY), QStringList{u"diar"_s} + args);
+        p.waitForFinished(60000);
+        return std::pair{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput())};
+    };
+    EXPECT_EQ(run({u"22.3.2026"_s, u"Banka"_s, u"-"_s, u"výpis"_s}).first, 0);
+    EXPECT_EQ(run({u"1.3.2026"_s, u"Zvonček"_s}).first, 0);
+    EXPECT_EQ(run({}).second, u"01.03.2026  Zvonček\n22.03.2026  Banka - výpis\n"_s);
+    EXPECT_EQ(run({u"22.03.2026"_s}).second, u"22.03.2026  Banka - výpis\n"_s);
+    EXPECT_EQ(run({u"31.2.2026"_s}).first, 2);
+    EXPECT_EQ(run({u"1.3.2026"_s, QString()}).first, 0);
+    EXPECT_EQ(Diary(dir.filePath(u"diar.dbf"_s)).allDaysWithNotes(), QList<QDate>{QDate(2026, 3, 22)});
+}
