@@ -1,13 +1,11 @@
 #include "shell/program_lock.h"
 
+#include "platform/core/system.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -35,18 +33,11 @@ bool ProgramLock::acquire()
 bool ProgramLock::removeIfStale()
 {
     const QString path = m_folder + u'/' + fileName();
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return true;   // gone meanwhile: try again
-    bool stale = false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    return removeUnheldLockFile(path, [&path] {
         const QFileInfo info(path);
         const bool fresh = info.size() == 0 && qAbs(info.lastModified().secsTo(QDateTime::currentDateTime())) < 2;
-        stale = !fresh && ::unlink(name.constData()) == 0;
-    }
-    ::close(fd);
-    return stale;
+        return !fresh;
+    });
 }
 
 QString ProgramLock::failureMessage() const

@@ -2,6 +2,7 @@
 
 #include "platform/core/file_errors.h"
 #include "platform/core/files.h"
+#include "platform/core/system.h"
 #include "platform/dbf/table.h"
 
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <cerrno>
 #include <functional>
 #include <cstdio>
-#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,7 +52,7 @@ void makeFolder(const QString &dir)
     // The reason, from the folder itself: a file in its place, or what mkdir says.
     int e = EEXIST;
     if (!QFileInfo::exists(dir))
-        e = ::mkdir(QFile::encodeName(dir).constData(), 0777) == 0 ? 0 : errno;
+        e = makeDirectory(dir);
     if (e == 0)
         return;
     throw dbf::Error(u"Adresár %1 sa nedá vytvoriť: %2"_s.arg(QDir::toNativeSeparators(dir), systemReason(e)));
@@ -200,7 +200,7 @@ QString setAsideYearFiles(const ProgramFolder &folder, int year, const QDate &to
     for (const QString &f : files) {
         const QString from = data.filePath(f);
         const QString to = resolveCase(dir + u'/' + f);
-        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (renameFile(from, to) != 0) {
             // Another disk: a copy, then the original goes.
             copyOne(from, to);
             if (!QFile::remove(from))

@@ -1,5 +1,6 @@
 #include "shell/gui/main_window.h"
 
+#include "platform/core/system.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -122,9 +122,8 @@ ImmediateExit::ImmediateExit(std::function<void()> beforeExit, std::function<voi
 {
     if (!m_exitNow)
         m_exitNow = [] {
-            std::fflush(nullptr);
             // Everything committed is already on disk; nothing pending is saved or logged.
-            ::_exit(0);
+            exitImmediately(0);
         };
 }
 
