@@ -135,7 +135,19 @@ QVariantMap DenominationList::values() const
     v.insert(u"pn1"_s, asNumber(m_free[0]));
     v.insert(u"pn2"_s, asNumber(m_free[1]));
     v.insert(u"pc"_s, asNumber(total()));
+    v.insert(u"kniha"_s, m_book.has_value());
+    v.insert(u"pokladna"_s, m_book ? m_book->naz : QString());
+    v.insert(u"stav_knihy"_s, asNumber(m_book ? m_book->balance : Money()));
+    v.insert(u"den_knihy"_s, m_book ? m_book->day : QDate());
+    v.insert(u"rozdiel"_s, asNumber(difference().value_or(Money())));
     return v;
+}
+
+std::optional<Money> DenominationList::difference() const
+{
+    if (!m_book)
+        return std::nullopt;
+    return total() - m_book->balance;
 }
 
 } // namespace omra::access

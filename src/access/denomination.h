@@ -4,6 +4,7 @@
 
 #include "platform/core/money.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QMetaType>
@@ -30,6 +31,14 @@ const QList<Denomination> &denominations(DenominationVariant variant);
 // The layout of the printed list: "penleur" (euro) or "penlist" (crowns).
 QString denominationLayoutName(DenominationVariant variant);
 
+// The cash book a count is compared with: a cash register and its balance from the journal.
+struct CashBookCheck
+{
+    QString naz;       // "P1"
+    Money balance;     // up to `day`
+    QDate day;
+};
+
 class DenominationList
 {
 public:
@@ -55,7 +64,15 @@ public:
     std::optional<QString> enterCount(int row, const QString &text);
     std::optional<QString> enterFreeAmount(int i, const QString &text);
 
-    // The named values the layout reads: every count and amount by its name, pn1, pn2 and pc.
+    // The book beside the count; none until a cash register is chosen. The counts and their
+    // amounts do not depend on it.
+    void setBook(std::optional<CashBookCheck> book) { m_book = std::move(book); }
+    const std::optional<CashBookCheck> &book() const { return m_book; }
+    // The counted total less the book balance; none without a book.
+    std::optional<Money> difference() const;
+
+    // The named values the layout reads: every count and amount by its name, pn1, pn2 and pc;
+    // and of the book kniha (true when one is chosen), pokladna, stav_knihy, den_knihy, rozdiel.
     // Counts are whole numbers (qlonglong); amounts are Money.
     QVariantMap values() const;
 
@@ -63,6 +80,7 @@ private:
     DenominationVariant m_variant;
     QList<int64_t> m_counts;
     Money m_free[2];
+    std::optional<CashBookCheck> m_book;
 };
 
 } // namespace omra::access

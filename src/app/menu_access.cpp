@@ -2,6 +2,8 @@
 #include "app/menu_actions.h"
 #include "app/run_services.h"
 
+#include "access/cash_book.h"
+#include "session/session.h"
 #include "access/gui/denomination_dialog.h"
 #include "access/passwords.h"
 #include "access/print/denomination_printout.h"
@@ -20,9 +22,15 @@ void wireAccessMenu(const MenuWiring &w)
     // The sheets live for the run, so the counts are there at the next opening.
     auto sheet = [&s, &window, &printer = *services.printer](access::DenominationList &list) {
         return [&s, &window, &printer, &list] {
+            access::gui::CashBookSource book;
+            if (s.year) {
+                book.registers = access::cashRegisters(*s.year);
+                book.day = s.today();
+                book.balance = [&s, day = book.day](const QString &naz) { return access::cashBookBalance(*s.year, naz, day); };
+            }
             access::gui::runDenominationList(
                 list, [&s, &printer](const access::DenominationList &l) { access::printDenominationList(s, l, printer); },
-                &window);
+                &window, book);
         };
     };
     w.menu.setHandler(u"system.denomination.eur"_s, sheet(*services.euroSheet));

@@ -53,7 +53,7 @@ TEST(DenominationList, NamesEveryValueForTheLayout)
     EXPECT_EQ(v.value(u"p050a"_s).value<Money>(), Money::fromCents(150));
     EXPECT_EQ(v.value(u"pn2"_s).value<Money>(), Money::fromCents(-100));
     EXPECT_EQ(v.value(u"pc"_s).value<Money>(), Money::fromCents(8050));
-    EXPECT_EQ(v.size(), 12 * 2 + 3);
+    EXPECT_EQ(v.size(), 12 * 2 + 3 + 5);   // and the book: kniha, pokladna, stav_knihy, den_knihy, rozdiel
 }
 
 TEST(DenominationList, RefusesBadInputWithoutChangingAnything)

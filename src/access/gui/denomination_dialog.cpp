@@ -1,5 +1,6 @@
 #include "access/gui/denomination_dialog.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QGridLayout>
@@ -37,8 +38,8 @@ QLineEdit *amountBox(QWidget *parent, bool readOnly)
 
 DenominationDialog::DenominationDialog(DenominationList &list,
                                        std::function<void(const DenominationList &)> print,
-                                       QWidget *parent)
-    : QDialog(parent), m_list(list), m_printFn(std::move(print))
+                                       QWidget *parent, CashBookSource book)
+    : QDialog(parent), m_list(list), m_printFn(std::move(print)), m_source(std::move(book))
 {
     setWindowTitle(u"Peňažný lístok"_s);
     // No close, minimize or maximize buttons: "Zavri" ends the dialog.
@@ -81,6 +82,35 @@ DenominationDialog::DenominationDialog(DenominationList &list,
     m_total->setFont(bold);
     grid->addWidget(totalLabel, next, 0, 1, 3, Qt::AlignRight);
     grid->addWidget(m_total, next, 3);
+
+    // The count against the book of a cash register.
+    if (!m_source.registers.isEmpty() && m_source.balance) {
+        m_register = new QComboBox(this);
+        m_register->setObjectName(u"pokladna"_s);
+        m_register->addItems(m_source.registers);
+        m_bookLabel = new QLabel(this);
+        m_bookBalance = amountBox(this, true);
+        m_bookBalance->setObjectName(u"stav_knihy"_s);
+        m_difference = amountBox(this, true);
+        m_difference->setObjectName(u"rozdiel"_s);
+        m_difference->setFont(bold);
+        auto *rozdiel = new QLabel(u"Rozdiel:"_s, this);
+        rozdiel->setFont(bold);
+        grid->addWidget(new QLabel(u"Pokladňa:"_s, this), ++next, 0, 1, 3, Qt::AlignRight);
+        grid->addWidget(m_register, next, 3);
+        grid->addWidget(m_bookLabel, ++next, 0, 1, 3, Qt::AlignRight);
+        grid->addWidget(m_bookBalance, next, 3);
+        grid->addWidget(rozdiel, ++next, 0, 1, 3, Qt::AlignRight);
+        grid->addWidget(m_difference, next, 3);
+        const QString chosen = m_list.book() && m_source.registers.contains(m_list.book()->naz) ? m_list.book()->naz
+                                                                                                : m_source.registers.first();
+        m_register->setCurrentText(chosen);
+        chooseRegister(chosen);
+        connect(m_register, &QComboBox::currentTextChanged, this, [this](const QString &naz) {
+            chooseRegister(naz);
+            refresh();
+        });
+    }
 
     m_insert = new QPushButton(u"Vlož"_s, this);
     m_reset = new QPushButton(u"Vynuluj"_s, this);
@@ -163,6 +193,16 @@ void DenominationDialog::freeLeft(int i)
     refresh();
 }
 
+void DenominationDialog::chooseRegister(const QString &naz)
+{
+    if (!m_register)
+        return;
+    if (m_register->currentText() != naz)
+        m_register->setCurrentText(naz);   // refreshes through the signal
+    m_list.setBook(CashBookCheck{naz, m_source.balance(naz), m_source.day});
+    refresh();
+}
+
 void DenominationDialog::refresh()
 {
     for (int row = 0; row < m_counts.size(); ++row) {
@@ -173,13 +213,27 @@ void DenominationDialog::refresh()
     for (int i = 0; i < 2; ++i)
         m_free[i]->setText(m_list.freeAmount(i).toString());
     m_total->setText(m_list.total().toString());
+    if (m_register && m_list.book()) {
+        m_bookLabel->setText(u"Stav podľa denníka k %1:"_s.arg(m_list.book()->day.toString(u"dd.MM.yyyy"_s)));
+        m_bookBalance->setText(m_list.book()->balance.toString());
+        const Money diff = m_list.difference().value_or(Money());
+        m_difference->setText(diff.toString());
+        // A difference stands out; an agreeing count looks like the other amounts.
+        QPalette p = m_total->palette();
+        if (diff != Money()) {
+            p.setColor(QPalette::Base, QColor(255, 224, 160));
+            p.setColor(QPalette::Text, QColor(170, 0, 0));
+        }
+        m_difference->setPalette(p);
+        m_difference->setProperty("highlighted", diff != Money());
+    }
 }
 
 void runDenominationList(DenominationList &list,
                          const std::function<void(const DenominationList &)> &print,
-                         QWidget *parent)
+                         QWidget *parent, const CashBookSource &book)
 {
-    DenominationDialog d(list, print, parent);
+    DenominationDialog d(list, print, parent, book);
     d.exec();
 }
 

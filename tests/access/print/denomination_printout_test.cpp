@@ -34,3 +34,33 @@ TEST(DenominationList, PrintsBothVariants)
             report::writePng(doc, 0, dir + u'/' + name + u".png"_s, 100);
     }
 }
+
+TEST(DenominationList, PrintsTheBookAndTheDifferenceOnlyWhenARegisterIsChosen)
+{
+    for (DenominationVariant variant : {DenominationVariant::Euro, DenominationVariant::Crown}) {
+        const QString name = denominationLayoutName(variant);
+        for (const QString &dir : {u"/data/layouts/"_s, u"/data/tlac0/"_s}) {
+            const QString file = QStringLiteral(OMRA_SOURCE_DIR) + dir + name + (dir.contains(u"tlac0"_s) ? u"_"_s : QString()) + u".xml"_s;
+            DenominationList l(variant);
+            l.setFreeAmount(0, Money::fromCents(10000));
+            auto texts = [&] {
+                const report::Document doc = runDenominationLayout(file, l, nullptr, QDate(2026, 3, 1), QString());
+                EXPECT_TRUE(doc.messages.isEmpty()) << doc.messages.join(u'\n').toStdString();
+                QStringList out;
+                for (const report::DrawItem &item : doc.pages.at(0).items)
+                    out << item.text;
+                if (const QString png = qEnvironmentVariable("OMRA_PNG_DIR"); !png.isEmpty() && l.book())
+                    report::writePng(doc, 0, png + u'/' + name + u"-kniha.png"_s, 100);
+                return out;
+            };
+            EXPECT_FALSE(texts().contains(u"Rozdiel:"_s)) << file.toStdString();
+            l.setBook(CashBookCheck{u"P1"_s, Money::fromCents(12550), QDate(2026, 2, 28)});
+            const QStringList shown = texts();
+            const QString unit = variant == DenominationVariant::Euro ? u" €"_s : u" Sk"_s;
+            EXPECT_TRUE(shown.contains(u"Rozdiel:"_s)) << file.toStdString();
+            EXPECT_TRUE(shown.contains(u"Stav podľa denníka, pokladňa P1, k 28.02.2026:"_s)) << file.toStdString();
+            EXPECT_TRUE(shown.contains(u"125,50"_s + unit)) << file.toStdString();
+            EXPECT_TRUE(shown.contains(u"-25,50"_s + unit)) << file.toStdString();
+        }
+    }
+}
