@@ -3,6 +3,7 @@
 #include "statements/annual_statement_year.h"
 #include "statements/computations.h"
 #include "statements/aid_computations.h"
+#include "totals/collections.h"
 
 namespace omra::app {
 
@@ -12,6 +13,7 @@ void installComputations(statements::ComputationRegistry &registry)
     statements::addTaxComputations(registry);
     statements::addFinancialStatementsComputation(registry);
     statements::addAnnualComputations(registry);
+    totals::addCollectionComputations(registry);
 }
 
 } // namespace omra::app

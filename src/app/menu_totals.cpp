@@ -1,11 +1,15 @@
 // The entries of the running totals and the balances.
 #include "app/menu_actions.h"
+#include "app/run_services.h"
 
 #include "journal/gui/journal_screen.h"
 #include "shell/gui/main_window.h"
+#include "session/session.h"
 #include "shell/gui/menu_bar.h"
 #include "totals/gui/balances_screen.h"
 #include "totals/gui/totals_screen.h"
+#include "totals/gui/collections_screen.h"
+#include "totals/print/collections_printout.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +27,12 @@ void wireTotalsMenu(const MenuWiring &w)
         screen.discardEditingSummary();
         show();
     });
+    w.menu.setHandler(u"overview.collections"_s,
+                      w.overJournal([&s, &window, &services = w.services] {
+                          totals::gui::showCollections(
+                              totals::collectionBalances(*s.year),
+                              [&s, &services] { totals::printCollections(s, services.printouts, *services.printer); }, &window);
+                      }));
 }
 
 } // namespace omra::app

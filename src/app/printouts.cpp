@@ -7,6 +7,7 @@
 #include "statements/print/annual_printout.h"
 #include "print/voucher/printout.h"
 #include "statements/print/aid_printouts.h"
+#include "totals/print/collections_printout.h"
 
 #include <QDate>
 
@@ -42,6 +43,7 @@ void installPrintouts(report::PrintoutRegistry &registry)
     print::addListingPrintouts(registry);
     statements::addAidPrintouts(registry);
     statements::addAnnualStatementPrintout(registry);
+    totals::addCollectionPrintouts(registry);
 }
 
 } // namespace omra::app

@@ -1,6 +1,7 @@
 #include "bank/bank_import.h"
 
 #include "journal/line_rules.h"
+#include "journal/register_list.h"
 #include "platform/dbf/table.h"
 #include "store/open_year.h"
 
@@ -84,13 +85,7 @@ QString referenceTablePath(const store::ProgramFolder &folder, int year)
 
 QStringList bankAccounts(const store::OpenYear &year)
 {
-    QStringList out;
-    const dbf::Table &u = year.ucpok();
-    for (int r = 0; r < u.recordCount(); ++r)
-        if (!u.isDeleted(r) && journal::moneyPairOf(u.text(r, u"naz"_s)) == journal::MoneyPair::Bank)
-            out.append(u.text(r, u"naz"_s));
-    out.sort();
-    return out;
+    return journal::registersOfKind(year.ucpok(), journal::MoneyPair::Bank);
 }
 
 QString accountByIban(const store::OpenYear &year, const QString &iban)

@@ -25,4 +25,14 @@ std::optional<QString> chooseRegister(ui::UiPort &ui, const dbf::Table &ucpok)
     return list.rows[*chosen][0];
 }
 
+QStringList registersOfKind(const dbf::Table &ucpok, MoneyPair kind)
+{
+    QStringList out;
+    for (int r = 0; r < ucpok.recordCount(); ++r)
+        if (!ucpok.isDeleted(r) && moneyPairOf(ucpok.text(r, u"naz"_s)) == kind)
+            out.append(ucpok.text(r, u"naz"_s));
+    out.sort();
+    return out;
+}
+
 } // namespace omra::journal

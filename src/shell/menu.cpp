@@ -155,6 +155,8 @@ QList<MenuItem> overviewPad()
               u"Urobí kontrolu a súčty od prvého po aktuálny záznam"_s, qq),
         entry(u"Aktuálne zostatky"_s, u"overview.balances"_s, u"F8"_s,
               u"Zobrazí aktuálne zostatky v pokladniach a účtoch"_s, qq),
+        entry(u"Zbierky - prehľad odoslania"_s, u"overview.collections"_s, {},
+              u"Zobrazí, koľko z každej zbierky treba ešte odoslať"_s),
     };
 }
 

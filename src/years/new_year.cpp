@@ -7,6 +7,7 @@
 #include "store/backup.h"
 #include "store/year_catalogue.h"
 #include "store/year_tables.h"
+#include "totals/collections.h"
 #include "totals/totals.h"
 
 #include <QFileInfo>
@@ -49,10 +50,15 @@ CarriedLoans closingLoans(Session &s)
     return {st.rg[0].d, st.rg[1].d, st.rg[2].d};
 }
 
-// Before the year is carried over: the place for a warning about the open year's collections
-// that are still to be sent on. Returns false when the user chose to stop.
-bool readyToCarryOver(Session &)
+// Before the year is carried over: the open year's collections that still have money to send
+// on are named; the creation goes on after the user's OK.
+bool readyToCarryOver(Session &s)
 {
+    const QStringList open = totals::openCollectionLines(*s.year);
+    if (!open.isEmpty())
+        s.ui->warn(u"Zbierky"_s, u"V roku %1 zostali zbierky, ktoré treba ešte odoslať:\n%2\n\nPo potvrdení sa nový rok vytvorí."_s
+                                     .arg(s.year->year())
+                                     .arg(open.join(u'\n')));
     return true;
 }
 

@@ -204,3 +204,29 @@ TEST(NewYear, LeftoverTablesOfTheNewYearAreSetAsideFirst)
     EXPECT_TRUE(fx.exists(u"zaloha/20260322-r1/ucpok2026.dbf"_s));
     EXPECT_TRUE(boxes(fx.ui).value(0).startsWith(u"Bola vytvorená databáza roka 2026\n\nSúbory roka 2026"_s));
 }
+
+TEST(NewYear, WayANamesTheCollectionsStillToSendOnAndGoesOnAfterOk)
+{
+    YearToCarry fx;
+    Table &codes = fx.session.year->nast();
+    const int c = codes.appendBlank();
+    codes.setText(c, u"kod"_s, u"1477"_s);
+    codes.setText(c, u"stl"_s, u"14"_s);
+    codes.setText(c, u"typ"_s, u"P"_s);
+    codes.setText(c, u"nazov"_s, u"Zbierka na seminár"_s);
+    codes.commit(c);
+    Table &j = fx.session.year->omra();
+    const int r = j.appendBlank();
+    j.setDate(r, u"datum"_s, QDate(2025, 11, 2));
+    j.setText(r, u"ucet"_s, u"P"_s);
+    j.setText(r, u"stlp"_s, u"1477"_s);
+    j.setMoney(r, u"pokl_p"_s, eur(40));
+    j.setMoney(r, u"p14"_s, eur(40));
+    j.commit(r);
+
+    ASSERT_EQ(fx.create(NewYearWay::CarryOver, u"2026"_s), NewYearResult::Created);
+    const QStringList shown = boxes(fx.ui);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.front().contains(u"1477 Zbierka na seminár: 40,00"_s)) << shown.front().toStdString();
+    EXPECT_EQ(fx.session.year->year(), 2026);
+}

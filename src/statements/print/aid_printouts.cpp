@@ -5,6 +5,7 @@
 #include "platform/report/printouts.h"
 #include "platform/ui/scripted_ui.h"
 #include "print/printing.h"
+#include "print/year_for_print.h"
 #include "session/session.h"
 #include "session/year_opening.h"
 #include "settings/identification_values.h"
@@ -49,64 +50,8 @@ QStringList worksheetLayouts()
     return names;
 }
 
-// The year open for the build: the session's, or year --year opened in a session of its own.
-struct YearForPrint
-{
-    Session *session = nullptr;
-    std::unique_ptr<ui::ScriptedUi> ui;
-    std::unique_ptr<Session> own;
-    QString error;
-};
-
-YearForPrint yearFor(const report::PrintRequest &req)
-{
-    YearForPrint y;
-    if (Session *const *s = std::any_cast<Session *>(&req.context); s && *s && (*s)->year) {
-        y.session = *s;
-        return y;
-    }
-    const QString text = req.options.value(u"year"_s).toString().trimmed();
-    bool ok = false;
-    const int year = text.toInt(&ok);
-    if (text.isEmpty()) {
-        y.error = u"Chýba voľba --year (rok, napríklad --year 2025)."_s;
-        return y;
-    }
-    if (!ok || year < 1000 || year > 9999) {
-        y.error = u"Voľba --year: „%1“ nie je rok (napríklad 2025)."_s.arg(text);
-        return y;
-    }
-    y.ui = std::make_unique<ui::ScriptedUi>(true);
-    y.own = std::make_unique<Session>(req.programDir, *y.ui);
-    if (!y.own->folder.yearExists(year)) {
-        y.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(year).arg(y.own->folder.journalPath(year));
-        return y;
-    }
-    if (req.options.contains(u"today"_s)) {
-        const std::optional<QDate> d = parseDate(req.options.value(u"today"_s).toString());
-        if (!d || d->isNull()) {
-            y.error = u"Voľba --today: „%1“ nie je dátum (dd.mm.rrrr)."_s.arg(req.options.value(u"today"_s).toString());
-            return y;
-        }
-        const QDate day = *d;
-        y.own->clock = [day] { return day; };
-    }
-    try {
-        if (year == store::ProgramFolder::kSampleYear)
-            openSampleYear(*y.own);
-        else
-            openYear(*y.own, year);
-    } catch (const dbf::Error &e) {
-        y.error = e.message();
-        return y;
-    }
-    if (!y.own->year || y.own->year->year() != year) {
-        y.error = u"Rok %1 sa nepodarilo otvoriť."_s.arg(year);
-        return y;
-    }
-    y.session = y.own.get();
-    return y;
-}
+using print::YearForPrint;
+using print::yearFor;
 
 report::PrintJob aidJob(const report::PrintRequest &req, const QString &layout)
 {

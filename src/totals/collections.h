@@ -1,0 +1,45 @@
+// What the open year's collections still have to send on: per collection (the 14xx code of the
+// money collected and the 37xx code with the same last two digits for the money sent on) the
+// amounts collected and sent, the rest, and the days of the last collection and the last sending.
+#pragma once
+
+#include "platform/core/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace omra::store { class OpenYear; }
+namespace omra::statements { class NamedValues; class ComputationRegistry; }
+
+namespace omra::totals {
+
+struct CollectionBalance
+{
+    QString receivedCode;   // "1410"; empty when the year has only the sending code
+    QString sentCode;       // "3710"; empty when the year has only the collecting code
+    QString name;           // the collecting code's name, else the sending code's
+    Money collected;        // column 14 of the lines with the collecting code
+    Money sent;             // column 37 of the lines with the sending code
+    QDate lastCollected, lastSent;
+    Money toSend() const { return collected - sent; }
+    bool open() const { return toSend() > Money(); }
+};
+
+// The collections of the code table, those with money left to send first, each part in code
+// order. Collections with no movement in the year are listed too.
+QList<CollectionBalance> collectionBalances(const store::OpenYear &year);
+
+// The collections with money left to send, for the warning of a new year: one line each,
+// "1410 Zbierka na misie: 120,00".
+QStringList openCollectionLines(const store::OpenYear &year);
+
+// The figures as named values: zb_pocet (collections), zb_zostava (those with money left),
+// zb_spolu (the total left) and per collection NN (the codes' last two digits) zbNN_nazov,
+// zbNN_prijate, zbNN_odoslane, zbNN_zostava, zbNN_posl_prijem, zbNN_posl_odoslanie.
+statements::NamedValues collectionValues(const QList<CollectionBalance> &list);
+
+// Registers "zbierky" for "omra values".
+void addCollectionComputations(statements::ComputationRegistry &registry);
+
+} // namespace omra::totals

@@ -1,0 +1,18 @@
+// The printout "Zbierky - prehľad odoslania" (layout zbodosl): one row per collection of the
+// open year with what it collected, sent on and still has to send; those with money left first
+// and marked.
+#pragma once
+
+namespace omra { struct Session; }
+namespace omra::report { class PrintoutRegistry; class PrinterPort; }
+
+namespace omra::totals {
+
+// Registers "zbodosl". With a session as context it prints its open year; "omra print zbodosl
+// --year Y" opens the year itself.
+void addCollectionPrintouts(report::PrintoutRegistry &registry);
+
+// The menu's print: the session's print mode, messages to its UI.
+void printCollections(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer);
+
+} // namespace omra::totals
