@@ -1,5 +1,8 @@
 // The customizable printouts.
 #include "print/form_customization.h"
+#include "platform/core/file_errors.h"
+
+#include <cerrno>
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +65,7 @@ QString restoreStandardForm(const QString &programDir, const CustomizableForm &f
     if (!f.exists() || f.remove())
         return {};
     return u"Upravený formulár „%1“ (%2) nemožno odstrániť: %3"_s
-        .arg(form.label, QDir(programDir).relativeFilePath(copy), f.errorString());
+        .arg(form.label, QDir(programDir).relativeFilePath(copy), fileDeviceReason(f, errno));
 }
 
 QString restoreAdvice(const QString &programDir, const QString &layoutName, const QString &copyPath)

@@ -1,5 +1,8 @@
 // Layout files of the program folder and the user's copies.
 #include "print/layout_files.h"
+#include "platform/core/file_errors.h"
+
+#include <cerrno>
 
 #include "platform/core/files.h"
 #include "platform/core/shipped_files.h"
@@ -54,7 +57,7 @@ CopyResult prepareCustomCopy(const QString &programDir, const QString &copyName)
         return {{}, u"Priečinok %1 nemožno vytvoriť, kópiu zostavy %2 nemožno uložiť."_s.arg(dir, copyName)};
     QFile in(factory);
     if (!in.open(QIODevice::ReadOnly))
-        return {{}, u"Predlohu zostavy %1 nemožno čítať: %2"_s.arg(factory, in.errorString())};
+        return {{}, u"Predlohu zostavy %1 nemožno čítať: %2"_s.arg(factory, fileDeviceReason(in, errno))};
     const QString err = writeFileAtomically(copy, in.readAll());
     if (!err.isEmpty())
         return {{}, err};

@@ -204,6 +204,15 @@ TEST(PrintCommand, WritesPdfOfARegisteredPrintoutOrReportsWhy)
     EXPECT_EQ(proc.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardError()).contains(u"Neznáma zostava: neexistuje"_s));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"n.pdf"_s)));
+
+    // A file that cannot be written is told with its reason in Slovak, not in the system's English.
+    const QString nowhere = dir.filePath(u"chyba/u.pdf"_s);
+    proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, u"ukazka"_s, u"--pdf"_s, nowhere});
+    ASSERT_TRUE(proc.waitForFinished(60000));
+    EXPECT_NE(proc.exitCode(), 0);
+    const QString err = QString::fromUtf8(proc.readAllStandardError());
+    EXPECT_TRUE(err.contains(u"Súbor %1 nemožno zapísať: súbor alebo priečinok neexistuje"_s.arg(nowhere))) << err.toStdString();
+    EXPECT_FALSE(err.contains(u"No such file"_s));
 }
 
 TEST(PrintLayouts, MessagesComeBeforeThePagesAndABrokenCopySaysHowToGoBack)

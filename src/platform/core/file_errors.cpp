@@ -1,6 +1,7 @@
 #include "platform/core/file_errors.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -72,6 +73,21 @@ QString userFileName(const QString &path)
 QString fileFailure(const QString &path, const QString &what, int errnum)
 {
     return u"Súbor %1 %2: %3"_s.arg(QDir::toNativeSeparators(userFileName(path)), what, systemReason(errnum));
+}
+
+QString fileDeviceReason(const QFileDevice &file, int errnum)
+{
+    if (errnum != 0)
+        return systemReason(errnum);
+    switch (file.error()) {
+    case QFileDevice::NoError: return systemReason(0);
+    case QFileDevice::ReadError: return u"súbor sa nedá prečítať"_s;
+    case QFileDevice::WriteError: return u"do súboru sa nedá zapisovať"_s;
+    case QFileDevice::ResourceError: return u"na disku nie je dosť voľného miesta alebo chýba iný prostriedok systému"_s;
+    case QFileDevice::PermissionsError: return systemReason(EACCES);
+    case QFileDevice::OpenError: return u"súbor sa nedá otvoriť"_s;
+    default: return u"chyba pri práci so súborom"_s;
+    }
 }
 
 } // namespace omra

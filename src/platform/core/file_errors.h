@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace omra {
 
 // The reason behind an error number of the operating system (errno), in Slovak; never the
@@ -18,5 +20,9 @@ QString userFileName(const QString &path);
 // "Súbor {file} {what}: {reason}", e.g. fileFailure(tmp, u"sa nedá zapísať", ENOSPC), naming the
 // user's file for a temporary one.
 QString fileFailure(const QString &path, const QString &what, int errnum);
+
+// The reason a QFile operation failed, in Slovak: the system's error number where the failed
+// call left one (read it right after the call), else the kind of failure Qt reports.
+QString fileDeviceReason(const QFileDevice &file, int errnum);
 
 } // namespace omra

@@ -1,6 +1,9 @@
 // Reading report layouts from XML (the format is described in layout.h), with a Slovak message
 // naming the file and line of the first mistake.
 #include "platform/report/layout.h"
+#include "platform/core/file_errors.h"
+
+#include <cerrno>
 
 #include <QFile>
 #include <QFileInfo>
@@ -379,7 +382,7 @@ Layout Layout::fromFile(const QString &path)
     if (!f.exists())
         throw LayoutError(u"Zostava %1 neexistuje."_s.arg(path));
     if (!f.open(QIODevice::ReadOnly))
-        throw LayoutError(u"Zostavu %1 nemožno otvoriť: %2"_s.arg(path, f.errorString()));
+        throw LayoutError(u"Zostavu %1 nemožno otvoriť: %2"_s.arg(path, fileDeviceReason(f, errno)));
     return fromXml(f.readAll(), path);
 }
 

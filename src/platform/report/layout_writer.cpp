@@ -1,5 +1,8 @@
 // Writing report layouts as XML, so that a written layout reads back as the same layout.
 #include "platform/report/layout.h"
+#include "platform/core/file_errors.h"
+
+#include <cerrno>
 
 #include <QLocale>
 #include <QSaveFile>
@@ -162,10 +165,10 @@ void Layout::saveFile(const QString &path) const
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
-        throw LayoutError(u"Zostavu %1 nemožno zapísať: %2"_s.arg(path, f.errorString()));
+        throw LayoutError(u"Zostavu %1 nemožno zapísať: %2"_s.arg(path, fileDeviceReason(f, errno)));
     f.write(toXml());
     if (!f.commit())
-        throw LayoutError(u"Zostavu %1 nemožno zapísať: %2"_s.arg(path, f.errorString()));
+        throw LayoutError(u"Zostavu %1 nemožno zapísať: %2"_s.arg(path, fileDeviceReason(f, errno)));
 }
 
 } // namespace omra::report

@@ -1,5 +1,8 @@
 // Writing PDF files.
 #include "platform/report/pdf_writer.h"
+#include "platform/core/file_errors.h"
+
+#include <cerrno>
 
 #include "platform/report/pdf_font.h"
 
@@ -124,7 +127,7 @@ private:
     std::vector<std::pair<int, QByteArray>> images;
     QHash<QString, std::pair<int, QSize>> imageIds;   // path -> object, pixel size
 
-    QString error() const { return u"Súbor %1 nemožno zapísať: %2"_s.arg(f->fileName(), f->errorString()); }
+    QString error() const { return u"Súbor %1 nemožno zapísať: %2"_s.arg(f->fileName(), fileDeviceReason(*f, errno)); }
 
     void put(const QByteArray &b)
     {
@@ -362,7 +365,7 @@ void PdfFileSink::begin(const Document &frame)
 {
     m_state = std::make_unique<State>(m_path);
     if (!m_state->file.open(QIODevice::WriteOnly)) {
-        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, m_state->file.errorString());
+        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, fileDeviceReason(m_state->file, errno));
         return;
     }
     m_state->writer = std::make_unique<Writer>(m_state->file, frame);
@@ -399,7 +402,7 @@ void PdfFileSink::end(const QStringList &, bool stopped)
         return;
     }
     if (!m_state->file.commit())
-        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, m_state->file.errorString());
+        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, fileDeviceReason(m_state->file, errno));
     m_written = m_error.isEmpty();
 }
 

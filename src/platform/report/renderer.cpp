@@ -1,5 +1,8 @@
 // Drawing pages of a Document.
 #include "platform/report/renderer.h"
+#include "platform/core/file_errors.h"
+
+#include <cerrno>
 
 #include "platform/report/pdf_writer.h"
 
@@ -119,7 +122,7 @@ static QString writePdfWithQt(const Document &doc, const QString &path)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, file.errorString());
+        return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, fileDeviceReason(file, errno));
     {
         QPdfWriter pdf(&file);
         pdf.setTitle(doc.title);
@@ -141,7 +144,7 @@ static QString writePdfWithQt(const Document &doc, const QString &path)
         p.end();
     }
     if (!file.commit())
-        return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, file.errorString());
+        return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, fileDeviceReason(file, errno));
     return {};
 }
 
