@@ -1,4 +1,7 @@
 #include "access/installation.h"
+#include "platform/core/file_errors.h"
+
+#include <cerrno>
 
 #include "platform/dbf/table.h"
 #include "store/program_folder.h"
@@ -19,7 +22,7 @@ QByteArray checkValueKey(const store::ProgramFolder &folder)
     QFile in(path);
     if (in.exists()) {
         if (!in.open(QIODevice::ReadOnly))
-            throw dbf::Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(QDir::toNativeSeparators(path), in.errorString()));
+            throw dbf::Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(QDir::toNativeSeparators(path), fileDeviceReason(in, errno)));
         const QByteArray key = QByteArray::fromHex(in.readAll().trimmed());
         if (key.size() == kBytes)
             return key;
@@ -32,7 +35,7 @@ QByteArray checkValueKey(const store::ProgramFolder &folder)
     randombytes_buf(key.data(), size_t(key.size()));
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(key.toHex() + '\n') < 0 || !out.commit())
-        throw dbf::Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(QDir::toNativeSeparators(path), out.errorString()));
+        throw dbf::Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(QDir::toNativeSeparators(path), fileDeviceReason(out, errno)));
     return key;
 }
 

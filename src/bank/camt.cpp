@@ -1,4 +1,7 @@
 #include "bank/camt.h"
+#include "platform/core/file_errors.h"
+
+#include <cerrno>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -291,7 +294,7 @@ ReadResult readStatementFile(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         ReadResult r;
-        r.error = u"Súbor %1 sa nedá otvoriť: %2"_s.arg(path, f.errorString());
+        r.error = u"Súbor %1 sa nedá otvoriť: %2"_s.arg(path, fileDeviceReason(f, errno));
         return r;
     }
     return readCamt053(f.readAll());

@@ -104,6 +104,10 @@ TEST(Camt053, RefusesBadFilesNamingTheEntry)
         EXPECT_FALSE(r.statement);
         EXPECT_TRUE(r.error.contains(c.message)) << r.error.toStdString();
     }
+    // A file that is not there is told with its reason in Slovak.
+    const ReadResult missing = readStatementFile(u"/nikde/vypis.xml"_s);
+    EXPECT_FALSE(missing.statement);
+    EXPECT_EQ(missing.error, u"Súbor /nikde/vypis.xml sa nedá otvoriť: súbor alebo priečinok neexistuje"_s);
 }
 
 } // namespace
