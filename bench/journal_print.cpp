@@ -1,6 +1,7 @@
 // How long the printed money journal of a large year takes: the left-hand and the right-hand
 // pages of a 100 000-line year (5 000 pages each) laid out and written to PDF, through the same
 // printout as "omra print dennik1/dennik2". Reports the pages and the peak memory of the process.
+#include "gui_main.h"
 #include "platform/report/printouts.h"
 #include "platform/report/renderer.h"
 #include "print/listings/listing_print.h"
@@ -95,13 +96,4 @@ BENCHMARK(BM_JournalRightPages)->Arg(100000)->Unit(benchmark::kSecond)->Iteratio
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return omra::bench::runWithGuiApplication(argc, argv); }

@@ -4,6 +4,7 @@
 // time and both files' sizes; "vs_peer" is Omra's time over the peer's (below 1 is faster).
 // The peer needs Debian's python3-reportlab, installed by hand (apt-get install
 // python3-reportlab); without it the counters of the peer are left out.
+#include "gui_main.h"
 #include "platform/report/document_text.h"
 #include "platform/report/engine.h"
 #include "platform/report/renderer.h"
@@ -113,13 +114,4 @@ BENCHMARK(BM_PdfListing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return omra::bench::runWithGuiApplication(argc, argv); }

@@ -1,5 +1,6 @@
 // How long a long journal listing takes: paginating about 1 000 pages of the example layout and
 // writing them to PDF.
+#include "gui_main.h"
 #include "platform/report/engine.h"
 #include "platform/report/renderer.h"
 
@@ -60,13 +61,4 @@ BENCHMARK(BM_ListingToPdf)->Arg(52000)->Unit(benchmark::kMillisecond)->Iteration
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return omra::bench::runWithGuiApplication(argc, argv); }

@@ -1,6 +1,7 @@
 // What the treasurer waits for when printing the tax-return worksheet and the financial
 // statements aid of a long year: the computations over a 100 000-line journal, and the whole
 // printout of the aid (computation, layout, laid-out pages).
+#include "gui_main.h"
 #include "print/printing.h"
 #include "statements/aid_computations.h"
 #include "statements/financial_statements.h"
@@ -88,13 +89,4 @@ BENCHMARK(BM_FinancialStatementsAidPrintout)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return omra::bench::runWithGuiApplication(argc, argv); }
