@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/run_folder.h"
+#include "platform/dbf/table.h"
 #include "platform/ui/scripted_ui.h"
 #include "shell/program_lock.h"
 #include "session/session.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QTextStream>
+#include <functional>
 
 namespace omra::app {
 
@@ -58,6 +60,20 @@ public:
             return false;
         }
         return true;
+    }
+
+    // Runs `work` on the session and gives its status; a table error is printed on `err` and gives
+    // status 1. The open year is closed afterwards, whatever happened.
+    int run(QTextStream &err, const std::function<int()> &work)
+    {
+        int status = 1;
+        try {
+            status = work();
+        } catch (const dbf::Error &e) {
+            err << e.message() << u'\n';
+        }
+        session.year.reset();
+        return status;
     }
 
     shell::ProgramLock lock;

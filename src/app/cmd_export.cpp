@@ -29,19 +29,14 @@ int runExport(const QStringList &args, QTextStream &out, QTextStream &err)
     BatchSession batch(err);
     if (const int status = openYearRun(batch, *run, err))
         return status;
-    Session &s = batch.session;
-    QString path;
-    try {
-        statements::announceAnnualExport(s);
-        path = statements::exportAnnualStatement(s, run->from, run->to);
-    } catch (const dbf::Error &e) {
-        err << e.message() << u'\n';
-    }
-    s.year.reset();
-    if (path.isEmpty())
-        return 1;
-    out << path << u'\n';
-    return 0;
+    return batch.run(err, [&] {
+        statements::announceAnnualExport(batch.session);
+        const QString path = statements::exportAnnualStatement(batch.session, run->from, run->to);
+        if (path.isEmpty())
+            return 1;
+        out << path << u'\n';
+        return 0;
+    });
 }
 
 } // namespace

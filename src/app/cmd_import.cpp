@@ -52,7 +52,7 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!batch.lockData(err))
         return kExitLocked;
     Session &s = batch.session;
-    try {
+    return batch.run(err, [&] {
         if (!batch.openYear(year, err))
             return 1;
         const QString byIban = bank::accountByIban(*s.year, st.iban);
@@ -61,12 +61,10 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
         account = account.trimmed().toUpper();
         if (account.isEmpty()) {
             err << u"Účet %1 sa medzi bankovými účtami roka %2 nenašiel; zadajte ho voľbou --register.\n"_s.arg(st.iban).arg(year);
-            s.year.reset();
             return 1;
         }
         if (!bank::bankAccounts(*s.year).contains(account)) {
             err << u"Bankový účet %1 v roku %2 nie je.\n"_s.arg(account).arg(year);
-            s.year.reset();
             return 1;
         }
         if (!byIban.isEmpty() && byIban != account)
@@ -74,7 +72,6 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
         const bank::ImportPlan plan = bank::planImport(*s.year, account, st);
         if (!plan.error.isEmpty()) {
             err << plan.error << u'\n';
-            s.year.reset();
             return 1;
         }
         for (const bank::ImportLine &l : plan.lines)
@@ -84,7 +81,6 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
         const bank::ImportOutcome r = bank::applyImport(*s.year, plan, st, dryRun);
         if (!r.error.isEmpty()) {
             err << r.error << u'\n';
-            s.year.reset();
             return 1;
         }
         for (const QString &line : r.lines)
@@ -97,13 +93,8 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
             else
                 out << u"Rozdiel oproti zostatku výpisu (%1): %2\n"_s.arg(st.closingBalance->toString(), r.difference->toString());
         }
-        s.year.reset();
         return 0;
-    } catch (const dbf::Error &e) {
-        err << e.message() << u'\n';
-        s.year.reset();
-        return 1;
-    }
+    });
 }
 
 } // namespace

@@ -41,20 +41,14 @@ int runNewYear(const QStringList &args, QTextStream &out, QTextStream &err)
     BatchSession batch(out);
     if (!batch.lockData(err))
         return kExitLocked;
-    Session &s = batch.session;
-    try {
+    return batch.run(err, [&] {
         if (!batch.openYear(fromYear, err))
             return 1;
         batch.ui.answerInput(target.isEmpty() ? QString::number(fromYear + 1) : target);
-        const years::NewYearResult r =
-            years::createNewYear(s, way == u"A"_s ? years::NewYearWay::CarryOver : years::NewYearWay::Templates);
-        s.year.reset();
+        const years::NewYearResult r = years::createNewYear(
+            batch.session, way == u"A"_s ? years::NewYearWay::CarryOver : years::NewYearWay::Templates);
         return r == years::NewYearResult::Created ? 0 : 1;
-    } catch (const dbf::Error &e) {
-        err << e.message() << u'\n';
-        s.year.reset();
-        return 1;
-    }
+    });
 }
 
 } // namespace

@@ -46,18 +46,12 @@ int runValues(const QStringList &args, QTextStream &out, QTextStream &err)
     BatchSession batch(err);
     if (const int status = openYearRun(batch, *run, err))
         return status;
-    Session &s = batch.session;
-    try {
-        const statements::NamedValues values = c->run({s, run->from, run->to});
+    return batch.run(err, [&] {
+        const statements::NamedValues values = c->run({batch.session, run->from, run->to});
         for (const QString &line : values.lines())
             out << line << u'\n';
-    } catch (const dbf::Error &e) {
-        err << e.message() << u'\n';
-        s.year.reset();
-        return 1;
-    }
-    s.year.reset();
-    return 0;
+        return 0;
+    });
 }
 
 } // namespace
