@@ -1,6 +1,7 @@
 #include "settings/gui/captions_screen.h"
 
 #include "settings/gui/setup_grid_view.h"
+#include "settings/gui/ok_row.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -84,16 +85,9 @@ CaptionsScreen::CaptionsScreen(CaptionsSetup &setup, QWidget *parent) : QDialog(
         m_tabs->addTab(page, title);
     }
 
-    auto *ok = new QPushButton(u"OK"_s, this);
-    ok->setAutoDefault(false);
-    ok->setMinimumWidth(90);
-    connect(ok, &QPushButton::clicked, this, &CaptionsScreen::ok);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    layout->addLayout(okRow(this, [this] { ok(); }));
     // The keys belong to the grid of the tab shown: arrows move between captions, typing edits.
     m_grids[0]->setFocus();
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {

@@ -1,6 +1,7 @@
 #include "settings/gui/identification_screen.h"
 
 #include "settings/gui/screen_texts.h"
+#include "settings/gui/ok_row.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -96,16 +97,9 @@ IdentificationScreen::IdentificationScreen(IdentificationForm &form, QWidget *pa
     g->addWidget(wrappedText(kRule, this), row, 0, 1, 4);
     g->setColumnStretch(2, 1);
 
-    auto *ok = new QPushButton(u"OK"_s, this);
-    ok->setAutoDefault(false);
-    ok->setMinimumWidth(90);
-    connect(ok, &QPushButton::clicked, this, &IdentificationScreen::ok);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    layout->addLayout(okRow(this, [this] { ok(); }));
     refreshOffered();
     resize(760, 500);
 }

@@ -1,6 +1,7 @@
 #include "settings/gui/settings_screen.h"
 
 #include "settings/gui/screen_texts.h"
+#include "settings/gui/ok_row.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -87,14 +88,7 @@ SettingsScreen::SettingsScreen(GeneralSettings &settings, QWidget *parent) : QDi
     connect(m_usage, &QButtonGroup::idClicked, this, [this](int id) { m_settings.setUsage(id); });
 
     layout->addStretch();
-    auto *ok = new QPushButton(u"OK"_s, this);
-    ok->setAutoDefault(false);
-    ok->setMinimumWidth(90);
-    connect(ok, &QPushButton::clicked, this, &SettingsScreen::ok);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
+    layout->addLayout(okRow(this, [this] { ok(); }));
 }
 
 void SettingsScreen::ok()
