@@ -1,5 +1,7 @@
 // The list of the batch commands and the dispatch of a command line to one of them.
 #include "app/commands.h"
+#include "platform/core/money.h"
+#include "platform/dbf/table.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,8 +33,18 @@ int runCommand(const CommandTable &commands, QStringList args, QTextStream &out,
 {
     const QString name = args.isEmpty() ? u"help"_s : args.takeFirst();
     auto it = commands.find(name);
-    if (it != commands.end())
-        return it->second.run(args, out, err);
+    if (it != commands.end()) {
+        // A failure that the command did not handle itself (a damaged table, a number that does
+        // not fit) is reported like any other: the message and exit status 1, never an abort.
+        try {
+            return it->second.run(args, out, err);
+        } catch (const dbf::Error &e) {
+            err << e.message() << u'\n';
+        } catch (const NumberOverflow &e) {
+            err << e.message() << u'\n';
+        }
+        return 1;
+    }
     const bool asked = name == u"help"_s || name == u"--help"_s;
     QTextStream &s = asked ? out : err;
     if (!asked)

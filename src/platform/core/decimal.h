@@ -15,7 +15,9 @@ public:
     static constexpr int kMaxScale = 9;
 
     constexpr Decimal() = default;
-    // units / 10^scale; a scale outside 0 ... kMaxScale is clamped.
+    // units / 10^scale. Every operation is exact or fails: a scale outside 0 ... kMaxScale, a
+    // result beyond the 64-bit range of units, or places beyond nine that are not zeros throw
+    // NumberOverflow rather than clamp, wrap or cut.
     static Decimal fromUnits(int64_t units, int scale);
     static Decimal fromMoney(Money m) { return fromUnits(m.cents(), 2); }
     static Decimal fromInt(int64_t n) { return fromUnits(n, 0); }
@@ -27,9 +29,10 @@ public:
 
     Decimal operator+(const Decimal &o) const;
     Decimal operator-(const Decimal &o) const;
-    Decimal operator-() const { return fromUnits(-m_units, m_scale); }
-    Decimal operator*(int64_t factor) const { return fromUnits(m_units * factor, m_scale); }
-    // Division by 10^n, exact: the number of places grows by n.
+    Decimal operator-() const { return fromUnits(Money::checkedSub(0, m_units), m_scale); }
+    Decimal operator*(int64_t factor) const { return fromUnits(Money::checkedMul(m_units, factor), m_scale); }
+    // Division by 10^n, exact: the number of places grows by n (an error beyond nine places
+    // unless the places dropped are zeros).
     Decimal shifted(int n) const;
     std::strong_ordering operator<=>(const Decimal &o) const;
     bool operator==(const Decimal &o) const { return (*this <=> o) == 0; }

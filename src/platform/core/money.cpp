@@ -6,6 +6,15 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace omra {
 
+NumberOverflow::NumberOverflow()
+    : std::overflow_error("Výsledok výpočtu je príliš veľký a nedá sa zapísať presne; nič sa nezmenilo.")
+{
+}
+
+QString NumberOverflow::message() const { return QString::fromUtf8(what()); }
+
+void throwNumberOverflow() { throw NumberOverflow(); }
+
 std::optional<Money> Money::parse(const QString &input)
 {
     QString t = input.trimmed();
@@ -52,7 +61,10 @@ std::optional<Money> Money::parse(const QString &input)
         return std::nullopt;
     if (fracDigits == 1)
         frac *= 10;
-    int64_t cents = whole * 100 + frac;
+    // Checked: a whole part just under the digit limit times 100 can still leave the range.
+    int64_t cents = 0;
+    if (__builtin_mul_overflow(whole, int64_t(100), &cents) || __builtin_add_overflow(cents, frac, &cents))
+        return std::nullopt;
     return fromCents(negative ? -cents : cents);
 }
 

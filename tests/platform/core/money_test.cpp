@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace omra;
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,4 +92,35 @@ TEST(Money, SaysWhyATextCannotBeTypedAsAnAmount)
         EXPECT_EQ(Money::typingProblem(c.in, max), c.problem) << c.in.toStdString();
     EXPECT_EQ(Money::typingProblem(u"10000000"_s, Money::fromCents(999999999)),
               u"Suma má najviac 7 číslic pred desatinnou čiarkou (najviac 9\u00A0999\u00A0999,99)."_s);
+}
+
+TEST(ExactNumbers, AnOverflowIsAnErrorNeverAWrappedOrCutValue)
+{
+    const Money max = Money::fromCents(std::numeric_limits<int64_t>::max());
+    const Money min = Money::fromCents(std::numeric_limits<int64_t>::min());
+    EXPECT_THROW(max + Money::fromCents(1), NumberOverflow);
+    EXPECT_THROW(min - Money::fromCents(1), NumberOverflow);
+    EXPECT_THROW(-min, NumberOverflow);
+    EXPECT_THROW(Money::fromUnits(std::numeric_limits<int64_t>::max() / 10), NumberOverflow);
+    Money sum = max;
+    EXPECT_THROW(sum += Money::fromCents(1), NumberOverflow);
+    EXPECT_EQ(sum, max);   // left as it was
+    EXPECT_EQ((max - Money::fromCents(1) + Money::fromCents(1)), max);
+
+    // A whole part just under the parser's digit limit that leaves the range only when made cents.
+    EXPECT_FALSE(Money::parse(u"92233720368547759"_s).has_value());
+
+    const Decimal big = Decimal::fromUnits(std::numeric_limits<int64_t>::max() / 100, 0);
+    EXPECT_THROW(big * 1000, NumberOverflow);
+    EXPECT_THROW(big + Decimal::fromUnits(1, 9), NumberOverflow);     // 10^9 times the units
+    EXPECT_THROW(Decimal::fromUnits(1, 10), NumberOverflow);          // a scale it cannot hold
+    EXPECT_THROW(Decimal::fromUnits(1, -1), NumberOverflow);
+    EXPECT_THROW(Decimal::fromUnits(1, 9).shifted(1), NumberOverflow);  // a tenth place
+    EXPECT_THROW(Decimal::fromUnits(int64_t(1) << 62, 0).truncatedToCents(), NumberOverflow);
+    // Trailing zeros are no loss: ten places of which the last is zero still fit.
+    EXPECT_EQ(Decimal::fromUnits(10, 9).shifted(1), Decimal::fromUnits(1, 9));
+    // Comparison and text never overflow, whatever the scales.
+    EXPECT_LT(Decimal::fromUnits(1, 9), big);
+    EXPECT_EQ(Decimal::fromUnits(std::numeric_limits<int64_t>::max(), 0).toPointString(9),
+              u"9223372036854775807.000000000"_s);
 }
