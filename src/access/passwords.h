@@ -1,5 +1,6 @@
-// Names and passwords: the password table (PASSW.dbo, the first record the administrator), the
-// login at start, the four actions of the menu Heslá and the session log (kontr.dbo).
+// The rules of names and passwords: the verifier, the check value and the password table
+// (PASSW.dbo, the first record the administrator). The dialogs that use them are in
+// password_front.h, the session log in session_log.h.
 //
 // A verifier is an Argon2id string of libsodium (salt and parameters inside it) over the user's
 // name and password, both in upper case and the password padded with blanks to 15 characters, so
@@ -8,17 +9,14 @@
 // installation.h) of the administrator's name and stored verifier together, so that an edit of
 // either outside the program is found.
 //
-// The administrator of a fresh installation has no verifier; until the administrator has one,
-// no login is refused, and the first action of the menu Heslá asks for the administrator's new
-// name and password before anything else.
+// The administrator of a fresh installation has no verifier.
 #pragma once
 
 #include <QByteArray>
-#include <QDate>
-#include <QList>
+#include <memory>
 #include <QString>
 
-namespace omra { struct Session; }
+namespace omra::dbf { class Table; }
 namespace omra::store { class ProgramFolder; }
 
 namespace omra::access {
@@ -37,36 +35,18 @@ bool verifierMatches(const QString &stored, const QString &name, const QString &
 QString checkValue(const QByteArray &key, const QString &name, const QString &verifier);
 bool checkValueMatches(const QByteArray &key, const QString &stored, const QString &name, const QString &verifier);
 
-// --- the menu Heslá and the login --------------------------------------------------------------
+// --- the password table ----------------------------------------------------------------------
 
-enum class PasswordAction { None = 0, Check = 2, Change = 3, Add = 4, Delete = 5, TogglePrompt = 6 };
-
-// The password front: runs `action` (each starts with a check of a name and password), then
-// answers by `result`: 0 always true; 1 true (refused) when the last check logged in no user;
-// 2 true when it did not log in the administrator; any other value true after a refusal text.
-bool passwordFront(Session &s, int result, PasswordAction action = PasswordAction::None);
-
-// The login at start: at most two attempts. False when both failed (the program then ends; the
-// end time is written by logEnd). With the prompt off, or while the administrator has no
-// password, nothing is asked and the start is logged as "(-)".
-bool loginAtStart(Session &s);
-
-// --- the session log ---------------------------------------------------------------------------
-
-struct LogEntry
-{
-    QString name;
-    bool success = false;
-    QDate date;        // null on entries of a refused action of the menu Heslá
-    QString time;      // hh:mm:ss
-    QString end;       // the time the program ended, on the last entry of a run
-};
-
-enum class LogWrite { Attempt = 1, Refused = 2, End = 3 };
-
-// Opens the log, writes, closes it. Attempt: a new entry with today's date; Refused: a new entry
-// without a date, written only when the log exists; End: the end time on the last entry.
-void writeLog(Session &s, LogWrite kind);
-QList<LogEntry> readLog(const store::ProgramFolder &folder);
+// Opens the password table, widening its fields when they were made for shorter verifiers. A
+// missing table, a damaged one or one without the administrator's record is a dbf::Error.
+std::unique_ptr<dbf::Table> openPasswords(const store::ProgramFolder &folder);
+// The administrator of a fresh installation: neither verifier nor check value.
+bool administratorHasNoPassword(const dbf::Table &t);
+// The record holding `name` (upper case, trailing blanks ignored) other than `except`; -1: none.
+int findName(const dbf::Table &t, const QString &name, int except = -1);
+// Stores the name in upper case and a new verifier of the password in record `rec`, and, on the
+// administrator's record, the check value; commits the record.
+void storeCredentials(const store::ProgramFolder &folder, dbf::Table &t, int rec, const QString &name,
+                      const QString &password);
 
 } // namespace omra::access

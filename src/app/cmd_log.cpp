@@ -1,6 +1,6 @@
 // "omra log [--last N]": the session log of the program folder (the working folder), one line
 // per entry: name, whether the login succeeded, date, time and the time the program ended.
-#include "access/passwords.h"
+#include "access/session_log.h"
 #include "app/commands.h"
 #include "platform/dbf/table.h"
 #include "store/program_folder.h"

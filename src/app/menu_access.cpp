@@ -5,7 +5,7 @@
 #include "access/cash_book.h"
 #include "session/session.h"
 #include "access/gui/denomination_dialog.h"
-#include "access/passwords.h"
+#include "access/password_front.h"
 #include "access/print/denomination_printout.h"
 #include "shell/gui/main_window.h"
 #include "shell/gui/menu_bar.h"

@@ -1,6 +1,7 @@
 #include "shell/startup_hooks.h"
 
-#include "access/passwords.h"
+#include "access/password_front.h"
+#include "access/session_log.h"
 #include "session/session.h"
 
 namespace omra::shell {

@@ -2,6 +2,8 @@
 // menu Heslá, and what is found when the password table was edited outside the program.
 #include "access/installation.h"
 #include "access/passwords.h"
+#include "access/password_front.h"
+#include "access/session_log.h"
 #include "shell/startup.h"
 #include "support/program_fixture.h"
 

@@ -1,0 +1,23 @@
+// The password front: the login at start and the four actions of the menu Heslá, each a dialog
+// through the UI port that starts with a check of a name and password. Until the administrator
+// has a password, no login is refused, and the first action of the menu Heslá asks for the
+// administrator's new name and password before anything else.
+#pragma once
+
+namespace omra { struct Session; }
+
+namespace omra::access {
+
+enum class PasswordAction { None = 0, Check = 2, Change = 3, Add = 4, Delete = 5, TogglePrompt = 6 };
+
+// The password front: runs `action` (each starts with a check of a name and password), then
+// answers by `result`: 0 always true; 1 true (refused) when the last check logged in no user;
+// 2 true when it did not log in the administrator; any other value true after a refusal text.
+bool passwordFront(Session &s, int result, PasswordAction action = PasswordAction::None);
+
+// The login at start: at most two attempts. False when both failed (the program then ends; the
+// end time is written by logEnd). With the prompt off, or while the administrator has no
+// password, nothing is asked and the start is logged as "(-)".
+bool loginAtStart(Session &s);
+
+} // namespace omra::access
