@@ -4,7 +4,9 @@
 #include <cerrno>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <memory>
 #include <vector>
@@ -15,7 +17,11 @@ namespace omra::bank {
 
 namespace {
 
-// The message read into a small tree: local names, attributes, text. Statements are small.
+// The message read into a small tree: local names, attributes, text. Statements are small and
+// shallow; a message nested deeper than any statement is refused before the tree grows, so that
+// neither reading nor destroying the tree goes deeper than kMaxDepth.
+constexpr int kMaxDepth = 64;
+
 struct Node
 {
     QString name;
@@ -79,14 +85,56 @@ Amount amountOf(const Node *amt)
     return a;
 }
 
-QDate dateOf(const Node *n)
+struct DateText
 {
+    QString text;   // as written, empty when the node holds no date
+    QDate date;     // invalid when the text is no date
+};
+
+// Dt holds a date, DtTm a date and time; a date-time in Dt is no date.
+DateText dateOf(const Node *n)
+{
+    DateText d;
     if (!n)
-        return {};
-    QString t = n->textAt({u"Dt"_s});
-    if (t.isEmpty())
-        t = n->textAt({u"DtTm"_s}).left(10);
-    return QDate::fromString(t, u"yyyy-MM-dd"_s);
+        return d;
+    d.text = n->textAt({u"Dt"_s});
+    if (!d.text.isEmpty()) {
+        d.date = QDate::fromString(d.text, u"yyyy-MM-dd"_s);
+        return d;
+    }
+    d.text = n->textAt({u"DtTm"_s});
+    static const QRegularExpression dateTime(u"^(\\d{4}-\\d\\d-\\d\\d)T\\d\\d:\\d\\d:\\d\\d"_s);
+    const auto m = dateTime.match(d.text);
+    if (m.hasMatch())
+        d.date = QDate::fromString(m.captured(1), u"yyyy-MM-dd"_s);
+    return d;
+}
+
+// The line of the first byte sequence that is not UTF-8; 0 when there is none.
+int lineOfInvalidUtf8(const QByteArray &bytes)
+{
+    int line = 1;
+    qsizetype from = 0;
+    while (from <= bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', from);
+        if (end < 0)
+            end = bytes.size();
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        (void)QString(decoder.decode(QByteArrayView(bytes).sliced(from, end - from)));
+        if (decoder.hasError())
+            return line;
+        ++line;
+        from = end + 1;
+    }
+    return 0;
+}
+
+// True when the document says it is in another encoding than UTF-8.
+bool declaresOtherEncoding(const QByteArray &xml)
+{
+    static const QRegularExpression declaration(u"^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']*)[\"']"_s);
+    const auto m = declaration.match(QString::fromLatin1(xml.left(200)));
+    return m.hasMatch() && m.captured(1).compare(u"UTF-8"_s, Qt::CaseInsensitive) != 0;
 }
 
 // A party's name: in .02 directly under the party, from .08 under Pty.
@@ -128,6 +176,12 @@ std::unique_ptr<Node> parseTree(const QByteArray &xml, QString &error)
                 stack.back()->children.push_back(std::move(n));
             }
             stack.push_back(raw);
+            if (stack.size() > size_t(kMaxDepth)) {
+                error = u"Súbor nie je bankový výpis: prvky sú vnorené hlbšie ako %1 úrovní (riadok %2)."_s
+                            .arg(kMaxDepth)
+                            .arg(r.lineNumber());
+                return nullptr;
+            }
             if (stack.size() == 1) {
                 // The namespace names the message and its version.
                 raw->attributes.append(u"omra-ns"_s, r.namespaceUri().toString());
@@ -140,7 +194,11 @@ std::unique_ptr<Node> parseTree(const QByteArray &xml, QString &error)
         }
     }
     if (r.hasError() || !root) {
-        error = u"Súbor nie je platný XML dokument (chyba na riadku %1)."_s.arg(r.lineNumber());
+        // The reader decodes ahead of what it parsed, so it names the wrong line for bytes that
+        // are no UTF-8: those are found here.
+        const int badLine = r.hasError() && !declaresOtherEncoding(xml) ? lineOfInvalidUtf8(xml) : 0;
+        error = badLine > 0 ? u"Súbor nie je platný XML dokument: na riadku %1 sú znaky, ktoré nie sú v kódovaní UTF-8."_s.arg(badLine)
+                            : u"Súbor nie je platný XML dokument (chyba na riadku %1)."_s.arg(r.lineNumber());
         return nullptr;
     }
     return root;
@@ -192,7 +250,7 @@ ReadResult readCamt053(const QByteArray &xml)
         const Amount a = amountOf(bal->child(u"Amt"_s));
         if (a.value) {
             s.closingBalance = bal->textAt({u"CdtDbtInd"_s}) == u"DBIT"_s ? -*a.value : *a.value;
-            s.closingDate = dateOf(bal->child(u"Dt"_s));
+            s.closingDate = dateOf(bal->child(u"Dt"_s)).date;
         }
     }
     int number = 0;
@@ -201,7 +259,8 @@ ReadResult readCamt053(const QByteArray &xml)
         const QString label = u"položka %1"_s.arg(number);
         const Amount amount = amountOf(e->child(u"Amt"_s));
         const QString indicator = e->textAt({u"CdtDbtInd"_s});
-        const QDate date = dateOf(e->child(u"BookgDt"_s));
+        const DateText booked = dateOf(e->child(u"BookgDt"_s));
+        const QDate date = booked.date;
         const QString where = e->textAt({u"AcctSvcrRef"_s});
         const QString named = where.isEmpty() ? label : u"%1 (%2)"_s.arg(label, where);
         if (!amount.present) {
@@ -212,8 +271,12 @@ ReadResult readCamt053(const QByteArray &xml)
             result.error = u"Vo výpise %1 nie je platná suma: „%2“."_s.arg(named, e->textAt({u"Amt"_s}));
             return result;
         }
-        if (!date.isValid()) {
+        if (booked.text.isEmpty()) {
             result.error = u"Vo výpise %1 chýba dátum zaúčtovania."_s.arg(named);
+            return result;
+        }
+        if (!date.isValid()) {
+            result.error = u"Vo výpise %1 nie je platný dátum zaúčtovania: „%2“."_s.arg(named, booked.text);
             return result;
         }
         if (indicator != u"CRDT"_s && indicator != u"DBIT"_s) {
@@ -291,13 +354,26 @@ ReadResult readCamt053(const QByteArray &xml)
 
 ReadResult readStatementFile(const QString &path)
 {
+    ReadResult r;
+    // A device or a pipe may never end (and a pipe blocks the opening), and no bank sends a
+    // statement near the limit; the read stops one byte over it in case the file grows meanwhile.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        r.error = u"%1 nie je súbor s bankovým výpisom (je to zariadenie, rúra alebo priečinok)."_s.arg(path);
+        return r;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        ReadResult r;
         r.error = u"Súbor %1 sa nedá otvoriť: %2"_s.arg(path, fileDeviceReason(f, errno));
         return r;
     }
-    return readCamt053(f.readAll());
+    const QByteArray bytes = f.size() > kMaxStatementBytes ? QByteArray() : f.read(kMaxStatementBytes + 1);
+    if (f.size() > kMaxStatementBytes || bytes.size() > kMaxStatementBytes) {
+        r.error = u"Súbor %1 je väčší ako %2 MB; taký veľký bankový výpis program neprijme."_s.arg(path).arg(
+            kMaxStatementBytes / (1024 * 1024));
+        return r;
+    }
+    return readCamt053(bytes);
 }
 
 } // namespace omra::bank

@@ -44,6 +44,8 @@ struct ReadResult
 // Reads the message; a file that is not XML, another message, or an entry without amount or
 // booking date is refused with a message naming the place.
 ReadResult readCamt053(const QByteArray &xml);
+// Reads a regular file of at most kMaxStatementBytes; anything else is refused.
+inline constexpr qint64 kMaxStatementBytes = 50 * 1024 * 1024;
 ReadResult readStatementFile(const QString &path);
 
 // An account number as compared: blanks removed, upper case.

@@ -2,6 +2,8 @@
 // and the files that must be refused.
 #include "bank/camt.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -89,6 +91,15 @@ TEST(Camt053, RefusesBadFilesNamingTheEntry)
     noDate.replace(u"<BookgDt><DtTm>2026-01-07T10:15:00</DtTm></BookgDt>"_s, QString());
     QString badAmount = kDebit08;
     badAmount.replace(u"45.00"_s, u"45,00"_s);
+    auto booked = [](const QString &date) {
+        QString e = kCredit02;
+        return e.replace(u"<Dt>2026-01-05</Dt>"_s, date);
+    };
+    // Bytes that are no UTF-8 on the fifth line, after four good ones.
+    QByteArray badBytes = document(u"02"_s, kCredit02);
+    badBytes.replace("<GrpHdr>", "\n\n\n<GrpHdr>");
+    badBytes.replace("Dar na", "Dar \xff\xfe na");
+    const QByteArray deep = "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt.053.001.02\">" + QByteArray("<a>").repeated(400000);
     const struct { const char *what; QByteArray file; QString message; } cases[] = {
         {"not xml", "Toto nie je XML", u"nie je platný XML"_s},
         {"cut short", document(u"02"_s, kCredit02).left(300), u"nie je platný XML"_s},
@@ -97,6 +108,14 @@ TEST(Camt053, RefusesBadFilesNamingTheEntry)
         {"no amount", document(u"02"_s, kCredit02 + noAmount), u"položka 2 (R-2) chýba suma"_s},
         {"no date", document(u"02"_s, noDate), u"položka 1 (R-2) chýba dátum"_s},
         {"bad amount", document(u"02"_s, badAmount), u"nie je platná suma"_s},
+        {"no such day", document(u"02"_s, booked(u"<Dt>2025-02-30</Dt>"_s)), u"položka 1 (R-1) nie je platný dátum zaúčtovania: „2025-02-30“"_s},
+        {"no such month", document(u"02"_s, booked(u"<Dt>2025-13-01</Dt>"_s)), u"nie je platný dátum zaúčtovania: „2025-13-01“"_s},
+        {"date-time as a date", document(u"02"_s, booked(u"<Dt>2025-01-05T10:00:00</Dt>"_s)),
+         u"nie je platný dátum zaúčtovania: „2025-01-05T10:00:00“"_s},
+        {"no such date-time", document(u"02"_s, booked(u"<DtTm>2025-02-30T10:00:00</DtTm>"_s)),
+         u"nie je platný dátum zaúčtovania: „2025-02-30T10:00:00“"_s},
+        {"not utf-8", badBytes, u"na riadku 5 sú znaky, ktoré nie sú v kódovaní UTF-8"_s},
+        {"nested deeper than a statement", deep, u"vnorené hlbšie ako 64 úrovní"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +127,25 @@ TEST(Camt053, RefusesBadFilesNamingTheEntry)
     const ReadResult missing = readStatementFile(u"/nikde/vypis.xml"_s);
     EXPECT_FALSE(missing.statement);
     EXPECT_EQ(missing.error, u"Súbor /nikde/vypis.xml sa nedá otvoriť: súbor alebo priečinok neexistuje"_s);
+}
+
+TEST(Camt053, RefusesWhatIsNoFileAndFilesLargerThanAnyStatement)
+{
+    QTemporaryDir dir;
+    QFile big(dir.filePath(u"velky.xml"_s));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(kMaxStatementBytes + 1));   // sparse: nothing is written
+    big.close();
+    const struct { QString path, message; } cases[] = {
+        {u"/dev/zero"_s, u"/dev/zero nie je súbor s bankovým výpisom"_s},
+        {dir.path(), u"nie je súbor s bankovým výpisom"_s},
+        {big.fileName(), u"je väčší ako 50 MB"_s},
+    };
+    for (const auto &c : cases) {
+        const ReadResult r = readStatementFile(c.path);
+        EXPECT_FALSE(r.statement) << c.path.toStdString();
+        EXPECT_TRUE(r.error.contains(c.message)) << r.error.toStdString();
+    }
 }
 
 } // namespace
