@@ -6,6 +6,7 @@
 #include "app/run_services.h"
 
 #include "platform/core/shipped_files.h"
+#include "platform/core/system.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/gui/qt_ui.h"
 #include "platform/ui/gui/slovak_qt_texts.h"
@@ -24,13 +25,41 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include <cstdio>
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::app {
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// While the application object connects to the display: Qt ends the process with an abort when
+// no platform plugin can start (no display at all, or one that does not answer). Say instead in
+// Slovak what the window needs and end with status 1; the plugin's own English lines are left out.
+void noDisplayHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("Program OMRA potrebuje grafické prostredie: okno sa nedá otvoriť, lebo nie je "
+                   "dostupný žiadny displej. Spustite ho v grafickom sedení (premenná DISPLAY "
+                   "alebo WAYLAND_DISPLAY); príkazy bez okna vypíše „omra help“.\n", stderr);
+        exitImmediately(1);
+    }
+    if (context.category && std::strncmp(context.category, "qt.qpa", 6) == 0)
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
 int runDesktop(int argc, char **argv)
 {
+    g_previousHandler = qInstallMessageHandler(noDisplayHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_previousHandler);
     shell::applyEnvironment();
     QTranslator qtSlovak;
     if (qtSlovak.load(QLocale(QLocale::Slovak, QLocale::Slovakia), u"qtbase"_s, u"_"_s,
