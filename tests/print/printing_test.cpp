@@ -2,6 +2,8 @@
 #include "platform/report/printouts.h"
 #include "print/form_customization.h"
 #include "print/printing.h"
+#include "support/omra_process.h"
+#include "support/program_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,8 @@
 using namespace omra::report;
 using namespace omra::print;
 using namespace Qt::Literals::StringLiterals;
+using omra::testing::OmraRun;
+using omra::testing::runOmraIn;
 
 namespace {
 
@@ -187,32 +191,27 @@ TEST(PrintLayouts, FailuresAreNamedAndNothingIsPrinted)
 
 TEST(PrintCommand, WritesPdfOfARegisteredPrintoutOrReportsWhy)
 {
+    omra::testing::ProgramFixture fx(0);   // a program folder of its own, not the build's
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"u.pdf"_s);
-    QProcess proc;
-    proc.setWorkingDirectory(QStringLiteral(OMRA_PROGRAM_DIR));
-    proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, u"ukazka"_s, u"--pdf"_s, pdf, u"--riadky"_s, u"80"_s});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAllStandardError().toStdString();
-    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardOutput()).contains(u"3 strany"_s));
+    OmraRun r = runOmraIn(fx.root(), {u"print"_s, u"ukazka"_s, u"--pdf"_s, pdf, u"--riadky"_s, u"80"_s});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(u"3 strany"_s)) << r.out.toStdString();
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(4) == "%PDF");
 
-    proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, u"neexistuje"_s, u"--pdf"_s, dir.filePath(u"n.pdf"_s)});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    EXPECT_EQ(proc.exitCode(), 1);
-    EXPECT_TRUE(QString::fromUtf8(proc.readAllStandardError()).contains(u"Neznáma zostava: neexistuje"_s));
+    r = runOmraIn(fx.root(), {u"print"_s, u"neexistuje"_s, u"--pdf"_s, dir.filePath(u"n.pdf"_s)});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(u"Neznáma zostava: neexistuje"_s)) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"n.pdf"_s)));
 
     // A file that cannot be written is told with its reason in Slovak, not in the system's English.
     const QString nowhere = dir.filePath(u"chyba/u.pdf"_s);
-    proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, u"ukazka"_s, u"--pdf"_s, nowhere});
-    ASSERT_TRUE(proc.waitForFinished(60000));
-    EXPECT_NE(proc.exitCode(), 0);
-    const QString err = QString::fromUtf8(proc.readAllStandardError());
-    EXPECT_TRUE(err.contains(u"Súbor %1 nemožno zapísať: súbor alebo priečinok neexistuje"_s.arg(nowhere))) << err.toStdString();
-    EXPECT_FALSE(err.contains(u"No such file"_s));
+    r = runOmraIn(fx.root(), {u"print"_s, u"ukazka"_s, u"--pdf"_s, nowhere});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains(u"Súbor %1 nemožno zapísať: súbor alebo priečinok neexistuje"_s.arg(nowhere))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u"No such file"_s));
 }
 
 TEST(PrintLayouts, MessagesComeBeforeThePagesAndABrokenCopySaysHowToGoBack)
@@ -257,15 +256,12 @@ TEST(PrintLayouts, MessagesComeBeforeThePagesAndABrokenCopySaysHowToGoBack)
 TEST(PrintCommand, AcceptsOnlyThePrintoutsOfTheProgram)
 {
     // A path given as the name used to be run as a layout file.
+    omra::testing::ProgramFixture fx(0);
     QTemporaryDir dir;
-    QProcess proc;
-    proc.setWorkingDirectory(QStringLiteral(OMRA_PROGRAM_DIR));
     for (const QString &name : {u"../../tmp/x"_s, u"layouts/ukazka"_s, u"doklad_"_s}) {
-        proc.start(QStringLiteral(OMRA_BINARY), {u"print"_s, name, u"--pdf"_s, dir.filePath(u"n.pdf"_s)});
-        ASSERT_TRUE(proc.waitForFinished(60000));
-        EXPECT_EQ(proc.exitCode(), 1) << name.toStdString();
-        const QString e = QString::fromUtf8(proc.readAllStandardError());
-        EXPECT_TRUE(e.contains(u"Neznáma zostava: "_s + name) && e.contains(u"doklad, doklad3"_s)) << e.toStdString();
+        const OmraRun r = runOmraIn(fx.root(), {u"print"_s, name, u"--pdf"_s, dir.filePath(u"n.pdf"_s)});
+        EXPECT_EQ(r.code, 1) << name.toStdString();
+        EXPECT_TRUE(r.err.contains(u"Neznáma zostava: "_s + name) && r.err.contains(u"doklad, doklad3"_s)) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"n.pdf"_s)));
     }
 }

@@ -31,9 +31,11 @@ struct BinaryRun
     QString out, err;
 };
 
-BinaryRun runBinary(const QString &folder, const QStringList &args)
+BinaryRun runBinary(const QString &folder, const QStringList &args,
+                    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder);
     p.start(QStringLiteral(OMRA_BINARY), args);
     p.waitForFinished(120000);
@@ -279,6 +281,20 @@ TEST(ProgramLock, ALockFileThatNoRunningProgramHoldsIsTakenOverWhateverItSays)
         if (!c.taken)
             EXPECT_FALSE(lock.failureMessage().contains(u"proces č. 0"_s)) << c.what;
     }
+}
+
+TEST(Startup, TheWindowWithoutADisplaySaysInSlovakThatItNeedsAGraphicalSession)
+{
+    // Qt's platform plugin used to abort the process (status 134) with its own English lines.
+    ProgramFixture fx(0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    const BinaryRun r = runBinary(fx.root(), {}, env);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith(u"Program OMRA potrebuje grafické prostredie"_s)) << r.err.toStdString();
+    EXPECT_FALSE(fx.exists(u"DBF"_s));
 }
 
 TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)

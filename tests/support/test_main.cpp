@@ -1,6 +1,10 @@
 // Runs GoogleTest inside the application object the tested library needs: a QCoreApplication
 // for the logic, a QGuiApplication for printing (fonts), a QApplication for screens, the last
-// two on the offscreen platform so that they work without a display.
+// two on the offscreen platform so that they work without a display. Each test process has a
+// home of its own: a program run without a program folder (or one remembered in the settings)
+// reaches neither the ~/Omra nor the settings of whoever runs the tests.
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #if defined(OMRA_TEST_SCREENS)
@@ -16,6 +20,11 @@ using TestApplication = QCoreApplication;
 
 int main(int argc, char **argv)
 {
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
 #if defined(OMRA_TEST_SCREENS) || defined(OMRA_TEST_PRINTING)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
