@@ -27,11 +27,18 @@ int runBatch(int argc, char **argv)
         err << error << u'\n';
         return 2;
     }
-    // Without a window nothing is asked: the remembered folder, else the default one.
+    // Without a window nothing is asked: a folder that is not there is refused, not laid out
+    // (folderServes in run_folder.h).
+    const QString remembered = shell::rememberedProgramFolder();
     const shell::ProgramLocation at = shell::locateProgramFolder(folder, QDir::currentPath(), QCoreApplication::applicationDirPath(),
-                                                                 shell::rememberedProgramFolder());
+                                                                 remembered);
     setShippedFilesDir(at.shipped);
-    setRunFolder(at.folder);
+    RunFolderOrigin origin;
+    origin.given = folder.has_value();
+    origin.notFound = at.needsChoice;
+    origin.remembered = !origin.given && !remembered.isEmpty()
+                        && QDir::cleanPath(QDir(remembered).absolutePath()) == at.folder;
+    setRunFolder(at.folder, origin);
     return runCommand(batchCommands(), args, out, err);
 }
 

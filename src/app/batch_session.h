@@ -34,8 +34,6 @@ public:
     // Takes the lock; on failure prints why on `err`.
     bool lockData(QTextStream &err)
     {
-        // A program folder chosen for the first time is made here; the first start lays it out.
-        QDir().mkpath(session.folder.root());
         if (lock.acquire())
             return true;
         err << lock.failureMessage() << u'\n';

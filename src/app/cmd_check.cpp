@@ -54,6 +54,8 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
         files << a;
     }
     if (files.isEmpty()) {
+        if (!omra::app::folderServes(omra::app::FolderUse::Existing, err))
+            return 1;
         // The program folder's tables, named relative to the working folder when they are in it.
         const QString folder = omra::app::runFolder();
         const QString base = QDir(folder) == QDir::current() ? QString() : folder + u'/';
@@ -99,7 +101,8 @@ namespace omra::app {
 Command checkCommand()
 {
     return {u"check"_s, u"check [SÚBOR ...]"_s,
-            u"prečíta každú tabuľku (bez argumentov tie v DBF a v priečinku programu) a vypíše každú chybu"_s, check};
+            u"prečíta každú tabuľku (bez argumentov tie v DBF a v priečinku programu) a vypíše každú chybu"_s, check,
+            FolderUse::None};
 }
 
 } // namespace omra::app

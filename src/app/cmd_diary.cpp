@@ -1,8 +1,9 @@
-// "omra diar [DÁTUM [TEXT ...]]": the diary of the calendar accessory in the program folder (the
-// working folder): every note, the note of one day, or a new note of that day (an empty TEXT
-// clears it), as the calendar window stores it.
+// "omra diar [DÁTUM [TEXT ...]]": the diary of the calendar accessory in the program folder:
+// every note, the note of one day, or a new note of that day (an empty TEXT clears it), as the
+// calendar window stores it.
 #include "app/batch_session.h"
 #include "app/commands.h"
+#include "app/run_folder.h"
 #include "platform/desk/diary.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ int runDiary(const QStringList &args, QTextStream &out, QTextStream &err)
     if (args.size() > 1 && !batch.lockData(err))
         return app::kExitLocked;
     try {
-        desk::Diary diary(QDir::current().filePath(QString::fromUtf16(desk::kDiaryFile)));
+        desk::Diary diary(QDir(app::runFolder()).filePath(QString::fromUtf16(desk::kDiaryFile)));
         if (args.size() > 1) {
             diary.setNote(day, args.mid(1).join(u' '));
             out << (diary.hasNote(day) ? u"Poznámka k %1 je uložená.\n"_s : u"Poznámka k %1 je vymazaná.\n"_s)

@@ -65,7 +65,7 @@ namespace omra::app {
 Command dumpCommand()
 {
     return {u"dump"_s, u"dump SÚBOR [--deleted]"_s,
-            u"vypíše štruktúru tabuľky a jej záznamy ako CSV (zmazané len s --deleted)"_s, dump};
+            u"vypíše štruktúru tabuľky a jej záznamy ako CSV (zmazané len s --deleted)"_s, dump, FolderUse::None};
 }
 
 } // namespace omra::app

@@ -1,7 +1,8 @@
-// "omra log [--last N]": the session log of the program folder (the working folder), one line
+// "omra log [--last N]": the session log of the program folder, one line
 // per entry: name, whether the login succeeded, date, time and the time the program ended.
 #include "access/session_log.h"
 #include "app/commands.h"
+#include "app/run_folder.h"
 #include "platform/dbf/table.h"
 #include "store/program_folder.h"
 
@@ -28,7 +29,7 @@ int runLog(const QStringList &args, QTextStream &out, QTextStream &err)
     }
     QList<access::LogEntry> entries;
     try {
-        entries = access::readLog(store::ProgramFolder(QDir::currentPath()));
+        entries = access::readLog(store::ProgramFolder(app::runFolder()));
     } catch (const dbf::Error &e) {
         err << e.message() << u'\n';
         return 1;

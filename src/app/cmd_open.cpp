@@ -48,7 +48,7 @@ Command openCommand()
 {
     return {u"open"_s, u"open [ROK]"_s,
             u"Spustí program bez okna (prvé spustenie, vzorový rok, denná záloha, otvorenie bežného roka alebo roka ROK) a ukončí ho."_s,
-            runOpen};
+            runOpen, FolderUse::MayCreate};
 }
 
 } // namespace omra::app

@@ -34,6 +34,8 @@ int runCommand(const CommandTable &commands, QStringList args, QTextStream &out,
     const QString name = args.isEmpty() ? u"help"_s : args.takeFirst();
     auto it = commands.find(name);
     if (it != commands.end()) {
+        if (!folderServes(it->second.folder, err))
+            return 1;
         // A failure that the command did not handle itself (a damaged table, a number that does
         // not fit) is reported like any other: the message and exit status 1, never an abort.
         try {

@@ -3,6 +3,8 @@
 // here; batchCommands() in command_list.cpp lists them all.
 #pragma once
 
+#include "app/run_folder.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -17,6 +19,7 @@ struct Command
     QString usage;        // "dump FILE [--deleted]"
     QString summary;      // one Slovak line for "omra help"
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
+    FolderUse folder = FolderUse::Existing;   // checked before `run`
 };
 
 using CommandTable = std::map<QString, Command>;

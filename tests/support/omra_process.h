@@ -14,10 +14,13 @@ struct OmraRun
     QString out, err;
 };
 
-inline OmraRun runOmraIn(const QString &folder, const QStringList &args)
+// With `env` the program runs in that environment (a home folder of its own) instead of the test's.
+inline OmraRun runOmraIn(const QString &folder, const QStringList &args, const QProcessEnvironment &env = {})
 {
     QProcess p;
     p.setWorkingDirectory(folder);
+    if (!env.isEmpty())
+        p.setProcessEnvironment(env);
     p.start(QStringLiteral(OMRA_BINARY), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
