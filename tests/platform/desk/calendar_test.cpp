@@ -118,6 +118,7 @@ TEST(Diary, AKillDuringASaveLosesNoSavedNote)
 TEST(Diary, TheBatchCommandStoresAndPrintsTheNotes)
 {
     QTemporaryDir dir;
+    QDir(dir.path()).mkdir(u"DBF"_s);   // a program folder: the command works on no other
     auto run = [&](const QStringList &args) {
         QProcess p;
         p.setWorkingDirectory(dir.path());
