@@ -30,7 +30,7 @@ public:
     virtual QVariant value(int row, int field) const { return value(row, fieldNames().value(field)); }
     // The empty value of a field, which a layout sees when there is no record at all (an
     // empty selection still prints its title and summary). Null unless the source knows types.
-    virtual QVariant blankValue(int field) const { return {}; }
+    virtual QVariant blankValue(int /*field*/) const { return {}; }
 };
 
 // Rows built in code: the voucher records of one print, the rows of a test.

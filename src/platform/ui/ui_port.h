@@ -96,7 +96,7 @@ public:
     virtual std::optional<int> pick(const PickList &list) = 0;
 
     // A modal entry of one value; no value when the user cancels.
-    virtual std::optional<QString> input(const InputRequest &request) { return std::nullopt; }
+    virtual std::optional<QString> input(const InputRequest &) { return std::nullopt; }
 
     // The name-and-password dialog. No value only when nobody can answer (a script that has
     // run out): the caller then treats it as abandoned.

@@ -104,7 +104,7 @@ bool SetupGridModel::setData(const QModelIndex &index, const QVariant &value, in
     return true;
 }
 
-QWidget *SetupGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+QWidget *SetupGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
