@@ -38,8 +38,13 @@ void wireToolsMenu(const MenuWiring &w)
 {
     Session &s = w.s;
     shell::gui::MainWindow &window = w.window;
+    // Help changes nothing on the journal screen: a line being typed keeps what is typed (the
+    // screen binds the page keys again when it is active again).
     auto help = [&w](const QString &topic) {
-        return w.overJournal([&s = w.s, &window = w.window, topic] { access::gui::runHelp(s, topic, &window); });
+        return [&screen = w.screen, &s = w.s, &window = w.window, topic] {
+            screen.unbindPageKeys();
+            access::gui::runHelp(s, topic, &window);
+        };
     };
     w.menu.setHandler(u"help.contents"_s, help(QString()));
     w.menu.setHandler(u"help.index"_s, help(u"Index"_s));

@@ -1,5 +1,7 @@
 #include "access/gui/denomination_dialog.h"
 
+#include "platform/ui/gui/typed_search.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -86,6 +88,7 @@ DenominationDialog::DenominationDialog(DenominationList &list,
     // The count against the book of a cash register.
     if (!m_source.registers.isEmpty() && m_source.balance) {
         m_register = new QComboBox(this);
+        ui::useTypedSearch(m_register);
         m_register->setObjectName(u"pokladna"_s);
         m_register->addItems(m_source.registers);
         m_bookLabel = new QLabel(this);

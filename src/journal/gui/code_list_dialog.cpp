@@ -1,5 +1,7 @@
 #include "journal/gui/code_list_dialog.h"
 
+#include "platform/ui/gui/typed_search.h"
+
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -7,6 +9,32 @@
 #include <QVBoxLayout>
 
 namespace omra::journal::gui {
+
+namespace {
+// Typing a code finds it from the top of the list, also when it is the one shown.
+class CodeTable : public QTableWidget
+{
+public:
+    using QTableWidget::QTableWidget;
+    void keyboardSearch(const QString &search) override
+    {
+        if (search.isEmpty())
+            return;
+        QModelIndex found = ui::typedMatch(*model(), 0, m_typed.add(search), currentIndex());
+        if (!found.isValid()) {
+            m_typed.restartWith(search);
+            found = ui::typedMatch(*model(), 0, search, currentIndex());
+        }
+        if (found.isValid()) {
+            setCurrentCell(found.row(), 0);
+            scrollTo(found);
+        }
+    }
+
+private:
+    ui::TypedText m_typed;
+};
+} // namespace
 
 CodeListDialog::CodeListDialog(const ui::PickList &list, QWidget *parent)
     : QDialog(parent), m_allowCancel(list.allowCancel)
@@ -16,7 +44,7 @@ CodeListDialog::CodeListDialog(const ui::PickList &list, QWidget *parent)
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
 
-    m_table = new QTableWidget(int(list.rows.size()), 2, this);
+    m_table = new CodeTable(int(list.rows.size()), 2, this);
     m_table->setShowGrid(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -63,8 +63,7 @@ JournalScreen::JournalScreen(Session &session, desk::DeskCalculator *calculator,
     buildLayout();
     fillRegisters();
 
-    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this, this, [this] { Q_EMIT helpRequested(); });
-    help->setContext(Qt::WidgetWithChildrenShortcut);
+    // F1 is the main menu's "Pomoc (Help)": one owner for the key, in view and during an edit.
     auto *grid = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this, this, [this] { Q_EMIT gridRequested(); });
     grid->setContext(Qt::WidgetWithChildrenShortcut);
 

@@ -57,7 +57,6 @@ public:
 Q_SIGNALS:
     void endRequested();     // the "×" button ended the program
     void stateChanged();     // q, lukaz and the edit state changed: re-evaluate the menu
-    void helpRequested();    // F1
     void gridRequested();    // Ctrl+F8
 
 protected:

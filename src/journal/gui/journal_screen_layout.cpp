@@ -4,6 +4,7 @@
 
 #include "journal/line_rules.h"
 #include "platform/dbf/table.h"
+#include "platform/ui/gui/typed_search.h"
 #include "session/session.h"
 
 #include <QComboBox>
@@ -211,6 +212,7 @@ void JournalScreen::buildLayout()
     row0->addWidget(new QLabel(u"Pokladňa/Banka"_s, this));
     m_ucet = new QComboBox(this);
     m_ucet->setObjectName(u"ucet"_s);
+    ui::useTypedSearch(m_ucet);   // typing the code offered keeps it
     m_ucet->setMinimumWidth(m_ucet->fontMetrics().horizontalAdvance(u"B99"_s) + 40);
     m_fields.insert(u"ucet"_s, m_ucet);
     m_fieldOf.insert(m_ucet, u"ucet"_s);

@@ -2,6 +2,7 @@
 // click choose the row.
 #include "journal/gui/code_list_dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTableWidget>
 #include <QTest>
@@ -56,4 +57,21 @@ TEST(CodeListDialog, DoubleClickChooses)
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(dlg.chosenRow(), 0);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// Typing a code finds it from the top, the row shown included; a pause starts a new search.
+TEST(CodeListDialog, TypingACodeFindsItFromTheTop)
+{
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    struct Case { const char16_t *keys; int row; } cases[] = {
+        {u"1", 1}, {u"14", 1}, {u"15", 2}, {u"12", 0}, {u"9", 1}, {u"19", 1}};
+    for (const Case &c : cases) {
+        CodeListDialog dlg(receipts());   // shows 1410
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClicks(dlg.table(), QString::fromUtf16(c.keys));
+        EXPECT_EQ(dlg.table()->currentRow(), c.row) << QString::fromUtf16(c.keys).toStdString();
+    }
+    QApplication::setKeyboardInputInterval(interval);
 }

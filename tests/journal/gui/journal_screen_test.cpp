@@ -251,6 +251,40 @@ TEST_F(Screen, PageDownInAnAmountEndsTheAddOnce)
     EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
 }
 
+// Typing the register that is offered keeps it; another code is found from the top of the
+// list (the open list searches with the same view).
+TEST_F(Screen, TypingARegisterCodeFindsThatCode)
+{
+    fx.line(u"P"_s, 12);
+    open();
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);   // the letters of a case belong together
+    const QString b = u"B-"_s + QString::number(QDate::currentDate().month());   // B numbers by month
+    struct Case { const char16_t *keys, *ucet; QString cido; } cases[] = {
+        {u"p", u"P", u"P-13"_s}, {u"P", u"P", u"P-13"_s}, {u"p1", u"P1", u"P1-0"_s}, {u"b", u"B", b},
+        {u"b3", u"B3", u"B3-1"_s}, {u"bx", u"B", b},   {u"x", u"P", u"P-13"_s}};
+    auto *ucet = qobject_cast<QComboBox *>(screen->fieldWidget(u"ucet"_s));
+    for (const Case &c : cases) {
+        const QString keys = QString::fromUtf16(c.keys);
+        screen->startAdd();
+        settle();
+        QTest::keyClick(edit(u"datum"_s), Qt::Key_Tab);
+        settle();
+        ASSERT_TRUE(ucet->hasFocus()) << keys.toStdString();
+        QTest::keyClicks(ucet, keys);
+        QTest::keyClick(ucet, Qt::Key_Tab);
+        settle();
+        EXPECT_EQ(ucet->currentText(), QString::fromUtf16(c.ucet)) << keys.toStdString();
+        EXPECT_EQ(screen->findChild<QLineEdit *>(u"cido"_s)->text(), c.cido) << keys.toStdString();
+        fx.ui.answer(Answer::No);   // the line is not kept
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        settle();
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_EQ(fx.journal().recordCount(), 1);
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
+}
+
 TEST_F(Screen, PageUpEndsAnEditOnceTheScreenWasActivatedAgain)
 {
     fx.line(u"P"_s, 1);

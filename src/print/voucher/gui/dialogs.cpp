@@ -1,5 +1,7 @@
 #include "print/voucher/gui/dialogs.h"
 
+#include "platform/ui/gui/typed_search.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,6 +55,7 @@ OddoDialog::OddoDialog(const VoucherRange &range, const QStringList &registers, 
 
     grid->addWidget(new QLabel(u"Pokladňa:"_s, this), 1, 0);
     m_register = new QComboBox(this);
+    ui::useTypedSearch(m_register);
     // Wide enough for a three-letter code even while none is chosen (a bank line's default).
     m_register->setMinimumContentsLength(4);
     m_register->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
