@@ -2,56 +2,71 @@
 
 #include "platform/core/system.h"
 
-#include <QDateTime>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QSysInfo>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::shell {
 
-ProgramLock::ProgramLock(const QString &programFolder)
-    : m_folder(QDir(programFolder).absolutePath()), m_lock(m_folder + u'/' + fileName())
-{
-    // Only a lock whose program has ended counts as stale, however old it is.
-    m_lock.setStaleLockTime(0);
-}
+ProgramLock::ProgramLock(const QString &programFolder) : m_folder(QDir(programFolder).absolutePath()) {}
+
+QString ProgramLock::path() const { return m_folder + u'/' + fileName(); }
 
 bool ProgramLock::acquire()
 {
-    if (m_lock.tryLock(0))
+    if (m_handle >= 0)
         return true;
-    return m_lock.error() == QLockFile::LockFailedError && removeIfStale() && m_lock.tryLock(0);
+    const QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + "\nomra\n"
+                            + QSysInfo::machineHostName().toUtf8() + '\n';
+    const int result = takeLockFile(path(), text);
+    if (result >= 0) {
+        m_handle = result;
+        m_error = 0;
+        return true;
+    }
+    m_error = -result;
+    m_holder = 0;
+    if (m_error == EWOULDBLOCK) {
+        // Only for the message: the running holder wrote its process number in the first line.
+        QFile file(path());
+        if (file.open(QIODevice::ReadOnly))
+            m_holder = file.readLine(32).trimmed().toLongLong();
+    }
+    return false;
 }
 
-// A running program holds its lock file open with a file lock on it for as long as it runs
-// (QLockFile does so), whatever the file says. So a lock file whose file lock can be taken is
-// held by nobody, also when its text is empty or garbled (a disk that was full, a crash while it
-// was written): it is removed. The one exception is a lock file that another copy has just made
-// and not yet locked: it is still empty and new.
-bool ProgramLock::removeIfStale()
+void ProgramLock::release()
 {
-    const QString path = m_folder + u'/' + fileName();
-    return removeUnheldLockFile(path, [&path] {
-        const QFileInfo info(path);
-        const bool fresh = info.size() == 0 && qAbs(info.lastModified().secsTo(QDateTime::currentDateTime())) < 2;
-        return !fresh;
-    });
+    releaseLockFile(path(), m_handle);
+    m_handle = -1;
 }
 
 QString ProgramLock::failureMessage() const
 {
-    if (m_lock.error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
-        QString host, app;
-        m_lock.getLockInfo(&pid, &host, &app);
-        const QString process = pid > 0 ? u"\n(proces č. %1)."_s.arg(pid) : u"."_s;
+    const QString folder = QDir::toNativeSeparators(m_folder);
+    switch (m_error) {
+    case EWOULDBLOCK: {
+        const QString process = m_holder > 0 ? u"\n(proces č. %1)."_s.arg(m_holder) : u"."_s;
         return u"Program OMRA už pracuje s údajmi v priečinku\n%1%2\n\n"
                u"S tými istými údajmi môže naraz pracovať iba jeden program. "
-               u"Toto spustenie sa končí a nič nezmenilo."_s.arg(QDir::toNativeSeparators(m_folder), process);
+               u"Toto spustenie sa končí a nič nezmenilo."_s.arg(folder, process);
     }
-    return u"Do priečinka programu\n%1\nsa nedá zapisovať, program sa nedá spustiť."_s.arg(QDir::toNativeSeparators(m_folder));
+    case EISDIR:
+        return u"V priečinku programu\n%1\nje namiesto súboru zámku %2 priečinok s tým istým menom. "
+               u"Program ho nepoužije ani neodstráni; odstráňte ho alebo premenujte a spustite program znova."_s
+            .arg(folder, fileName());
+    case ENOSPC:
+    case EDQUOT:
+        return u"Disk s priečinkom programu\n%1\nje plný, program sa nedá spustiť. "
+               u"Uvoľnite miesto na disku a spustite program znova."_s.arg(folder);
+    default:
+        return u"Do priečinka programu\n%1\nsa nedá zapisovať, program sa nedá spustiť."_s.arg(folder);
+    }
 }
 
 } // namespace omra::shell

@@ -6,6 +6,7 @@
 #include "support/program_fixture.h"
 #include "session/year_opening.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QSysInfo>
 #include <gtest/gtest.h>
@@ -256,19 +257,24 @@ TEST(ProgramLock, OneProgramPerFolderAndAStaleLockIsTakenOver)
 }
 
 // An empty or garbled lock file ("proces č. 0") blocked every start until someone deleted a
-// hidden file by hand. Only a lock file that a copy is just making (empty and new) is left alone.
-TEST(ProgramLock, ALockFileThatNoRunningProgramHoldsIsTakenOverWhateverItSays)
+// hidden file by hand, and an empty one younger than 2 s (a copy killed right after making it)
+// refused the next start. Only the file lock of a running program holds the data; a folder in
+// the place of the lock file is named as what it is.
+TEST(ProgramLock, OnlyARunningProgramHoldsTheLockWhateverTheFileSays)
 {
-    struct Case { const char *what; QByteArray text; int age; bool taken; } cases[] = {
-        {"empty, from a full disk", "", 600, true},
-        {"garbled", "\x01\x02zz\n", 0, true},
-        {"a process id without the rest", "0\n", 600, true},
-        {"empty and just made by a starting copy", "", 0, false},
+    struct Case { const char *what; QByteArray text; int age; bool folder; bool taken; const char16_t *message; } cases[] = {
+        {"empty, from a full disk", "", 600, false, true, nullptr},
+        {"garbled", "\x01\x02zz\n", 0, false, true, nullptr},
+        {"a process id without the rest", "0\n", 600, false, true, nullptr},
+        {"empty and just made by a copy that was killed", "", 0, false, true, nullptr},
+        {"a folder of that name", "", 0, true, false, u"je namiesto súboru zámku .omra.lock priečinok"},
     };
     for (const Case &c : cases) {
         SessionFixture fx;
         const QString path = fx.root() + u'/' + shell::ProgramLock::fileName();
-        {
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(path + u"/x"_s));
+        } else {
             QFile f(path);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.text);
@@ -278,8 +284,19 @@ TEST(ProgramLock, ALockFileThatNoRunningProgramHoldsIsTakenOverWhateverItSays)
         }
         shell::ProgramLock lock(fx.root());
         EXPECT_EQ(lock.acquire(), c.taken) << c.what;
-        if (!c.taken)
-            EXPECT_FALSE(lock.failureMessage().contains(u"proces č. 0"_s)) << c.what;
+        if (c.message)
+            EXPECT_TRUE(lock.failureMessage().contains(QString::fromUtf16(c.message))) << c.what << ": "
+                                                                                       << lock.failureMessage().toStdString();
+        if (c.taken) {
+            shell::ProgramLock second(fx.root());
+            EXPECT_FALSE(second.acquire()) << c.what;
+            EXPECT_TRUE(second.failureMessage().contains(u"(proces č. %1)"_s.arg(QCoreApplication::applicationPid())))
+                << c.what << ": " << second.failureMessage().toStdString();
+            lock.release();
+            EXPECT_FALSE(QFileInfo::exists(path)) << c.what << ": a released lock leaves no file";
+        } else {
+            EXPECT_TRUE(QFileInfo(path + u"/x"_s).isDir()) << c.what << ": what is in its place stays";
+        }
     }
 }
 

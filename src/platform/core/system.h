@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace omra {
 
@@ -19,8 +18,15 @@ int renameFile(const QString &from, const QString &to);
 // Ends the process at once with `status`, after the C streams are flushed: nothing else runs.
 [[noreturn]] void exitImmediately(int status);
 
-// A lock file of QLockFile that no running process holds (its holder keeps a file lock on it)
-// is removed when `stale()` says so, under that file lock. True when it was removed or is gone.
-bool removeUnheldLockFile(const QString &path, const std::function<bool()> &stale);
+// Takes the exclusive file lock of the lock file `path` without waiting, making the file when it
+// is missing, and writes `text` into it in place of what it held. The file lock is what holds it:
+// it ends with the process, so a file left by a process that ended is taken whatever it says.
+// Returns the handle (>= 0) to give to releaseLockFile(), or minus the system's error number:
+// -EWOULDBLOCK when a running process holds it, -EISDIR when a folder has its name, -ENOSPC
+// when its text does not fit on the disk.
+int takeLockFile(const QString &path, const QByteArray &text);
+
+// Removes the lock file taken by takeLockFile() and lets its file lock go.
+void releaseLockFile(const QString &path, int handle);
 
 } // namespace omra
