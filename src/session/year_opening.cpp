@@ -27,10 +27,10 @@ void setIfPresent(Table &t, int rec, const QString &field, Money value)
         t.setMoney(rec, field, value);
 }
 
-// The statement data records of the year before and of the year.
-void ensureStatementRecords(Session &s, int year)
+} // namespace
+
+QStringList ensureStatementRecords(Table &v, int year, const CarriedLoans *carried)
 {
-    Table &v = s.year->vykaz();
     int prev = findYearRecord(v, year - 1);
     if (prev < 0) {
         prev = v.appendBlank();
@@ -41,19 +41,41 @@ void ensureStatementRecords(Session &s, int year)
     const bool hasDan = v.hasField(u"dan"_s);
     const dbf::Decimal dan = hasDan ? v.decimal(prev, u"dan"_s) : dbf::Decimal();
     const QString mena = v.text(prev, u"mena"_s);
-    if (findYearRecord(v, year) < 0) {
-        const int r = v.appendBlank();
+    int r = findYearRecord(v, year);
+    const bool added = r < 0;
+    if (added) {
+        r = v.appendBlank();
         v.setInteger(r, u"rok"_s, year);
         if (hasDan)
             v.setDecimal(r, u"dan"_s, dan);
         v.setText(r, u"mena"_s, year == 2009 ? u"€"_s : mena);
-        const bool carry = s.state.carryLoans;
-        setIfPresent(v, r, u"g1a"_s, carry ? s.state.carryG1a : Money());
-        setIfPresent(v, r, u"g2a"_s, carry ? s.state.carryG2a : Money());
-        setIfPresent(v, r, u"g3a"_s, carry ? s.state.carryG3a : Money());
-        v.commit(r);
     }
+    QStringList kept;
+    if (carried) {
+        // A record that is already there (made as "the year before" of a later year) gets the
+        // carried balances too; a balance someone has typed in it stays.
+        const struct { const char16_t *field, *row; Money value; } loans[] = {
+            {u"g1a", u"G1", carried->g1}, {u"g2a", u"G2", carried->g2}, {u"g3a", u"G3", carried->g3}};
+        for (const auto &l : loans) {
+            const QString field = QString::fromUtf16(l.field);
+            if (!v.hasField(field))
+                continue;
+            const Money there = v.money(r, field);
+            if (added || there.isZero() || there == l.value)
+                v.setMoney(r, field, l.value);
+            else
+                kept.append(u"%1: ponechaná suma %2 (prenášaná suma %3)"_s.arg(QString::fromUtf16(l.row), there.toString(),
+                                                                              l.value.toString()));
+        }
+    } else if (added) {
+        for (const QString &field : {u"g1a"_s, u"g2a"_s, u"g3a"_s})
+            setIfPresent(v, r, field, Money());
+    }
+    v.commit(r);
+    return kept;
 }
+
+namespace {
 
 ui::Message damageBox(const QString &message)
 {
@@ -122,7 +144,8 @@ void openYear(Session &s, int year)
         s.year->rebuildCodeIndex();
         const dbf::Index &byCode = s.year->codeIndex();
         st.wzmena = byCode.size() > 0 ? int(s.year->nast().integer(byCode.recordAt(0), u"min"_s)) : 0;
-        ensureStatementRecords(s, year);
+        const CarriedLoans carried{st.carryG1a, st.carryG2a, st.carryG3a};
+        ensureStatementRecords(s.year->vykaz(), year, st.carryLoans ? &carried : nullptr);
         st.carryLoans = false;
         st.carryG1a = st.carryG2a = st.carryG3a = Money();
         s.year->rebuildRelations();

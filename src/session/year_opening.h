@@ -5,11 +5,16 @@
 // records).
 #pragma once
 
-#include <QString>
+#include "platform/core/money.h"
+
+#include <QStringList>
 
 namespace omra {
 
 struct Session;
+namespace dbf {
+class Table;
+}
 
 // The operations of the menu Rok and of the start. Each leaves a year open: when the chosen
 // year cannot be opened (a table that cannot be read), the error is shown and the year that
@@ -31,5 +36,17 @@ void openSampleYear(Session &s);
 // The common opening of `year` (its tables are in DBF). Throws dbf::Error when a table cannot
 // be opened or changed; then no year is open.
 void openYear(Session &s, int year);
+
+// The year-end loan balances of the rows G1 to G3 that a year created with carry-over starts with.
+struct CarriedLoans
+{
+    Money g1, g2, g3;
+};
+
+// Makes sure the statement table `v` has the records of `year` - 1 and of `year`, a new record
+// taking the tax and currency of the year before. With `carried`, the record of `year` (new or
+// already there) gets those loan balances, except where it already holds another non-zero one:
+// that one stays, and the returned lines name each such balance.
+QStringList ensureStatementRecords(dbf::Table &v, int year, const CarriedLoans *carried);
 
 } // namespace omra

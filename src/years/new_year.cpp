@@ -37,12 +37,6 @@ YearFiles dataFiles(const ProgramFolder &folder, int year)
             store::inDataDir(folder, ProgramFolder::codesFileName(year))};
 }
 
-// What way A takes from the open year before anything is asked.
-struct CarriedLoans
-{
-    Money g1, g2, g3;
-};
-
 CarriedLoans closingLoans(Session &s)
 {
     const QDate today = s.today();
@@ -50,16 +44,15 @@ CarriedLoans closingLoans(Session &s)
     return {st.rg[0].d, st.rg[1].d, st.rg[2].d};
 }
 
-// Before the year is carried over: the open year's collections that still have money to send
-// on are named; the creation goes on after the user's OK.
-bool readyToCarryOver(Session &s)
+// Once the new year is accepted and before it is made: the open year's collections that still
+// have money to send on are named; the creation goes on after the user's OK.
+void warnOfOpenCollections(Session &s)
 {
     const QStringList open = totals::openCollectionLines(*s.year);
     if (!open.isEmpty())
         s.ui->warn(u"Zbierky"_s, u"V roku %1 zostali zbierky, ktoré treba ešte odoslať:\n%2\n\nPo potvrdení sa nový rok vytvorí."_s
                                      .arg(s.year->year())
                                      .arg(open.join(u'\n')));
-    return true;
 }
 
 std::optional<QString> askYear(Session &s)
@@ -156,11 +149,8 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
     const bool carry = way == NewYearWay::CarryOver;
     const int before = s.state.nrocn;
     CarriedLoans loans;
-    if (carry) {
-        if (!readyToCarryOver(s))
-            return NewYearResult::Cancelled;
+    if (carry)
         loans = closingLoans(s);
-    }
 
     const std::optional<QString> typed = askYear(s);
     if (!typed)
@@ -177,14 +167,21 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
         return NewYearResult::Refused;
     }
 
+    if (carry)
+        warnOfOpenCollections(s);
+
     // Files of the year left without its journal go into a backup folder before anything is
     // written over them.
+    QStringList kept;
     store::CreatedYear created;
     created.setAsideFolder = store::setAsideYearFiles(s.folder, *year, s.today(), &created.setAsideFiles);
     const YearFiles files = dataFiles(s.folder, *year);
     if (carry) {
         copyCodes(s, files.codes);
         carryRegisters(s, files.registers);
+        // The loans in the new year's statement record, durable before the journal makes the
+        // year exist: an interrupted creation leaves no year, and a year never lacks them.
+        kept = ensureStatementRecords(s.year->vykaz(), *year, &loans);
         s.state.q = true;
         s.state.qq = false;
     } else {
@@ -194,13 +191,15 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
     // The journal last: only a whole year has one.
     Table::createFrom(s.folder.path(u"omra.db0"_s), files.journal, false);
     s.ui->info(kInfo, store::yearCreatedMessage(*year, created));
+    if (!kept.isEmpty())
+        s.ui->warn(u"Pôžičky"_s, u"Záznam údajov pre výkazy roka %1 už mal zapísané zostatky pôžičiek na začiatku roka, "
+                                u"ktoré sa od zostatkov na konci roka %2 líšia. Zapísané sumy sa ponechali:\n%3\n\n"
+                                u"Skontrolujte ich v údajoch pre výkazy."_s
+                                     .arg(*year)
+                                     .arg(before)
+                                     .arg(kept.join(u'\n')));
 
-    s.state.carryLoans = carry;
-    s.state.carryG1a = loans.g1;
-    s.state.carryG2a = loans.g2;
-    s.state.carryG3a = loans.g3;
     openCreated(s, *year, before);
-    s.state.carryLoans = false;
     return NewYearResult::Created;
 }
 

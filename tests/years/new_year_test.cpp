@@ -205,28 +205,90 @@ TEST(NewYear, LeftoverTablesOfTheNewYearAreSetAsideFirst)
     EXPECT_TRUE(boxes(fx.ui).value(0).startsWith(u"Bola vytvorená databáza roka 2026\n\nSúbory roka 2026"_s));
 }
 
-TEST(NewYear, WayANamesTheCollectionsStillToSendOnAndGoesOnAfterOk)
+// The warning comes once the typed year is accepted, not before a year that is then refused.
+TEST(NewYear, WayANamesTheCollectionsStillToSendOnOnceTheYearIsAcceptedAndGoesOnAfterOk)
 {
-    YearToCarry fx;
-    Table &codes = fx.session.year->nast();
-    const int c = codes.appendBlank();
-    codes.setText(c, u"kod"_s, u"1477"_s);
-    codes.setText(c, u"stl"_s, u"14"_s);
-    codes.setText(c, u"typ"_s, u"P"_s);
-    codes.setText(c, u"nazov"_s, u"Zbierka na seminár"_s);
-    codes.commit(c);
-    Table &j = fx.session.year->omra();
-    const int r = j.appendBlank();
-    j.setDate(r, u"datum"_s, QDate(2025, 11, 2));
-    j.setText(r, u"ucet"_s, u"P"_s);
-    j.setText(r, u"stlp"_s, u"1477"_s);
-    j.setMoney(r, u"pokl_p"_s, eur(40));
-    j.setMoney(r, u"p14"_s, eur(40));
-    j.commit(r);
+    const struct { const char16_t *typed; NewYearResult result; bool warned; } cases[] = {
+        {u"2101", NewYearResult::Refused, false},
+        {u"2025", NewYearResult::Refused, false},
+        {u"2026", NewYearResult::Created, true},
+    };
+    for (const auto &c : cases) {
+        YearToCarry fx;
+        Table &codes = fx.session.year->nast();
+        const int k = codes.appendBlank();
+        codes.setText(k, u"kod"_s, u"1477"_s);
+        codes.setText(k, u"stl"_s, u"14"_s);
+        codes.setText(k, u"typ"_s, u"P"_s);
+        codes.setText(k, u"nazov"_s, u"Zbierka na seminár"_s);
+        codes.commit(k);
+        Table &j = fx.session.year->omra();
+        const int r = j.appendBlank();
+        j.setDate(r, u"datum"_s, QDate(2025, 11, 2));
+        j.setText(r, u"ucet"_s, u"P"_s);
+        j.setText(r, u"stlp"_s, u"1477"_s);
+        j.setMoney(r, u"pokl_p"_s, eur(40));
+        j.setMoney(r, u"p14"_s, eur(40));
+        j.commit(r);
 
-    ASSERT_EQ(fx.create(NewYearWay::CarryOver, u"2026"_s), NewYearResult::Created);
-    const QStringList shown = boxes(fx.ui);
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown.front().contains(u"1477 Zbierka na seminár: 40,00"_s)) << shown.front().toStdString();
-    EXPECT_EQ(fx.session.year->year(), 2026);
+        const QString typed = QString::fromUtf16(c.typed);
+        ASSERT_EQ(fx.create(NewYearWay::CarryOver, typed), c.result) << typed.toStdString();
+        const QStringList shown = boxes(fx.ui);
+        EXPECT_EQ(shown.join(u'\n').contains(u"1477 Zbierka na seminár: 40,00"_s), c.warned) << typed.toStdString();
+        if (c.warned) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_TRUE(shown.front().contains(u"zostali zbierky"_s)) << "before the year is made";
+            EXPECT_EQ(fx.session.year->year(), 2026);
+        }
+    }
+}
+
+// The carried loans reach the new year's statement record also when that record is already
+// there (made as "the year before" when a later year was opened), a balance typed in it stays
+// and is named, and a creation stopped right after the journal is made leaves them on disk.
+TEST(NewYear, WayASetsTheCarriedLoansOnTheNewYearsRecordBeforeTheYearExists)
+{
+    struct Stop {};
+    const struct { const char *what; bool earlierRecord; int typedG1; bool stopAfterJournal; int g1; const char16_t *kept; } cases[] = {
+        {"a record made as the year before 2027", true, 0, false, 50, nullptr},
+        {"a record with a balance typed in G1", true, 99, false, 99, u"G1: ponechaná suma 99,00 (prenášaná suma 50,00)"},
+        {"stopped right after the journal was made", false, 0, true, 50, nullptr},
+    };
+    for (const auto &c : cases) {
+        YearToCarry fx;
+        if (c.earlierRecord) {
+            Table &v = fx.session.year->vykaz();
+            ensureStatementRecords(v, 2027, nullptr);
+            const int r = store::findYearRecord(v, 2026);
+            ASSERT_GE(r, 0) << c.what;
+            v.setMoney(r, u"g1a"_s, eur(c.typedG1));
+            v.commit(r);
+        }
+        if (c.stopAfterJournal)
+            fx.ui.echo = [](const QString &text) {
+                if (text.startsWith(u"Bola vytvorená databáza roka"_s))
+                    throw Stop{};
+            };
+        bool stopped = false;
+        try {
+            EXPECT_EQ(fx.create(NewYearWay::CarryOver, u"2026"_s), NewYearResult::Created) << c.what;
+        } catch (const Stop &) {
+            stopped = true;
+        }
+        EXPECT_EQ(stopped, c.stopAfterJournal) << c.what;
+        fx.ui.echo = nullptr;
+        fx.session.year.reset();
+        openYear(fx.session, 2026);
+        Table &v = fx.session.year->vykaz();
+        const int rec = store::findYearRecord(v, 2026);
+        ASSERT_GE(rec, 0) << c.what;
+        EXPECT_EQ(v.money(rec, u"g1a"_s), eur(c.g1)) << c.what;
+        EXPECT_EQ(v.money(rec, u"g2a"_s), Money()) << c.what;
+        EXPECT_EQ(v.money(rec, u"g3a"_s), eur(7)) << c.what;
+        const QString all = boxes(fx.ui).join(u'\n');
+        if (c.kept)
+            EXPECT_TRUE(all.contains(QString::fromUtf16(c.kept))) << c.what << ": " << all.toStdString();
+        else
+            EXPECT_FALSE(all.contains(u"ponechaná"_s)) << c.what;
+    }
 }
