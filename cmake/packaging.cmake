@@ -17,54 +17,90 @@ function(omra_install_shipped)
   endforeach()
 endfunction()
 
+# The release: version YEAR.MONTH, released on the first day of that month. The AppStream
+# metadata and the package's changelog take both from the project's version.
+string(REGEX MATCH "^([0-9][0-9][0-9][0-9])\\.([0-9]+)" _ "${PROJECT_VERSION}")
+if(NOT CMAKE_MATCH_1)
+  message(FATAL_ERROR "The project's version ${PROJECT_VERSION} is not YEAR.MONTH")
+endif()
+math(EXPR _month "${CMAKE_MATCH_2}")
+if(_month LESS 10)
+  set(_month 0${_month})
+endif()
+set(OMRA_RELEASE_DATE ${CMAKE_MATCH_1}-${_month}-01)
+set(_weekdays Sun Mon Tue Wed Thu Fri Sat)
+set(_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+# The weekday of the release date (Zeller's congruence, 0 = Saturday).
+math(EXPR _y "${CMAKE_MATCH_1}")
+math(EXPR _m "${_month}")
+if(_m LESS 3)
+  math(EXPR _m "${_m} + 12")
+  math(EXPR _y "${_y} - 1")
+endif()
+math(EXPR _h "(1 + (13 * (${_m} + 1)) / 5 + ${_y} % 100 + (${_y} % 100) / 4 + (${_y} / 100) / 4 + 5 * (${_y} / 100)) % 7")
+math(EXPR _wd "(${_h} + 6) % 7")
+list(GET _weekdays ${_wd} _weekday)
+math(EXPR _mi "${_month} - 1")
+list(GET _months ${_mi} _monthname)
+set(OMRA_RELEASE_DATE_RFC2822 "${_weekday}, 01 ${_monthname} ${CMAKE_MATCH_1} 00:00:00 +0000")
+
+# Who maintains the package: OMRA_MAINTAINER ("Name <address>"), else the usual Debian settings
+# DEBFULLNAME and DEBEMAIL of the one who builds it.
+set(_maintainer "Omra <omra@example.org>")
+if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
+  if(DEFINED ENV{DEBFULLNAME} AND NOT "$ENV{DEBFULLNAME}" STREQUAL "")
+    set(_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+  else()
+    set(_maintainer "$ENV{DEBEMAIL}")
+  endif()
+endif()
+set(OMRA_MAINTAINER "${_maintainer}" CACHE STRING "The package's maintainer: Name <address>")
+
 install(FILES data/desktop/sk.omra.Omra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/desktop/sk.omra.Omra.metainfo.xml ${CMAKE_BINARY_DIR}/desktop/sk.omra.Omra.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/sk.omra.Omra.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# The package's dependencies: the Debian packages that hold the Qt and libsodium libraries the
-# program was linked with, so that the names fit the release it is built on.
-function(omra_package_of library fallback out)
-  set(pkg ${fallback})
-  find_program(DPKG_QUERY dpkg-query)
-  if(DPKG_QUERY AND EXISTS "${library}")
-    file(REAL_PATH "${library}" real)
-    execute_process(COMMAND ${DPKG_QUERY} -S ${real} OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
-    if(NOT failed AND owner MATCHES "^([^:,]+)")
-      set(pkg ${CMAKE_MATCH_1})
-    endif()
-  endif()
-  set(${out} ${pkg} PARENT_SCOPE)
-endfunction()
+# The package's documents: the copyright in Debian's machine-readable form and the changelog of
+# a native package, compressed as Debian wants it (gzip -9, no name or time stamp in it).
+set(_doc ${CMAKE_INSTALL_DATADIR}/doc/omra)
+install(FILES debian/copyright DESTINATION ${_doc} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+configure_file(debian/changelog.in ${CMAKE_BINARY_DIR}/debian/changelog @ONLY)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
+  COMMAND gzip -9nf -k ${CMAKE_BINARY_DIR}/debian/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog VERBATIM)
+add_custom_target(omra_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${_doc} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
-set(omra_depends)
-foreach(module Core Gui Widgets PrintSupport Qml)
-  string(TOLOWER ${module} lower)
-  get_target_property(location Qt6::${module} LOCATION)
-  omra_package_of("${location}" libqt6${lower}6 pkg)
-  list(APPEND omra_depends "${pkg} (>= ${Qt6_VERSION})")
-endforeach()
-set(sodium_library)
-foreach(l ${SODIUM_LINK_LIBRARIES})
-  if(l MATCHES "sodium")
-    set(sodium_library ${l})
-  endif()
-endforeach()
-omra_package_of("${sodium_library}" libsodium23 pkg)
-list(APPEND omra_depends ${pkg})
-# The platform plugins that show a window (xcb, wayland) are a package of their own.
-list(APPEND omra_depends qt6-qpa-plugins)
-list(JOIN omra_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# The manual page omra(1) and the completion of bash, when the build makes them: a target makes
+# ${OMRA_MANPAGE} (man/omra.1, from the descriptions of the batch commands) and
+# ${OMRA_BASH_COMPLETION}; they are installed compressed and as they are.
+set(OMRA_MANPAGE ${CMAKE_BINARY_DIR}/man/omra.1)
+set(OMRA_BASH_COMPLETION ${CMAKE_BINARY_DIR}/completion/omra)
+install(CODE "
+  if(EXISTS \"${OMRA_MANPAGE}\")
+    execute_process(COMMAND gzip -9nc \"${OMRA_MANPAGE}\" OUTPUT_FILE \"${CMAKE_BINARY_DIR}/man/omra.1.gz\")
+  endif()")
+install(FILES ${CMAKE_BINARY_DIR}/man/omra.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+install(FILES ${OMRA_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions OPTIONAL
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME omra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Omra")
-set(CPACK_PACKAGE_CONTACT "Omra <omra@localhost>")
+set(CPACK_PACKAGE_CONTACT "${OMRA_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OMRA_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Peňažný denník a účtovníctvo farnosti")
-set(CPACK_PACKAGE_DESCRIPTION "OMRA vedie peňažný denník farnosti, počíta súčty a zostatky, tlačí doklady, prehľady a ročný výkaz a zálohuje údaje.")
+set(CPACK_PACKAGE_DESCRIPTION "OMRA vedie peňažný denník farnosti, počíta súčty a zostatky,
+tlačí doklady, prehľady a ročný výkaz a zálohuje údaje.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The libraries' packages come from dpkg-shlibdeps, with the versions the binary needs; the
+# platform plugins that show a window (xcb, wayland) are loaded at run time, so they are named.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-dejavu-core, fonts-dejavu-extra")
 include(CPack)

@@ -16,16 +16,25 @@ cpack --config "$build/CPackConfig.cmake" -B "$tmp/pkg" -D CPACK_DEBIAN_COMPRESS
   || { cat "$tmp/cpack.log"; fail "cpack"; }
 deb="$(ls "$tmp"/pkg/omra_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for dep in libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6qml6 libsodium qt6-qpa-plugins; do
+for dep in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6qml6 libsodium qt6-qpa-plugins; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Maintainer)" != "" ] || fail "no maintainer"
+# Debian's own checks of a package, at the error and the warning level. Until the build makes
+# the manual page, its absence is the one thing let pass.
+if command -v lintian > /dev/null; then
+  suppress=()
+  [ -f "$build/man/omra.1" ] || suppress=(--suppress-tags no-manual-page)
+  lintian --fail-on error,warning "${suppress[@]}" "$deb" > "$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.log"; fail "lintian"; }
+fi
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
 
 share="$root/usr/share"
 for f in bin/omra share/omra/udaje.db0 share/omra/omra.db0 share/omra/dbf0/vykaz.db0 share/omra/tlac0/doklad_.xml \
          share/omra/layouts/doklad.xml share/omra/obr/note05.ico share/omra/verzia.DBF \
-         share/applications/sk.omra.Omra.desktop share/metainfo/sk.omra.Omra.metainfo.xml; do
+         share/applications/sk.omra.Omra.desktop share/metainfo/sk.omra.Omra.metainfo.xml \
+         share/doc/omra/copyright share/doc/omra/changelog.gz; do
   [ -f "$root/usr/$f" ] || fail "the package lacks /usr/$f"
 done
 for size in 16 24 32 48 64 128 256; do
@@ -34,6 +43,11 @@ for size in 16 24 32 48 64 128 256; do
   # The PNG header's width and height.
   [ "$(od -An -tu4 --endian=big -j16 -N8 "$png" | tr -s ' ')" = " $size $size" ] || fail "$png is not ${size}x${size}"
 done
+# The release in the metadata and the changelog is the project's version, dated its first day.
+version="$(dpkg-deb -f "$deb" Version)"
+grep -q "<release version=\"$version\" date=\"${version%.*}-${version#*.}-01\"/>" "$share/metainfo/sk.omra.Omra.metainfo.xml" \
+  || fail "AppStream release is not $version: $(grep '<release' "$share/metainfo/sk.omra.Omra.metainfo.xml")"
+zcat "$share/doc/omra/changelog.gz" | head -1 | grep -q "^omra ($version) " || fail "changelog is not of $version"
 grep -qx 'Exec=omra' "$share/applications/sk.omra.Omra.desktop" || fail "desktop entry without Exec=omra"
 grep -qx 'Icon=omra' "$share/applications/sk.omra.Omra.desktop" || fail "desktop entry without Icon=omra"
 grep -q 'GenericName=Peňažný denník' "$share/applications/sk.omra.Omra.desktop" || fail "desktop entry not in Slovak"
