@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +25,7 @@ ProgramFolderDialog::ProgramFolderDialog(const QString &offered, QWidget *parent
     m_edit = new QLineEdit(QDir::toNativeSeparators(offered));
     m_edit->setMinimumWidth(360);
     auto *choose = new QPushButton(u"Zmeniť..."_s);
-    connect(choose, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, u"Vyberte priečinok s údajmi"_s, folder());
-        if (!dir.isEmpty())
-            m_edit->setText(QDir::toNativeSeparators(dir));
-    });
+    connect(choose, &QPushButton::clicked, this, &ProgramFolderDialog::chooseFolder);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(u"Priečinok:"_s));
     row->addWidget(m_edit, 1);
@@ -42,6 +39,38 @@ ProgramFolderDialog::ProgramFolderDialog(const QString &offered, QWidget *parent
     layout->addWidget(text);
     layout->addLayout(row);
     layout->addWidget(buttons);
+}
+
+// The chooser of the system picks only a folder that exists, so the offered one (~/Omra before
+// the first start) could not be picked: a folder typed here that does not exist yet, in a folder
+// that does, is made for the chooser and removed again, when still empty, unless it is the one
+// the user keeps.
+void ProgramFolderDialog::chooseFolder()
+{
+    const QString current = QDir::cleanPath(folder());
+    if (!current.isEmpty() && !QDir::isRelativePath(current) && !QFileInfo::exists(current)
+        && QFileInfo(QFileInfo(current).absolutePath()).isDir() && QDir().mkdir(current)) {
+        removeMadeFolder();
+        m_made = current;
+    }
+    const QString dir = QFileDialog::getExistingDirectory(this, u"Vyberte priečinok s údajmi"_s, current);
+    if (!dir.isEmpty())
+        m_edit->setText(QDir::toNativeSeparators(dir));
+    if (QDir::cleanPath(folder()) != m_made)
+        removeMadeFolder();
+}
+
+void ProgramFolderDialog::removeMadeFolder()
+{
+    if (!m_made.isEmpty())
+        QDir().rmdir(m_made);   // only an empty folder goes
+    m_made.clear();
+}
+
+void ProgramFolderDialog::reject()
+{
+    removeMadeFolder();
+    QDialog::reject();
 }
 
 QString ProgramFolderDialog::folder() const
@@ -60,6 +89,8 @@ void ProgramFolderDialog::accept()
                                                       .arg(QDir::toNativeSeparators(QDir::homePath() + u"/Omra"_s)));
         return;
     }
+    if (QDir::cleanPath(dir) != m_made)
+        removeMadeFolder();
     if (!QDir().mkpath(dir)) {
         QMessageBox::warning(this, windowTitle(),
                              u"Priečinok %1 sa nedá vytvoriť. Zvoľte iný priečinok."_s.arg(QDir::toNativeSeparators(dir)));

@@ -18,9 +18,14 @@ public:
     QLineEdit *folderEdit() const { return m_edit; }
 
     void accept() override;
+    void reject() override;
 
 private:
+    void chooseFolder();
+    void removeMadeFolder();
+
     QLineEdit *m_edit;
+    QString m_made;   // made for the chooser; removed again unless kept
 };
 
 // Asks as above; gives the chosen folder (made when it did not exist), or an empty text when
