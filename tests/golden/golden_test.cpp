@@ -86,20 +86,30 @@ void layOut(const QString &folder, const QString &root)
         if (f.open(QIODevice::WriteOnly)) f.write(lines.join(u'\n').toUtf8());
     };
     QStringList tables;
-    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString src = files.next();
-        const QString rel = QDir(folder).relativeFilePath(src);
-        if (rel == u"command"_s || rel == u"expected.txt"_s || rel == u"README.md"_s)
-            continue;
-        if (rel.startsWith(u"DBF/"_s, Qt::CaseInsensitive) && rel.endsWith(u".txt"_s)) {
-            copySource(src, files.fileName());
-            tables << files.fileName();
-            continue;
+    // The files of a shared data folder (named in `data`, below tests/golden/data) come first;
+    // the golden's own lie over them.
+    QStringList from;
+    const QString shared = QString::fromUtf8(readAll(folder + u"/data"_s)).trimmed();
+    if (!shared.isEmpty())
+        from << goldenRoot() + u"/data/"_s + shared;
+    from << folder;
+    for (const QString &dir : from) {
+        QDirIterator files(dir, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString src = files.next();
+            const QString rel = QDir(dir).relativeFilePath(src);
+            if (rel == u"command"_s || rel == u"expected.txt"_s || rel == u"README.md"_s || rel == u"data"_s)
+                continue;
+            if (rel.startsWith(u"DBF/"_s, Qt::CaseInsensitive) && rel.endsWith(u".txt"_s)) {
+                copySource(src, files.fileName());
+                if (!tables.contains(files.fileName()))
+                    tables << files.fileName();
+                continue;
+            }
+            QDir().mkpath(QFileInfo(root + u'/' + rel).path());
+            QFile::remove(root + u'/' + rel);
+            QFile::copy(src, root + u'/' + rel);
         }
-        QDir().mkpath(QFileInfo(root + u'/' + rel).path());
-        QFile::remove(root + u'/' + rel);
-        QFile::copy(src, root + u'/' + rel);
     }
     // A year's table goes where the program looks for it (the sample year's beside the program).
     static const QRegularExpression yearTable(u"^(omra|ucpok|nast)(\\d{4})$"_s, QRegularExpression::CaseInsensitiveOption);

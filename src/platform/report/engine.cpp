@@ -55,7 +55,6 @@ public:
             js.setGlobal(it.key(), it.value());
         collectNeededFields();
         vars.resize(L.variables.size());
-        groupKeys.resize(L.groups.size());
     }
 
     // With a sink, each page goes to it as soon as it is complete and the document keeps none.
@@ -70,59 +69,54 @@ public:
             sink->begin(doc);
         publishVars();
         const int n = S.count();
+        const int G = int(L.groups.size());
+        const std::vector<std::vector<QString>> keys = groupKeysOfRecords(n);
         if (n > 0)
             setRow(0);
         else
             setBlankRow();
         js.setGlobal(u"_row"_s, QJSValue(n > 0 ? 1 : 0));
 
+        // The outermost group whose value differs between records a and b; G when none does.
+        auto firstChange = [&](int a, int b) {
+            for (int g = 0; g < G; ++g)
+                if (keys[size_t(a)][size_t(g)] != keys[size_t(b)][size_t(g)])
+                    return g;
+            return G;
+        };
         startPage(true);
-        const int G = int(L.groups.size());
         for (int r = 0; r < n; ++r) {
             setRow(r);
             js.setGlobal(u"_row"_s, QJSValue(r + 1));
-            // The outermost group whose value changed; G when none did.
-            int changed = r == 0 ? 0 : G;
-            std::vector<QString> keys(static_cast<size_t>(G));
-            for (int g = 0; g < G; ++g) {
-                const Group &group = L.groups[size_t(g)];
-                const QJSValue v = js.eval(group.expression);
-                if (v.isError())
-                    report(u"skupina \"%1\""_s.arg(group.name), scriptErrorText(v, group.expression),
-                           u"group:"_s + QString::number(g), group.source.line);
-                keys[size_t(g)] = v.isDate() ? v.toDateTime().toString(Qt::ISODate) : v.toString();
-                if (r > 0 && changed == G && keys[size_t(g)] != groupKeys[size_t(g)])
-                    changed = g;
-            }
-            if (r > 0 && changed < G) {
-                setRow(r - 1);
-                js.setGlobal(u"_row"_s, QJSValue(r));
-                for (int g = G - 1; g >= changed; --g)
-                    if (L.groups[size_t(g)].footer)
-                        placeBand(*L.groups[size_t(g)].footer, u"päta skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
-                setRow(r);
-                js.setGlobal(u"_row"_s, QJSValue(r + 1));
-            }
-            groupKeys = keys;
-            for (int g = changed; g < G; ++g) {
+            // The groups from `starts` inwards begin at this record, those from `ends` inwards end
+            // with it.
+            const int starts = r == 0 ? 0 : firstChange(r - 1, r);
+            const int ends = r == n - 1 ? 0 : firstChange(r, r + 1);
+            for (int g = starts; g < G; ++g) {
                 resetVars(Variable::Reset::Group, L.groups[size_t(g)].name);
-                if (L.groups[size_t(g)].newPage && r > 0 && g == changed)
+                if (L.groups[size_t(g)].newPage && r > 0 && g == starts)
                     pendingBreak = true;
             }
             publishVars();
-            for (int g = changed; g < G; ++g)
+            if (starts < G || ends < G || r == n - 1)
+                keepTogether(starts, ends, r == n - 1);
+            for (int g = starts; g < G; ++g) {
+                continuing = g;
                 if (L.groups[size_t(g)].header)
                     placeBand(*L.groups[size_t(g)].header, u"hlavička skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
-
+            }
+            continuing = G;
             const std::vector<VarState> before = vars;
             addRowToVars();
             if (L.detail)
                 placeBand(*L.detail, u"detail"_s, &before);
-        }
-        if (n > 0)
-            for (int g = G - 1; g >= 0; --g)
+            for (int g = G - 1; g >= ends; --g) {
+                continuing = g + 1;
                 if (L.groups[size_t(g)].footer)
                     placeBand(*L.groups[size_t(g)].footer, u"päta skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
+            }
+        }
+        continuing = 0;
         if (L.summary)
             placeBand(*L.summary, u"súhrn"_s);
         endPage();
@@ -141,7 +135,6 @@ private:
     Script js;
     Document doc;
     std::vector<VarState> vars;
-    std::vector<QString> groupKeys;
     QSet<QString> reported;
     bool needsPages = false;
 
@@ -158,6 +151,74 @@ private:
     double limit = 0;
     bool pageHasContent = false;
     bool pendingBreak = false;
+    // The outer groups that go on at the band being placed: a page break prints their
+    // continuation bands under the page header.
+    int continuing = 0;
+
+    // Each record's group values, outermost first.
+    std::vector<std::vector<QString>> groupKeysOfRecords(int n)
+    {
+        std::vector<std::vector<QString>> keys(size_t(n), std::vector<QString>(L.groups.size()));
+        for (int r = 0; r < n; ++r) {
+            setRow(r);
+            js.setGlobal(u"_row"_s, QJSValue(r + 1));
+            for (size_t g = 0; g < L.groups.size(); ++g) {
+                const Group &group = L.groups[g];
+                const QJSValue v = js.eval(group.expression);
+                if (v.isError())
+                    report(u"skupina \"%1\""_s.arg(group.name), scriptErrorText(v, group.expression),
+                           u"group:"_s + QString::number(g), group.source.line);
+                keys[size_t(r)][g] = v.isDate() ? v.toDateTime().toString(Qt::ISODate) : v.toString();
+            }
+        }
+        return keys;
+    }
+
+    // The height a band takes as it would print now; 0 when it does not print.
+    double heightNow(const Band &band, const QString &where)
+    {
+        if (!truthy(band.printWhen, where, where, band.source.line)) return 0;
+        return renderBand(band, where).height;
+    }
+
+    // Before the headers of the groups from `starts`, the current record and the footers of the
+    // groups from `ends` (and the summary after the last record): when they do not all fit on
+    // what is left of the page but do on a new one, the new page starts here, so that no header
+    // is left alone at a page's bottom and no total opens a page alone.
+    void keepTogether(int starts, int ends, bool last)
+    {
+        if (pendingBreak || !pageHasContent)
+            return;
+        const int G = int(L.groups.size());
+        double need = 0;
+        for (int g = starts; g < G; ++g)
+            if (const auto &h = L.groups[size_t(g)].header)
+                need += heightNow(*h, u"hlavička skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
+        const std::vector<VarState> before = vars;
+        addRowToVars();
+        if (L.detail)
+            need += heightNow(*L.detail, u"detail"_s);
+        for (int g = G - 1; g >= ends; --g)
+            if (const auto &f = L.groups[size_t(g)].footer)
+                need += heightNow(*f, u"päta skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
+        // A summary that opens its own page is not kept with anything.
+        const bool keepSummary = last && L.summary && !L.summary->newPageBefore;
+        const double withSummary = need + (keepSummary ? heightNow(*L.summary, u"súhrn"_s) : 0);
+        vars = before;
+        publishVars();
+        // What a new page has below its page header and the continuation bands of the outer groups.
+        double fresh = limit - L.marginTop - (L.pageHeader ? L.pageHeader->height : 0);
+        for (int g = 0; g < starts; ++g)
+            if (const auto &c = L.groups[size_t(g)].continued)
+                fresh -= c->height;
+        const double room = limit - y;
+        const bool fitsAll = withSummary <= room + 1e-9;
+        const bool fitsGroup = need <= room + 1e-9;
+        if ((!fitsAll && withSummary <= fresh + 1e-9) || (!fitsGroup && need <= fresh + 1e-9)) {
+            continuing = starts;
+            breakPage();
+        }
+    }
 
     void collectNeededFields()
     {
@@ -488,6 +549,14 @@ private:
             if (truthy(L.pageHeader->printWhen, u"hlavička strany"_s, u"ph"_s, L.pageHeader->source.line))
                 emit(renderBand(*L.pageHeader, u"hlavička strany"_s));
         }
+        // The groups that run on from the page before repeat their heading with what they carry.
+        if (!first)
+            for (int g = 0; g < continuing && g < int(L.groups.size()); ++g)
+                if (const auto &c = L.groups[size_t(g)].continued) {
+                    const QString where = u"pokračovanie skupiny \"%1\""_s.arg(L.groups[size_t(g)].name);
+                    if (truthy(c->printWhen, where, where, c->source.line))
+                        emit(renderBand(*c, where));
+                }
     }
 
     void endPage()

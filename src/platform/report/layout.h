@@ -36,10 +36,11 @@
 // BANDS
 //
 //   <band type="detail"                    (required) title | pageHeader | groupHeader |
-//                                          groupFooter | detail | pageFooter | summary
+//                                          groupContinued | groupFooter | detail |
+//                                          pageFooter | summary
 //         height="5"                       (required) mm; more than 0 for a band that repeats
 //                                          and holds elements (pageHeader, groupHeader,
-//                                          detail, groupFooter, pageFooter)
+//                                          groupContinued, detail, groupFooter, pageFooter)
 //         print-when="expr"                printed only when the expression is true
 //         new-page-before="false"          start a new page before the band (unless the page
 //                                          holds nothing but its header yet)
@@ -59,6 +60,11 @@
 //          expression="stlp.substring(0,2)"  (required) a new group starts when its value changes
 //          new-page="false">                 each group (after the first) starts on a new page
 //     <band type="groupHeader" .../>?      before the first record of each group
+//     <band type="groupContinued" .../>?   at the top of every further page the group runs on to,
+//                                          under the page header (and the outer groups' own):
+//                                          the heading again, "… (pokračovanie)", with what the
+//                                          group carries over ("Prenos"); its variables hold the
+//                                          records of the group on the pages before
 //     <band type="groupFooter" .../>?      after the last record of each group
 //   </group>
 //
@@ -67,7 +73,19 @@
 // of the last record of the old group), then the headers (outermost first, with the new record).
 // The records must come in the order of the groups; the engine does not sort.
 //
+// KEEPING TOGETHER
+//
+// A group's header never stands alone at the bottom of a page: it goes to the next page with the
+// group's first record. A group's last record and its footer stay on one page, and so do the last
+// record and the summary: a total never opens a page alone. (When they would not fit on an empty
+// page together they are placed as they come.)
+//
 // ELEMENTS (inside a band; x, y are from the band's top-left corner inside the margins)
+//
+// An element must lie on the paper: between its left edge (x = -margin-left) and its right edge,
+// and between its band's top and the paper's bottom (y = page height - margin-top). A layout with
+// an element wholly beyond that is not read (the message names the element); one that only
+// reaches past an edge prints cut off there, and the editor warns of it.
 //
 //   Common attributes:  x="0" y="0" width="10" height="5" (mm)   name="..." (for messages and
 //   the editor)   print-when="expr"
@@ -180,7 +198,7 @@ enum class ElementKind { Text, Field, Line, Box, Image };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 enum class ValueFormat { Text, Amount, Date, Integer };
-enum class BandType { Title, PageHeader, GroupHeader, GroupFooter, Detail, PageFooter, Summary };
+enum class BandType { Title, PageHeader, GroupHeader, GroupContinued, GroupFooter, Detail, PageFooter, Summary };
 
 struct Font
 {
@@ -254,6 +272,7 @@ struct Group
     QString expression;
     bool newPage = false;
     std::optional<Band> header;
+    std::optional<Band> continued;    // the heading again on each page the group continues on
     std::optional<Band> footer;
     QStringList comments;
     QStringList endComments;
@@ -310,6 +329,12 @@ struct Layout
     // footers, page footer, summary); pointers stay valid until the layout changes.
     std::vector<Band *> bands();
     std::vector<const Band *> bands() const;
+
+    // The elements that lie wholly off the paper (with `partly`, also those that reach past its
+    // edge), each as a Slovak sentence naming the band, the element, its line and where it
+    // lies; empty when there is none. An element wholly off the paper never prints, so a layout
+    // with one is not read; the editor warns of both.
+    QStringList offPageElements(bool partly = false) const;
 
     // Reads a layout. `fileName` only names the source in messages. Throws LayoutError.
     static Layout fromXml(const QByteArray &xml, const QString &fileName);

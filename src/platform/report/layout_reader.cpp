@@ -109,6 +109,8 @@ public:
                 throw LayoutError(u"Chyba v zostave %1: premenná \"%2\" sa nuluje skupinou \"%3\", ktorá v zostave nie je"_s
                                       .arg(file, v.name, v.resetGroup));
         if (x.hasError()) fail(xmlError());
+        if (const QStringList off = l.offPageElements(); !off.isEmpty())
+            throw LayoutError(u"Chyba v zostave %1: %2"_s.arg(file, off.join(u"; "_s)));
         return l;
     }
 
@@ -236,9 +238,12 @@ private:
         while (nextStart()) {
             if (x.name() != u"band"_s) fail(u"v prvku <group> môže byť len <band>, je <%1>"_s.arg(x.name()));
             Band b = readBand();
-            std::optional<Band> *slot = b.type == BandType::GroupHeader ? &g.header
-                                        : b.type == BandType::GroupFooter ? &g.footer : nullptr;
-            if (!slot) fail(u"v skupine môže byť len groupHeader a groupFooter, je %1"_s.arg(bandTypeName(b.type)));
+            std::optional<Band> *slot = b.type == BandType::GroupHeader      ? &g.header
+                                        : b.type == BandType::GroupContinued ? &g.continued
+                                        : b.type == BandType::GroupFooter    ? &g.footer
+                                                                             : nullptr;
+            if (!slot)
+                fail(u"v skupine môže byť len groupHeader, groupContinued a groupFooter, je %1"_s.arg(bandTypeName(b.type)));
             if (*slot) fail(u"pásmo %1 je v skupine \"%2\" dvakrát"_s.arg(bandTypeName(b.type), g.name));
             *slot = std::move(b);
         }

@@ -148,6 +148,7 @@ QByteArray Layout::toXml() const
         w.writeAttribute(u"expression"_s, g.expression);
         if (g.newPage) w.writeAttribute(u"new-page"_s, u"true"_s);
         if (g.header) writeBand(w, *g.header);
+        if (g.continued) writeBand(w, *g.continued);
         if (g.footer) writeBand(w, *g.footer);
         writeComments(w, g.endComments);
         w.writeEndElement();

@@ -162,6 +162,41 @@ Money openingBalances(const dbf::Table &ucpok, QChar kind)
     return sum;
 }
 
+// "stĺpec 14", "stĺpce 21, 22, 23", "stĺpce 13 – 24".
+QString columnsCaption(const QStringList &columns)
+{
+    return (columns.size() == 1 ? u"stĺpec "_s : u"stĺpce "_s) + columns.join(u", "_s);
+}
+
+// The captions of the totals a listing by column ends with, each naming what it sums; empty for
+// a total the listing has nothing of.
+void putTotalCaptions(const ListingEntry &entry, const ListingChoice &choice, QVariantMap &v)
+{
+    QString income = u"stĺpce 13 – 24"_s, expense = u"stĺpce 25 – 43"_s;
+    bool interimOut = true, interimIn = true;
+    if (entry.lines == ListingLines::Groups) {
+        QStringList in, out;
+        for (const QString &g : entry.groups) {
+            const int c = g.toInt();
+            if (c >= 13 && c <= 24) in << g;
+            else if (c >= 25 && c <= 43) out << g;
+        }
+        income = in.isEmpty() ? QString() : columnsCaption(in);
+        expense = out.isEmpty() ? QString() : columnsCaption(out);
+        interimOut = entry.groups.contains(u"11"_s);
+        interimIn = entry.groups.contains(u"12"_s);
+    } else if (entry.lines == ListingLines::Column) {
+        const QString code = choice.code.trimmed();
+        income = code.size() == 4 && code.endsWith(u"00"_s) ? u"stĺpec "_s + code.left(2) : u"kód "_s + code;
+        expense.clear();
+        interimOut = interimIn = false;
+    }
+    v.insert(u"sucet_prijmy"_s, income.isEmpty() ? QString() : u"Spolu príjmy (%1)"_s.arg(income));
+    v.insert(u"sucet_vydavky"_s, expense.isEmpty() ? QString() : u"Spolu výdavky (%1)"_s.arg(expense));
+    v.insert(u"sucet_11"_s, interimOut ? u"Priebežné položky – výdaj (stĺpec 11)"_s : QString());
+    v.insert(u"sucet_12"_s, interimIn ? u"Priebežné položky – príjem (stĺpec 12)"_s : QString());
+}
+
 } // namespace
 
 const std::vector<ListingEntry> &listingEntries()
@@ -270,6 +305,8 @@ ListingRun prepareListing(const ListingEntry &entry, const ListingTables &tables
         v.insert(u"xsum"_s, *entry.xsum);
     if (entry.leftPages)
         v.insert(u"p13"_s, 100000);
+    if (entry.layout == u"polozky"_s)
+        putTotalCaptions(entry, choice, v);
     return run;
 }
 

@@ -40,6 +40,8 @@ QStringList listingValueNames(const ListingEntry &e)
                          u"rokdenika"_s, u"nrocn"_s, u"mciszan"_s, u"lavstrana"_s, u"tlacarray"_s, u"rokdenn"_s};
     if (e.xsum)
         names << u"xsum"_s;
+    if (e.layout == u"polozky"_s)
+        names << u"sucet_prijmy"_s << u"sucet_vydavky"_s << u"sucet_11"_s << u"sucet_12"_s;
     return names;
 }
 
@@ -75,6 +77,10 @@ const QHash<QString, QString> &listingDescriptions()
         {u"rokdenika"_s, u"kalendárny rok tlače"_s},
         {u"nrocn"_s, u"rok denníka"_s},
         {u"xsum"_s, u"tlačiť celkový súčet"_s},
+        {u"sucet_prijmy"_s, u"popis súčtu príjmov (prázdny, keď zostava príjmy nemá)"_s},
+        {u"sucet_vydavky"_s, u"popis súčtu výdavkov (prázdny, keď zostava výdavky nemá)"_s},
+        {u"sucet_11"_s, u"popis súčtu stĺpca 11 (prázdny, keď ho zostava nemá)"_s},
+        {u"sucet_12"_s, u"popis súčtu stĺpca 12 (prázdny, keď ho zostava nemá)"_s},
     };
     return d;
 }

@@ -101,9 +101,10 @@ TEST(ReportEngine, PagesBreakWithPageSumsAndPageCount)
     const RowsSource src = journal();
     const Document d = runLayout(l, src);
     ASSERT_EQ(d.pages.size(), 3u);
+    // The summary does not open the last page alone: the last record goes with it.
     const QStringList expect{u"Titul"_s, u"Hlavička"_s, u"a:1,10"_s, u"b:3,30"_s, u"c:3,60"_s, u"1/3 3,60"_s, u"|"_s,
-                             u"Hlavička"_s, u"d:13,60"_s, u"e:13,61"_s, u"f:19,16"_s, u"2/3 15,56"_s, u"|"_s,
-                             u"Hlavička"_s, u"spolu 19,16"_s, u"3/3 0,00"_s};
+                             u"Hlavička"_s, u"d:13,60"_s, u"e:13,61"_s, u"2/3 10,01"_s, u"|"_s,
+                             u"Hlavička"_s, u"f:19,16"_s, u"spolu 19,16"_s, u"3/3 5,55"_s};
     EXPECT_EQ(texts(d), expect);
     // The page footer sits at the bottom margin.
     EXPECT_DOUBLE_EQ(d.pages[0].items.back().rect.top(), 30);
@@ -121,6 +122,33 @@ TEST(ReportEngine, GroupsOnNewPagesAndBandOptions)
     const RowsSource src = journal();
     EXPECT_EQ(texts(runLayout(l, src)),
               (QStringList{u"G1"_s, u"a"_s, u"b"_s, u"|"_s, u"G2"_s, u"d"_s, u"f"_s, u"|"_s, u"koniec"_s}));
+}
+
+TEST(ReportEngine, LongGroupRepeatsItsHeadingWithTheCarriedSumAndKeepsItsTotal)
+{
+    // 15 mm of room under the page header: three 5 mm bands a page.
+    const Layout l = parse(R"X(<layout page-width="100" page-height="30" margin-top="5" margin-bottom="5">
+      <variable name="sc" expression="suma" reset="group" reset-group="stlpec"/>
+      <band type="pageHeader" height="5"><text>H</text></band>
+      <group name="stlpec" expression="stlp.substring(0, 2)">
+        <band type="groupHeader" height="5"><field width="150" expression="'S' + stlp.substring(0, 2)"/></band>
+        <band type="groupContinued" height="5"><field width="150" expression="'S' + stlp.substring(0, 2) + ' prenos ' + _suma(sc)"/></band>
+        <band type="groupFooter" height="5"><field width="150" expression="'s=' + _suma(sc)"/></band>
+      </group>
+      <band type="detail" height="5"><field width="150" expression="popis"/></band>
+    </layout>)X");
+    RowsSource src({u"stlp"_s, u"popis"_s, u"suma"_s});
+    for (int i = 1; i <= 5; ++i)
+        src.append({u"1301"_s, QString(QChar(u'a' + i - 1)), double(i)});
+    src.append({u"2501"_s, u"f"_s, 6.0});
+    const Document d = runLayout(l, src);
+    EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join(u'\n').toStdString();
+    // c does not fit: the next page repeats the heading with a + b; e goes on with its total, and
+    // the heading of 25 goes with its line rather than stay alone at the bottom.
+    EXPECT_EQ(texts(d), (QStringList{u"H"_s, u"S13"_s, u"a"_s, u"b"_s, u"|"_s,
+                                     u"H"_s, u"S13 prenos 3,00"_s, u"c"_s, u"d"_s, u"|"_s,
+                                     u"H"_s, u"S13 prenos 10,00"_s, u"e"_s, u"s=15,00"_s, u"|"_s,
+                                     u"H"_s, u"S25"_s, u"f"_s, u"s=6,00"_s}));
 }
 
 TEST(ReportEngine, SumsAreExactInCents)

@@ -45,6 +45,8 @@ TEST(LayoutXml, RoundTripKeepsEverything)
     l.detail->printWhen = u"suma != 0"_s;
     l.detail->newPageAfter = true;
     l.groups[0].newPage = true;
+    l.groups[0].continued = l.groups[0].header;
+    l.groups[0].continued->type = BandType::GroupContinued;
     Element e;
     e.kind = ElementKind::Image;
     e.file = u"obr/znak.png"_s;
@@ -72,7 +74,14 @@ TEST(LayoutXml, BadFilesGiveSlovakMessageWithFileAndLine)
         {"", u"neobsahuje zostavu"},
         {"<layout page=\"B7\"/>", u"neznámy formát strany"},
         {"<layout margin-left=\"150\" margin-right=\"150\"/>", u"okraje sú väčšie"},
-        {"<layout><group name=\"g\" expression=\"x\"><band type=\"detail\" height=\"1\"/></group></layout>", u"len groupHeader a groupFooter"},
+        {"<layout><group name=\"g\" expression=\"x\"><band type=\"detail\" height=\"1\"/></group></layout>", u"len groupHeader, groupContinued a groupFooter"},
+        // An element off the paper would vanish from the print without a word.
+        {"<layout>\n<band type=\"detail\" height=\"5\">\n<text name=\"cislo\" x=\"400\">x</text></band></layout>",
+         u"pásmo detail, prvok \"cislo\", riadok 3 leží mimo strany: vodorovne od 400,0 do 410,0 mm"},
+        {"<layout><band type=\"summary\" height=\"5\"><line x=\"-15\" width=\"-10\"/></band></layout>",
+         u"prvok č. 1, riadok 1 leží mimo strany"},
+        {"<layout><band type=\"title\" height=\"5\"><field y=\"290\" expression=\"a\"/></band></layout>",
+         u"prvok č. 1 (a), riadok 1 leží mimo strany: zvislo"},
         {"<layout><variable name=\"1x\" expression=\"a\"/></layout>", u"nie je platný identifikátor"},
         {"<layout orientation=\"sideways\"/>", u"orientácia musí byť portrait alebo landscape, je \"sideways\""},
         {"<layout><band type=\"detail\" height=\"5\"><field expression=\"a\" format=\"euro\"/></band></layout>",

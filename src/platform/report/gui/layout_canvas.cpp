@@ -237,7 +237,7 @@ void LayoutCanvas::show(const Layout &layout, const QList<ElementRef> &selected)
     // The group a header or footer belongs to, for its label.
     auto groupOf = [&](const Band *b) -> QString {
         for (const Group &g : layout.groups)
-            if ((g.header && &*g.header == b) || (g.footer && &*g.footer == b))
+            if ((g.header && &*g.header == b) || (g.continued && &*g.continued == b) || (g.footer && &*g.footer == b))
                 return g.name;
         return {};
     };

@@ -2,6 +2,7 @@
 // property, a name put into an expression) is one undo step over the whole layout.
 #include "platform/report/gui/layout_editor.h"
 
+#include <QLabel>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -57,6 +58,12 @@ void LayoutEditor::applySnapshot(const Layout &l, const QList<ElementRef> &sel)
     m_layout = l;
     m_selection = sel;
     refresh();
+    // An element moved or sized off the paper would not print (wholly off, the layout cannot
+    // be saved so) or would print cut off.
+    if (const QStringList off = m_layout.offPageElements(); !off.isEmpty())
+        m_status->setText(u"Pozor, %1. Zostavu tak nemožno uložiť."_s.arg(off.first()));
+    else if (const QStringList part = m_layout.offPageElements(true); !part.isEmpty())
+        m_status->setText(u"Pozor, %1; vytlačí sa len jeho časť na strane."_s.arg(part.first()));
 }
 
 void LayoutEditor::change(const QString &what, const Layout &after, const QList<ElementRef> &sel)
