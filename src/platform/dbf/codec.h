@@ -16,6 +16,11 @@ public:
     QString decode(const char *bytes, int length) const;
     // Appends the encoded text to `out`; false when a character has no byte in this code page.
     bool encode(const QString &text, QByteArray &out) const;
+    bool canEncode(char32_t c) const;
+    // The text as this code page can hold it: a character it lacks becomes its nearest Latin
+    // form (Cyrillic and Greek letters transliterated, "ø" as "o", accents the page lacks
+    // dropped), and "?" only where there is none.
+    QString nearestForm(const QString &text) const;
     const char *name() const { return m_name; }
 
 private:
