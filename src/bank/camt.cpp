@@ -204,44 +204,20 @@ std::unique_ptr<Node> parseTree(const QByteArray &xml, QString &error)
     return root;
 }
 
-} // namespace
-
-QString normalizedAccount(const QString &account)
+// The reference of an entry the bank gave none: the statement's identity and the entry's place.
+QString positionReference(const Statement &s, int number)
 {
-    QString out;
-    for (QChar c : account)
-        if (!c.isSpace())
-            out.append(c.toUpper());
-    return out;
+    const QString id = !s.id.isEmpty() ? s.id : u"%1 %2"_s.arg(s.iban, s.closingDate.toString(u"yyyyMMdd"_s));
+    return u"%1#%2"_s.arg(id).arg(number);
 }
 
-ReadResult readCamt053(const QByteArray &xml)
+// One Stmt of the message into `s`; the reason in Slovak when it is refused.
+QString readStmt(const Node &st, Statement &s)
 {
-    ReadResult result;
-    QString error;
-    const std::unique_ptr<Node> root = parseTree(xml, error);
-    if (!root) {
-        result.error = error;
-        return result;
-    }
-    const QString ns = root->attributes.value(u"omra-ns"_s).toString();
-    static const QRegularExpression camt(u"camt\\.053\\.001\\.(\\d\\d)$"_s);
-    const auto m = camt.match(ns);
-    const Node *body = root->child(u"BkToCstmrStmt"_s);
-    if (root->name != u"Document"_s || !m.hasMatch() || m.captured(1).toInt() < 2 || !body) {
-        result.error = u"Súbor nie je bankový výpis vo formáte camt.053 (správa %1)."_s.arg(ns.isEmpty() ? root->name : ns.section(u':', -1));
-        return result;
-    }
-    const std::vector<const Node *> stmts = body->all(u"Stmt"_s);
-    if (stmts.size() != 1) {
-        result.error = stmts.empty() ? u"Súbor neobsahuje žiadny výpis."_s
-                                     : u"Súbor obsahuje %1 výpisy; importovať možno len súbor s jedným výpisom."_s.arg(stmts.size());
-        return result;
-    }
-    const Node &st = *stmts.front();
-    Statement s;
-    s.messageVersion = ns.section(u':', -1);
     s.iban = accountOf(st.child(u"Acct"_s));
+    s.id = st.textAt({u"Id"_s});
+    if (s.id.isEmpty())
+        s.id = st.textAt({u"ElctrncSeqNb"_s});
     s.currency = st.textAt({u"Acct"_s, u"Ccy"_s}).toUpper();
     for (const Node *bal : st.all(u"Bal"_s)) {
         QString code = bal->textAt({u"Tp"_s, u"CdOrPrtry"_s, u"Cd"_s});
@@ -264,27 +240,28 @@ ReadResult readCamt053(const QByteArray &xml)
         const QString where = e->textAt({u"AcctSvcrRef"_s});
         const QString named = where.isEmpty() ? label : u"%1 (%2)"_s.arg(label, where);
         if (!amount.present) {
-            result.error = u"Vo výpise %1 chýba suma."_s.arg(named);
-            return result;
+            return u"Vo výpise %1 chýba suma."_s.arg(named);
         }
         if (!amount.value) {
-            result.error = u"Vo výpise %1 nie je platná suma: „%2“."_s.arg(named, e->textAt({u"Amt"_s}));
-            return result;
+            return u"Vo výpise %1 nie je platná suma: „%2“."_s.arg(named, e->textAt({u"Amt"_s}));
         }
         if (booked.text.isEmpty()) {
-            result.error = u"Vo výpise %1 chýba dátum zaúčtovania."_s.arg(named);
-            return result;
+            return u"Vo výpise %1 chýba dátum zaúčtovania."_s.arg(named);
         }
         if (!date.isValid()) {
-            result.error = u"Vo výpise %1 nie je platný dátum zaúčtovania: „%2“."_s.arg(named, booked.text);
-            return result;
+            return u"Vo výpise %1 nie je platný dátum zaúčtovania: „%2“."_s.arg(named, booked.text);
         }
         if (indicator != u"CRDT"_s && indicator != u"DBIT"_s) {
-            result.error = u"Vo výpise %1 chýba označenie príjmu alebo výdaja (CdtDbtInd)."_s.arg(named);
-            return result;
+            return u"Vo výpise %1 chýba označenie príjmu alebo výdaja (CdtDbtInd)."_s.arg(named);
         }
         const QString entryCurrency = amount.currency.isEmpty() ? s.currency : amount.currency;
-        const QString entryRef = where.isEmpty() ? e->textAt({u"NtryRef"_s}) : where;
+        QString entryRef = where.isEmpty() ? e->textAt({u"NtryRef"_s}) : where;
+        if (entryRef.isEmpty())
+            entryRef = positionReference(s, number);   // fees often come without a reference
+        // The status is text in .02 and a code from .04 on.
+        QString status = e->textAt({u"Sts"_s, u"Cd"_s});
+        if (status.isEmpty())
+            status = e->textAt({u"Sts"_s});
 
         std::vector<const Node *> details;
         for (const Node *d : e->all(u"NtryDtls"_s))
@@ -298,6 +275,7 @@ ReadResult readCamt053(const QByteArray &xml)
             out.label = batch ? u"%1/%2"_s.arg(label).arg(i + 1) : label;
             out.date = date;
             out.currency = entryCurrency;
+            out.pending = status == u"PDNG"_s;
             bool credit = indicator == u"CRDT"_s;
             Money value = *amount.value;
             if (batch) {
@@ -307,8 +285,7 @@ ReadResult readCamt053(const QByteArray &xml)
                     ta = amountOf(t->at({u"AmtDtls"_s, u"TxAmt"_s, u"Amt"_s}));
                 const QString txName = u"%1 (%2)"_s.arg(out.label, entryRef);
                 if (!ta.present || !ta.value) {
-                    result.error = u"Vo výpise %1 chýba suma transakcie."_s.arg(txName);
-                    return result;
+                    return u"Vo výpise %1 chýba suma transakcie."_s.arg(txName);
                 }
                 value = *ta.value;
                 if (!ta.currency.isEmpty())
@@ -343,12 +320,57 @@ ReadResult readCamt053(const QByteArray &xml)
             s.entries.append(out);
         }
         if (batch && detailSum != (indicator == u"CRDT"_s ? *amount.value : -*amount.value)) {
-            result.error = u"Vo výpise %1 sa súčet transakcií (%2) nezhoduje so sumou položky (%3)."_s.arg(
+            return u"Vo výpise %1 sa súčet transakcií (%2) nezhoduje so sumou položky (%3)."_s.arg(
                 named, detailSum.toString(), amount.value->toString());
-            return result;
         }
     }
-    result.statement = std::move(s);
+    return {};
+}
+
+} // namespace
+
+QString normalizedAccount(const QString &account)
+{
+    QString out;
+    for (QChar c : account)
+        if (!c.isSpace())
+            out.append(c.toUpper());
+    return out;
+}
+
+ReadResult readCamt053(const QByteArray &xml)
+{
+    ReadResult result;
+    QString error;
+    const std::unique_ptr<Node> root = parseTree(xml, error);
+    if (!root) {
+        result.error = error;
+        return result;
+    }
+    const QString ns = root->attributes.value(u"omra-ns"_s).toString();
+    static const QRegularExpression camt(u"camt\\.053\\.001\\.(\\d\\d)$"_s);
+    const auto m = camt.match(ns);
+    const Node *body = root->child(u"BkToCstmrStmt"_s);
+    if (root->name != u"Document"_s || !m.hasMatch() || m.captured(1).toInt() < 2 || !body) {
+        result.error = u"Súbor nie je bankový výpis vo formáte camt.053 (správa %1)."_s.arg(ns.isEmpty() ? root->name : ns.section(u':', -1));
+        return result;
+    }
+    const std::vector<const Node *> stmts = body->all(u"Stmt"_s);
+    if (stmts.empty()) {
+        result.error = u"Súbor neobsahuje žiadny výpis."_s;
+        return result;
+    }
+    for (const Node *st : stmts) {
+        Statement s;
+        s.messageVersion = ns.section(u':', -1);
+        const QString error = readStmt(*st, s);
+        if (!error.isEmpty()) {
+            result.error = stmts.size() > 1 && !s.id.isEmpty() ? u"Výpis %1: %2"_s.arg(s.id, error) : error;
+            result.statements.clear();
+            return result;
+        }
+        result.statements.append(std::move(s));
+    }
     return result;
 }
 
@@ -373,7 +395,35 @@ ReadResult readStatementFile(const QString &path)
             kMaxStatementBytes / (1024 * 1024));
         return r;
     }
-    return readCamt053(bytes);
+    return readStatementData(bytes);
+}
+
+ReadResult readStatementData(const QByteArray &data)
+{
+    // XML starts with its declaration or an element (after a byte order mark); MT940 with a
+    // SWIFT block or a field tag.
+    QByteArray head = data.left(64);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.mid(3);
+    head = head.trimmed();
+    if (head.startsWith('<'))
+        return readCamt053(data);
+    if (head.startsWith('{') || head.startsWith(':'))
+        return readMt940(data);
+    ReadResult r;
+    r.error = u"Súbor nie je bankový výpis vo formáte camt.053 ani MT940."_s;
+    return r;
+}
+
+QDate Statement::balanceDate() const
+{
+    if (closingDate.isValid())
+        return closingDate;
+    QDate last;
+    for (const StatementEntry &e : entries)
+        if (e.date.isValid() && (last.isNull() || e.date > last))
+            last = e.date;
+    return last;
 }
 
 } // namespace omra::bank

@@ -1,5 +1,6 @@
-// A bank's account statement in the ISO 20022 message camt.053 (versions .001.02 and later): the
-// account, the entries booked on it and the balance it states at its end.
+// A bank's account statements as the bank sends them: the ISO 20022 message camt.053 (versions
+// .001.02 and later) or the SWIFT message MT940, one or several statements in a file, each with
+// the account, its entries and the balance it states at its end.
 #pragma once
 
 #include "platform/core/money.h"
@@ -22,31 +23,41 @@ struct StatementEntry
     QString counterpartyName;      // the debtor of a credit, the creditor of a debit
     QString counterpartyAccount;   // IBAN or other account number, without blanks
     QString remittance;            // unstructured remittance information, joined
-    QString reference;             // the bank's reference (unique within the account)
+    QString reference;             // the bank's reference (unique within the account); for an
+                                   // entry without one, the statement's identity and its position
+    bool pending = false;          // not booked yet (camt status PDNG)
 };
 
 struct Statement
 {
-    QString messageVersion;        // "camt.053.001.02"
+    QString messageVersion;        // "camt.053.001.02", "MT940"
+    QString id;                    // the statement's identity ("2026-001", MT940 ":20:/:28C:")
     QString iban;                  // the statement's account, without blanks
     QString currency;              // the account's currency when stated
     std::optional<Money> closingBalance;   // CLBD, signed
     QDate closingDate;
     QList<StatementEntry> entries;
+
+    // The day the statement's balance is stated for: the closing date, else its last entry's.
+    QDate balanceDate() const;
 };
 
 struct ReadResult
 {
-    std::optional<Statement> statement;
+    QList<Statement> statements;   // in the file's order; empty when refused
     QString error;                 // a Slovak sentence when the file is refused
 };
 
 // Reads the message; a file that is not XML, another message, or an entry without amount or
 // booking date is refused with a message naming the place.
 ReadResult readCamt053(const QByteArray &xml);
-// Reads a regular file of at most kMaxStatementBytes; anything else is refused.
+// Reads a file of MT940 messages (UTF-8, else Windows-1250).
+ReadResult readMt940(const QByteArray &text);
+// Reads a regular file of at most kMaxStatementBytes in either format, told by its content;
+// anything else is refused.
 inline constexpr qint64 kMaxStatementBytes = 50 * 1024 * 1024;
 ReadResult readStatementFile(const QString &path);
+ReadResult readStatementData(const QByteArray &data);
 
 // An account number as compared: blanks removed, upper case.
 QString normalizedAccount(const QString &account);

@@ -42,8 +42,8 @@ TEST(Camt053, ReadsEveryVersionWithSignsPartiesAndClosingBalance)
     for (const QString &v : {u"02"_s, u"04"_s, u"08"_s}) {
         SCOPED_TRACE(v.toStdString());
         const ReadResult r = readCamt053(document(v, kCredit02 + kDebit08));
-        ASSERT_TRUE(r.statement) << r.error.toStdString();
-        const Statement &s = *r.statement;
+        ASSERT_EQ(r.statements.size(), 1) << r.error.toStdString();
+        const Statement &s = r.statements[0];
         EXPECT_EQ(s.iban, u"SK3112000000198742637541"_s);
         EXPECT_EQ(s.closingBalance, Money::fromCents(-1250));
         ASSERT_EQ(s.entries.size(), 2);
@@ -70,17 +70,17 @@ TEST(Camt053, BatchGivesOneMovementPerTransaction)
         "<TxDtls><Amt Ccy=\"EUR\">20.00</Amt><CdtDbtInd>CRDT</CdtDbtInd><RltdPties><Dbtr><Nm>B</Nm></Dbtr></RltdPties></TxDtls>"
         "</NtryDtls></Ntry>"_s;
     const ReadResult r = readCamt053(document(u"02"_s, batch));
-    ASSERT_TRUE(r.statement) << r.error.toStdString();
-    ASSERT_EQ(r.statement->entries.size(), 2);
-    EXPECT_EQ(r.statement->entries[0].amount, Money::fromCents(1000));
-    EXPECT_EQ(r.statement->entries[1].amount, Money::fromCents(2000));
-    EXPECT_EQ(r.statement->entries[0].reference, u"B-9/1"_s);
-    EXPECT_EQ(r.statement->entries[1].reference, u"B-9/2"_s);
-    EXPECT_EQ(r.statement->entries[1].label, u"položka 1/2"_s);
+    ASSERT_EQ(r.statements.size(), 1) << r.error.toStdString();
+    ASSERT_EQ(r.statements[0].entries.size(), 2);
+    EXPECT_EQ(r.statements[0].entries[0].amount, Money::fromCents(1000));
+    EXPECT_EQ(r.statements[0].entries[1].amount, Money::fromCents(2000));
+    EXPECT_EQ(r.statements[0].entries[0].reference, u"B-9/1"_s);
+    EXPECT_EQ(r.statements[0].entries[1].reference, u"B-9/2"_s);
+    EXPECT_EQ(r.statements[0].entries[1].label, u"položka 1/2"_s);
 
     QString wrongSum = batch;
     wrongSum.replace(u"20.00"_s, u"25.00"_s);
-    EXPECT_FALSE(readCamt053(document(u"02"_s, wrongSum)).statement);
+    EXPECT_TRUE(readCamt053(document(u"02"_s, wrongSum)).statements.isEmpty());
 }
 
 TEST(Camt053, RefusesBadFilesNamingTheEntry)
@@ -120,12 +120,12 @@ TEST(Camt053, RefusesBadFilesNamingTheEntry)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const ReadResult r = readCamt053(c.file);
-        EXPECT_FALSE(r.statement);
+        EXPECT_TRUE(r.statements.isEmpty());
         EXPECT_TRUE(r.error.contains(c.message)) << r.error.toStdString();
     }
     // A file that is not there is told with its reason in Slovak.
     const ReadResult missing = readStatementFile(u"/nikde/vypis.xml"_s);
-    EXPECT_FALSE(missing.statement);
+    EXPECT_TRUE(missing.statements.isEmpty());
     EXPECT_EQ(missing.error, u"Súbor /nikde/vypis.xml sa nedá otvoriť: súbor alebo priečinok neexistuje"_s);
 }
 
@@ -143,9 +143,35 @@ TEST(Camt053, RefusesWhatIsNoFileAndFilesLargerThanAnyStatement)
     };
     for (const auto &c : cases) {
         const ReadResult r = readStatementFile(c.path);
-        EXPECT_FALSE(r.statement) << c.path.toStdString();
+        EXPECT_TRUE(r.statements.isEmpty()) << c.path.toStdString();
         EXPECT_TRUE(r.error.contains(c.message)) << r.error.toStdString();
     }
+}
+
+TEST(Camt053, SeveralStatementsPendingEntriesAndFeesWithoutReference)
+{
+    // Two daily statements in one file; the second holds a pending credit and a fee the bank
+    // gave no reference.
+    const QString pending = kCredit02;
+    QString fee = u"<Ntry><Amt Ccy=\"EUR\">1.20</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts><Cd>BOOK</Cd></Sts>"
+                  "<BookgDt><Dt>2026-01-31</Dt></BookgDt><AddtlNtryInf>Poplatok za vedenie účtu</AddtlNtryInf></Ntry>"_s;
+    QString file = QString::fromUtf8(document(u"08"_s, kDebit08));
+    QString second = file.mid(file.indexOf(u"<Stmt>"_s), file.indexOf(u"</Stmt>"_s) + 7 - file.indexOf(u"<Stmt>"_s));
+    second.replace(u"<Id>S1</Id>"_s, u"<Id>S2</Id>"_s);
+    second.replace(kDebit08, QString(pending).replace(u"<Sts>BOOK</Sts>"_s, u"<Sts><Cd>PDNG</Cd></Sts>"_s) + fee);
+    file.replace(u"</Stmt>"_s, u"</Stmt>"_s + second);
+    const ReadResult r = readCamt053(file.toUtf8());
+    ASSERT_EQ(r.statements.size(), 2) << r.error.toStdString();
+    EXPECT_EQ(r.statements[0].id, u"S1"_s);
+    EXPECT_EQ(r.statements[1].id, u"S2"_s);
+    EXPECT_EQ(r.statements[1].closingDate, QDate(2026, 1, 31));
+    ASSERT_EQ(r.statements[1].entries.size(), 2);
+    EXPECT_TRUE(r.statements[1].entries[0].pending);
+    EXPECT_FALSE(r.statements[0].entries[0].pending);
+    const StatementEntry &f = r.statements[1].entries[1];
+    EXPECT_EQ(f.reference, u"S2#2"_s);   // the statement and the place stand for the reference
+    EXPECT_EQ(f.remittance, u"Poplatok za vedenie účtu"_s);
+    EXPECT_EQ(f.amount, Money::fromCents(-120));
 }
 
 } // namespace
