@@ -1,7 +1,8 @@
-// "omra import SÚBOR --year ROK --register B1 [--dry-run]": appends a bank statement (camt.053)
-// to the journal of a year through the same code as the menu's import, and prints what it
-// appended (or with --dry-run what it would append). Entries already in the journal are left
-// out and named. Status 0 on success, 1 when the statement is refused, 2 for bad arguments.
+// "omra import SÚBOR --year ROK --register B1 [--dry-run]": appends the bank statements of a file
+// (camt.053 or MT940) to the journal of a year through the same code as the menu's import, and
+// prints what it appended (or with --dry-run what it would append, found the same way). Entries
+// already in the journal, not booked yet or dated outside the year are left out and named;
+// each statement's closing balance is compared with the book at its day. Status 0 on success, 1 when the statement is refused, 2 for bad arguments.
 #include "app/batch_session.h"
 #include "app/commands.h"
 
@@ -41,11 +42,11 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const bank::ReadResult read = bank::readStatementFile(file);
-    if (!read.statement) {
+    if (read.statements.isEmpty()) {
         err << read.error << u'\n';
         return 1;
     }
-    const bank::Statement &st = *read.statement;
+    const bank::Statement &st = read.statements.front();
 
     shell::applyEnvironment();
     BatchSession batch(out);
@@ -69,16 +70,19 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         if (!byIban.isEmpty() && byIban != account)
             out << u"Upozornenie: výpis je z účtu %1, ktorý patrí k %2, importuje sa do %3.\n"_s.arg(st.iban, byIban, account);
-        const bank::ImportPlan plan = bank::planImport(*s.year, account, st);
+        const bank::ImportPlan plan = bank::planImport(*s.year, account, read.statements);
         if (!plan.error.isEmpty()) {
             err << plan.error << u'\n';
             return 1;
         }
+        const bool several = plan.statements.size() > 1;
         for (const bank::ImportLine &l : plan.lines)
-            if (!l.ticked)
-                out << u"Vynechané: %1  %2  %3 - %4\n"_s.arg(l.entry.label, l.entry.date.toString(u"dd.MM.yyyy"_s),
-                                                            l.entry.amount.toString(), l.note);
-        const bank::ImportOutcome r = bank::applyImport(*s.year, plan, st, dryRun);
+            if (!l.ticked || l.refused) {
+                const QString where = several ? plan.statements[l.statement].id + u' ' + l.entry.label : l.entry.label;
+                out << (l.refused ? u"Neimportuje sa: %1  %2  %3 - %4\n"_s : u"Vynechané: %1  %2  %3 - %4\n"_s)
+                           .arg(where, l.entry.date.toString(u"dd.MM.yyyy"_s), l.entry.amount.toString(), l.note);
+            }
+        const bank::ImportOutcome r = bank::applyImport(*s.year, plan, dryRun);
         if (!r.error.isEmpty()) {
             err << r.error << u'\n';
             return 1;
@@ -87,12 +91,8 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
             out << line << u'\n';
         out << (dryRun ? u"Pridalo by sa riadkov: %1\n"_s : u"Pridané riadky: %1\n"_s).arg(r.appended);
         out << u"Zostatok účtu %1 po importe: %2\n"_s.arg(account, r.balanceAfter.toString());
-        if (r.difference) {
-            if (*r.difference == Money())
-                out << u"Zostatok súhlasí so zostatkom výpisu.\n"_s;
-            else
-                out << u"Rozdiel oproti zostatku výpisu (%1): %2\n"_s.arg(st.closingBalance->toString(), r.difference->toString());
-        }
+        for (const bank::BalanceCheck &c : r.checks)
+            out << c.text() << u'\n';
         return 0;
     });
 }
@@ -102,7 +102,7 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
 Command importCommand()
 {
     return {u"import"_s, u"import SÚBOR --year ROK [--register B1] [--dry-run]"_s,
-            u"Pridá do denníka roka ROK pohyby bankového výpisu (camt.053); s --dry-run len vypíše, čo by pridal."_s,
+            u"Pridá do denníka roka ROK pohyby bankových výpisov súboru (camt.053 alebo MT940); s --dry-run len vypíše, čo by pridal."_s,
             runImport};
 }
 

@@ -1,7 +1,8 @@
-// Appending a bank statement to the journal: which bank account of the open year it belongs
-// to, the movement code proposed for each entry, the entries already in the journal, and the
-// append of the chosen entries in one commit. The bank's references of imported entries are
-// kept in a side table of the year, beside its journal.
+// Appending bank statements to the journal: which bank account of the open year they belong
+// to, the movement code proposed for each entry, the entries already in the journal, those that
+// cannot go in (not booked yet, dated outside the year), and the append of the chosen entries in
+// one commit, each statement's closing balance compared with the book at its date. The bank's
+// references of imported entries are kept in a side table of the year, beside its journal.
 #pragma once
 
 #include "bank/camt.h"
@@ -17,17 +18,22 @@ namespace omra::bank {
 
 struct ImportLine
 {
-    StatementEntry entry;
+    StatementEntry entry;     // as it is stored: texts in the journal's code page
     QString code;        // the movement code the line gets; blank leaves the amount unclassified
     bool ticked = true;
-    QString note;        // why an entry starts unticked ("už importované ...")
+    QString note;        // why an entry starts unticked ("už importované ...") or is refused
+    bool refused = false;     // never imported, whatever its tick: pending, outside the year
+    int statement = 0;        // index into ImportPlan::statements
+    QString bankName, bankText;   // the partner and remittance as the bank wrote them
 };
 
 struct ImportPlan
 {
     QString account;     // register code ("B1")
+    QList<Statement> statements;   // in date order, their entries in `lines`
     QList<ImportLine> lines;
-    QString error;       // the statement does not fit the account (currency); nothing to import
+    QString error;       // the statement does not fit the account or the year; nothing to import
+    QList<int> staleReferences;   // side-table rows whose journal line is gone
 };
 
 // The bank accounts of the open year (registers beginning with "B"), in code order.
@@ -36,8 +42,25 @@ QStringList bankAccounts(const store::OpenYear &year);
 // when none or more than one is.
 QString accountByIban(const store::OpenYear &year, const QString &iban);
 
-// The entries with proposed codes and the duplicates unticked.
+// The entries of the statements, taken in date order, with proposed codes, the duplicates
+// unticked and the entries that cannot be imported refused. Walks the account's lines once.
+ImportPlan planImport(const store::OpenYear &year, const QString &account, const QList<Statement> &statements);
 ImportPlan planImport(const store::OpenYear &year, const QString &account, const Statement &statement);
+
+// The refusal of a journal that has no room for `lines` more lines (the line number's field is
+// full), empty when they fit: "Denník roka 2025 má 9 999 riadkov, viac sa doň nezmestí."
+QString journalRoomError(const store::OpenYear &year, int lines = 1);
+
+struct BalanceCheck
+{
+    QString statement;             // the statement's identity
+    QDate date;                    // the day its balance is stated for
+    Money closing;                 // as the statement states it
+    Money book;                    // the account's book balance over the lines up to `date`
+    Money difference() const { return closing - book; }
+    // "Výpis 2026-001 k 31.01.2026: zostatok súhlasí." or "... zostatok výpisu 10,00, v knihe 5,00, rozdiel 5,00."
+    QString text() const;
+};
 
 struct ImportOutcome
 {
@@ -46,12 +69,13 @@ struct ImportOutcome
     int firstRecord = -1;          // the first appended journal line
     QStringList lines;             // "B1-4  05.01.2026  +120,00  1410  text" per appended line
     Money balanceAfter;            // the account's book balance after the import
-    std::optional<Money> difference;   // closing balance of the statement minus balanceAfter
+    QList<BalanceCheck> checks;    // one per statement that states its closing balance
+    bool balancesAgree() const;
 };
 
-// Appends the ticked lines as journal lines of the plan's account, or with `dryRun` only says
-// what it would append. Either all lines are appended or none.
-ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, const Statement &statement, bool dryRun = false);
+// Appends the ticked lines as journal lines of the plan's account, or with `dryRun` goes the
+// same way to the point of writing and writes nothing. Either all lines are appended or none.
+ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dryRun = false);
 
 // The side table of the year's imported references ("bvyp2026.dbf" beside the journal).
 QString referenceTablePath(const store::ProgramFolder &folder, int year);

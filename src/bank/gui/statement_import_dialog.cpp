@@ -23,27 +23,32 @@ void tell(Session &s, ui::Icon icon, const QString &text)
     s.ui->message({icon, u"Import bankového výpisu"_s, text, ui::Buttons::Ok, 1});
 }
 
-QString balanceText(const Statement &st, const ImportOutcome &r, const QString &account)
+QString balanceText(const ImportOutcome &r, const QString &account)
 {
     QString t = u"Zostatok účtu %1 po importe: %2"_s.arg(account, r.balanceAfter.toString());
-    if (r.difference) {
-        t += *r.difference == Money()
-            ? u"\nZostatok súhlasí so zostatkom výpisu."_s
-            : u"\nZostatok výpisu je %1, rozdiel: %2"_s.arg(st.closingBalance->toString(), r.difference->toString());
-    }
+    for (const BalanceCheck &c : r.checks)
+        t += u'\n' + c.text();
     return t;
 }
 
 } // namespace
 
-StatementImportDialog::StatementImportDialog(Session &s, const Statement &statement, ImportPlan plan, QWidget *parent)
-    : QDialog(parent), m_s(s), m_statement(statement), m_plan(std::move(plan))
+StatementImportDialog::StatementImportDialog(Session &s, ImportPlan plan, QWidget *parent)
+    : QDialog(parent), m_s(s), m_plan(std::move(plan))
 {
     setWindowTitle(u"Import bankového výpisu"_s);
     auto *layout = new QVBoxLayout(this);
     const int reg = s.year->registerRow(m_plan.account);
     const QString name = reg >= 0 ? s.year->ucpok().text(reg, u"nazov"_s) : QString();
-    auto *head = new QLabel(u"Účet %1 %2   (%3)"_s.arg(m_plan.account, name, statement.iban), this);
+    QStringList ids;
+    for (const Statement &st : m_plan.statements)
+        if (!st.id.isEmpty())
+            ids.append(st.id);
+    const QString iban = m_plan.statements.isEmpty() ? QString() : m_plan.statements.front().iban;
+    QString headText = u"Účet %1 %2   (%3)"_s.arg(m_plan.account, name, iban);
+    if (m_plan.statements.size() > 1)
+        headText += u"   výpisy: %1"_s.arg(ids.join(u", "_s));
+    auto *head = new QLabel(headText, this);
     head->setObjectName(u"account"_s);
     layout->addWidget(head);
 
@@ -62,7 +67,7 @@ StatementImportDialog::StatementImportDialog(Session &s, const Statement &statem
             chooseCode(row);
     });
     connect(m_table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
-        if (item->column() == Tick && item->row() < m_plan.lines.size()) {
+        if (item->column() == Tick && item->row() < m_plan.lines.size() && !m_plan.lines[item->row()].refused) {
             m_plan.lines[item->row()].ticked = item->checkState() == Qt::Checked;
             updateSummary();
         }
@@ -91,8 +96,13 @@ void StatementImportDialog::fill()
     for (int r = 0; r < m_plan.lines.size(); ++r) {
         const ImportLine &l = m_plan.lines[r];
         auto *tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        tick->setCheckState(l.ticked ? Qt::Checked : Qt::Unchecked);
+        if (l.refused) {
+            // Listed for the treasurer to see, never imported.
+            tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        } else {
+            tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+            tick->setCheckState(l.ticked ? Qt::Checked : Qt::Unchecked);
+        }
         m_table->setItem(r, Tick, tick);
         auto cell = [&](int col, const QString &text, Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter) {
             auto *it = new QTableWidgetItem(text);
@@ -107,6 +117,14 @@ void StatementImportDialog::fill()
         cell(Reference, l.entry.reference);
         cell(Code, l.code);
         cell(Note, l.note);
+        // The texts are stored as the journal's code page holds them; the bank's form is a hover away.
+        if (l.bankName != l.entry.counterpartyName)
+            m_table->item(r, Partner)->setToolTip(u"Vo výpise: %1"_s.arg(l.bankName));
+        if (l.bankText != l.entry.remittance)
+            m_table->item(r, Remittance)->setToolTip(u"Vo výpise: %1"_s.arg(l.bankText));
+        if (l.refused)
+            for (int c = Date; c < ColumnCount; ++c)
+                m_table->item(r, c)->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
         if (!l.code.isEmpty())
             m_table->item(r, Code)->setToolTip(journal::movementName(*m_s.year, l.code));
     }
@@ -131,31 +149,35 @@ void StatementImportDialog::chooseCode(int row)
 
 void StatementImportDialog::updateSummary()
 {
-    int n = 0;
+    int n = 0, refused = 0;
     Money sum;
     for (const ImportLine &l : m_plan.lines)
-        if (l.ticked) {
+        if (l.refused) {
+            ++refused;
+        } else if (l.ticked) {
             ++n;
             sum += l.entry.amount;
         }
     QString t = u"Položiek na import: %1, spolu %2"_s.arg(n).arg(sum.toString());
-    if (m_statement.closingBalance)
-        t += u"    Konečný zostatok výpisu: %1"_s.arg(m_statement.closingBalance->toString());
+    if (refused > 0)
+        t += u", neimportuje sa: %1"_s.arg(refused);
+    if (!m_plan.statements.isEmpty() && m_plan.statements.back().closingBalance)
+        t += u"    Konečný zostatok výpisu: %1"_s.arg(m_plan.statements.back().closingBalance->toString());
     m_summary->setText(t);
 }
 
 int runStatementImport(Session &s, QWidget *parent)
 {
     const QString path = QFileDialog::getOpenFileName(parent, u"Import bankového výpisu"_s, {},
-                                                      u"Bankový výpis camt.053 (*.xml *.XML);;Všetky súbory (*)"_s);
+                                                      u"Bankový výpis camt.053 alebo MT940 (*.xml *.XML *.sta *.STA *.mt940 *.txt *.TXT);;Všetky súbory (*)"_s);
     if (path.isEmpty())
         return -1;
     const ReadResult read = readStatementFile(path);
-    if (!read.statement) {
+    if (read.statements.isEmpty()) {
         tell(s, ui::Icon::Stop, read.error + u"\nNič sa neimportuje."_s);
         return -1;
     }
-    const Statement &st = *read.statement;
+    const Statement &st = read.statements.front();
     QString account = accountByIban(*s.year, st.iban);
     if (account.isEmpty()) {
         const QStringList accounts = bankAccounts(*s.year);
@@ -175,21 +197,21 @@ int runStatementImport(Session &s, QWidget *parent)
             return -1;
         account = accounts[*chosen];
     }
-    ImportPlan plan = planImport(*s.year, account, st);
+    ImportPlan plan = planImport(*s.year, account, read.statements);
     if (!plan.error.isEmpty()) {
         tell(s, ui::Icon::Stop, plan.error);
         return -1;
     }
-    StatementImportDialog dialog(s, st, std::move(plan), parent);
+    StatementImportDialog dialog(s, std::move(plan), parent);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
-    const ImportOutcome r = applyImport(*s.year, dialog.plan(), st);
+    const ImportOutcome r = applyImport(*s.year, dialog.plan());
     if (!r.error.isEmpty()) {
         tell(s, ui::Icon::Stop, r.error);
         return -1;
     }
-    tell(s, r.difference && *r.difference != Money() ? ui::Icon::Exclamation : ui::Icon::Information,
-         u"Importované riadky: %1\n"_s.arg(r.appended) + balanceText(st, r, account));
+    tell(s, r.balancesAgree() ? ui::Icon::Information : ui::Icon::Exclamation,
+         u"Importované riadky: %1\n"_s.arg(r.appended) + balanceText(r, account));
     return r.firstRecord;
 }
 

@@ -1,6 +1,7 @@
-// The bank statement import screen: the statement's entries in a grid (date, signed amount,
-// partner and its account, remittance information, the bank's reference, the movement code and
-// a note), each with a tick; "Importovať" appends the ticked ones to the journal.
+// The bank statement import screen: the statements' entries in a grid (date, signed amount,
+// partner and its account, remittance information as they will be stored, the bank's reference,
+// the movement code and a note), each with a tick; entries that cannot be imported (not booked
+// yet, outside the year) are listed without one. "Importovať" appends the ticked ones.
 #pragma once
 
 #include "bank/bank_import.h"
@@ -18,7 +19,7 @@ class StatementImportDialog : public QDialog
 {
     Q_OBJECT
 public:
-    StatementImportDialog(Session &s, const Statement &statement, ImportPlan plan, QWidget *parent = nullptr);
+    StatementImportDialog(Session &s, ImportPlan plan, QWidget *parent = nullptr);
 
     // The plan as the user left it: ticks and codes.
     const ImportPlan &plan() const { return m_plan; }
@@ -33,7 +34,6 @@ private:
     void updateSummary();
 
     Session &m_s;
-    const Statement &m_statement;
     ImportPlan m_plan;
     QTableWidget *m_table = nullptr;
     QLabel *m_summary = nullptr;
