@@ -53,7 +53,7 @@ void BM_TaxReturnOfTheYear(benchmark::State &state)
 {
     LongYear &y = longYear();
     for (auto _ : state) {
-        const statements::NamedValues v = statements::taxReturn(25, statements::yearTotals(*y.ys.s.year));
+        const NamedValues v = statements::taxReturn(25, statements::yearTotals(*y.ys.s.year));
         benchmark::DoNotOptimize(v.decimal(u"dp1050"_s));
     }
 }
@@ -63,7 +63,7 @@ void BM_FinancialStatementsAid(benchmark::State &state)
 {
     LongYear &y = longYear();
     for (auto _ : state) {
-        const statements::NamedValues v = statements::financialStatementsOfYear(*y.ys.s.year, QDate(2026, 3, 5));
+        const NamedValues v = statements::financialStatementsOfYear(*y.ys.s.year, QDate(2026, 3, 5));
         benchmark::DoNotOptimize(v.money(u"mz17a"_s));
     }
 }

@@ -3,11 +3,11 @@
 // "name=value" a line, sorted by name.
 #include "app/batch_session.h"
 #include "app/commands.h"
-#include "app/computations.h"
+#include "app/computation_list.h"
 #include "app/year_command.h"
 
 #include "platform/dbf/table.h"
-#include "statements/computations.h"
+#include "session/computation_registry.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,7 +19,7 @@ const QString kUsage = u"Použitie: omra values NÁZOV --year ROK [--from DÁTUM
 
 int runValues(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    statements::ComputationRegistry registry;
+    ComputationRegistry registry;
     installComputations(registry);
     auto listComputations = [&] {
         err << u"Výpočty:"_s;
@@ -37,7 +37,7 @@ int runValues(const QStringList &args, QTextStream &out, QTextStream &err)
         listComputations();
         return 2;
     }
-    const statements::Computation *c = registry.find(run->positional.first());
+    const Computation *c = registry.find(run->positional.first());
     if (!c) {
         err << u"Neznámy výpočet: %1\n"_s.arg(run->positional.first());
         return 2;
@@ -47,7 +47,7 @@ int runValues(const QStringList &args, QTextStream &out, QTextStream &err)
     if (const int status = openYearRun(batch, *run, err))
         return status;
     return batch.run(err, [&] {
-        const statements::NamedValues values = c->run({batch.session, run->from, run->to});
+        const NamedValues values = c->run({batch.session, run->from, run->to});
         for (const QString &line : values.lines())
             out << line << u'\n';
         return 0;

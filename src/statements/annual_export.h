@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/xls/workbook.h"
-#include "statements/named_values.h"
+#include "session/named_values.h"
 
 #include <QDate>
 #include <QString>

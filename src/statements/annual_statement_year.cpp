@@ -2,7 +2,6 @@
 
 #include "session/program_state.h"
 #include "session/session.h"
-#include "statements/computations.h"
 #include "store/open_year.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -76,15 +75,6 @@ AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QD
     if (tax)
         *tax = data.tax;
     return s;
-}
-
-void addAnnualComputations(ComputationRegistry &registry)
-{
-    registry.add({u"rocnyvykaz"_s, u"Ročný výkaz o hospodárení otvoreného roka"_s, [](const ComputationRequest &r) {
-                      StatementTax tax;
-                      const AnnualStatement s = runAnnualStatement(r.session, r.from, r.to, &tax);
-                      return annualNamedValues(s, tax);
-                  }});
 }
 
 } // namespace omra::statements

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "statements/annual_statement.h"
-#include "statements/named_values.h"
+#include "session/named_values.h"
 #include "statements/tax_return.h"
 
 namespace omra {
@@ -64,9 +64,6 @@ int versionYear();
 // `tax`, when given, receives the tax run of the first step.
 AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to, StatementTax *tax = nullptr);
 
-class ComputationRegistry;
-// Registers "rocnyvykaz" for "omra values".
-void addAnnualComputations(ComputationRegistry &registry);
 
 // The computed tax that the statement data screen shows: the preliminary computation's dp1050
 // for the year read into `data`, to the cent.

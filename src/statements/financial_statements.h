@@ -5,7 +5,7 @@
 #pragma once
 
 #include "settings/identification_values.h"
-#include "statements/named_values.h"
+#include "session/named_values.h"
 #include "statements/year_inputs.h"
 #include "totals/totals.h"
 

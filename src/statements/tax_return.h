@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/decimal.h"
-#include "statements/named_values.h"
+#include "session/named_values.h"
 #include "totals/totals.h"
 
 #include <QList>

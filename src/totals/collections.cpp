@@ -1,9 +1,8 @@
 #include "totals/collections.h"
 
 #include "platform/dbf/table.h"
-#include "statements/computations.h"
 #include "session/session.h"
-#include "statements/named_values.h"
+#include "session/named_values.h"
 #include "store/open_year.h"
 
 #include <QMap>
@@ -94,9 +93,9 @@ QStringList openCollectionLines(const store::OpenYear &year)
     return out;
 }
 
-statements::NamedValues collectionValues(const QList<CollectionBalance> &list)
+NamedValues collectionValues(const QList<CollectionBalance> &list)
 {
-    statements::NamedValues v;
+    NamedValues v;
     int open = 0;
     Money left;
     for (const CollectionBalance &c : list) {
@@ -119,13 +118,6 @@ statements::NamedValues collectionValues(const QList<CollectionBalance> &list)
     v.setInteger(u"zb_zostava"_s, open);
     v.setMoney(u"zb_spolu"_s, left);
     return v;
-}
-
-void addCollectionComputations(statements::ComputationRegistry &registry)
-{
-    registry.add({u"zbierky"_s, u"Zbierky - prehľad odoslania"_s, [](const statements::ComputationRequest &r) {
-                      return collectionValues(collectionBalances(*r.session.year));
-                  }});
 }
 
 } // namespace omra::totals

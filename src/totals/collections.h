@@ -10,7 +10,7 @@
 #include <QString>
 
 namespace omra::store { class OpenYear; }
-namespace omra::statements { class NamedValues; class ComputationRegistry; }
+namespace omra { class NamedValues; }
 
 namespace omra::totals {
 
@@ -37,9 +37,6 @@ QStringList openCollectionLines(const store::OpenYear &year);
 // The figures as named values: zb_pocet (collections), zb_zostava (those with money left),
 // zb_spolu (the total left) and per collection NN (the codes' last two digits) zbNN_nazov,
 // zbNN_prijate, zbNN_odoslane, zbNN_zostava, zbNN_posl_prijem, zbNN_posl_odoslanie.
-statements::NamedValues collectionValues(const QList<CollectionBalance> &list);
-
-// Registers "zbierky" for "omra values".
-void addCollectionComputations(statements::ComputationRegistry &registry);
+NamedValues collectionValues(const QList<CollectionBalance> &list);
 
 } // namespace omra::totals

@@ -5,7 +5,6 @@
 
 #include "support/journal_builder.h"
 #include "settings/identification_values.h"
-#include "statements/computations.h"
 
 using namespace omra;
 using namespace omra::testing;
@@ -114,11 +113,10 @@ TEST(AnnualStatementYear, TaxOfTheFirstStepAndTheValuesCommand)
     EXPECT_FALSE(expected.isZero());
     EXPECT_EQ(statements::annualStatementOf(data, {}, {}, {}).rl1, expected);
 
-    statements::ComputationRegistry registry;
-    statements::addAnnualComputations(registry);
-    const statements::Computation *c = registry.find(u"rocnyvykaz"_s);
-    ASSERT_TRUE(c);
-    const statements::NamedValues v = c->run({ys.s, QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    // What "omra values rocnyvykaz" prints.
+    statements::StatementTax tax;
+    const statements::AnnualStatement s = statements::runAnnualStatement(ys.s, QDate(2026, 1, 1), QDate(2026, 12, 31), &tax);
+    const NamedValues v = statements::annualNamedValues(s, tax);
     EXPECT_EQ(v.money(u"ra9"_s), eur(5000000));
     EXPECT_EQ(v.text(u"rx3"_s), u"za obdobie od 01.01.2026 do 31.12.2026"_s);
     EXPECT_TRUE(v.contains(u"dp1050"_s));

@@ -2,7 +2,7 @@
 // of their columns, the last days, and those with money left first.
 #include "totals/collections.h"
 
-#include "statements/named_values.h"
+#include "session/named_values.h"
 #include "support/journal_builder.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ TEST_F(Collections, PairsByLastDigitsWithOpenOnesFirst)
     EXPECT_EQ(list[2].name, u"Odoslané bez príjmu"_s);
 
     EXPECT_EQ(openCollectionLines(*y.s.year), QStringList{u"1410 Zbierka na misie: 50,00"_s});
-    const statements::NamedValues v = collectionValues(list);
+    const NamedValues v = collectionValues(list);
     EXPECT_EQ(v.money(u"zb10_zostava"_s), eur(5000));
     EXPECT_EQ(v.date(u"zb20_posl_odoslanie"_s), QDate(2026, 4, 9));
     EXPECT_EQ(v.integer(u"zb_zostava"_s), 1);

@@ -2,7 +2,6 @@
 
 #include "platform/dbf/table.h"
 #include "session/session.h"
-#include "statements/annual_statement_year.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -350,13 +349,11 @@ void StatementDataScreen::finish()
 
 void StatementDataScreen::reject() { finish(); }
 
-void showStatementData(Session &s, QWidget *parent)
+void showStatementData(Session &s, Money computedTax, QWidget *parent)
 {
     if (!s.year)
         return;
-    statements::YearData data;
-    statements::readYearData(*s.year, data);
-    StatementDataEditor editor(s.year->vykaz(), s.year->year(), statements::preliminaryTaxOf(data), *s.ui);
+    StatementDataEditor editor(s.year->vykaz(), s.year->year(), computedTax, *s.ui);
     StatementDataScreen screen(editor, parent);
     screen.exec();
 }

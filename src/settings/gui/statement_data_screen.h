@@ -55,8 +55,8 @@ private:
     bool m_closing = false;
 };
 
-// The menu command: the statement data of the open year on the screen, modally. The computed
-// tax of row L is the year's preliminary tax.
-void showStatementData(Session &s, QWidget *parent);
+// The menu command: the statement data of the open year on the screen, modally, showing
+// `computedTax` as the computed tax of row L (the caller computes it: the year's preliminary tax).
+void showStatementData(Session &s, Money computedTax, QWidget *parent);
 
 } // namespace omra::settings::gui

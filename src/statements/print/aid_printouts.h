@@ -3,7 +3,7 @@
 // for the open year, with the parish, the period and the signature block.
 #pragma once
 
-#include "statements/named_values.h"
+#include "session/named_values.h"
 
 #include <QDate>
 #include <QVariantMap>

@@ -74,7 +74,7 @@ TEST(AidPrintouts, EveryAidPrintsItsYearAndTheButtonsEditTheCopiesThatPrint)
 
 TEST(AidPrintouts, ExactTaxLinesAlsoAsTextWithEveryPlace)
 {
-    statements::NamedValues v;
+    NamedValues v;
     v.setDecimal(u"dp600"_s, Decimal::fromUnits(15595248165, 4));
     v.setDecimal(u"dp1100"_s, Decimal());
     v.setMoney(u"dp500"_s, Money::fromCents(-50));
@@ -83,7 +83,7 @@ TEST(AidPrintouts, ExactTaxLinesAlsoAsTextWithEveryPlace)
     EXPECT_EQ(m.value(u"dp1100x"_s).toString(), u"0,00"_s);
     EXPECT_FALSE(m.contains(u"dp500x"_s));
     EXPECT_EQ(m.value(u"dp500"_s).value<Money>(), Money::fromCents(-50));
-    statements::NamedValues neg;
+    NamedValues neg;
     neg.setDecimal(u"d"_s, Decimal::fromUnits(-5, 1));
     EXPECT_EQ(statements::aidLayoutValues(neg).value(u"dx"_s).toString(), u"-0,50"_s);
 }

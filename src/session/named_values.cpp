@@ -1,10 +1,10 @@
-#include "statements/named_values.h"
+#include "session/named_values.h"
 
 #include "platform/core/dates.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace omra::statements {
+namespace omra {
 
 namespace {
 
@@ -152,4 +152,4 @@ QVariantMap NamedValues::toVariantMap() const
     return map;
 }
 
-} // namespace omra::statements
+} // namespace omra

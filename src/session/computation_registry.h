@@ -1,9 +1,11 @@
-// The statement computations that "omra values" can run by name (the annual statement, the
-// financial statements aid, each member of the tax-return family, ...). Each runs the same
-// function as its menu entry and printout on the open year and returns every value it sets.
+// The named computations that "omra values" can run (the annual statement, the financial
+// statements aid, each member of the tax-return family, the collections, ...). The type lives
+// below the subsystems so that each can offer its computations as plain functions; only app/
+// fills the registry (app/computation_list.cpp). Each entry runs the same function as its menu
+// entry and printout on the open year and returns every value it sets.
 #pragma once
 
-#include "statements/named_values.h"
+#include "session/named_values.h"
 
 #include <QDate>
 #include <QString>
@@ -11,10 +13,8 @@
 #include <map>
 
 namespace omra {
-struct Session;
-}
 
-namespace omra::statements {
+struct Session;
 
 struct ComputationRequest
 {
@@ -44,4 +44,4 @@ private:
     std::map<QString, Computation> m_all;
 };
 
-} // namespace omra::statements
+} // namespace omra

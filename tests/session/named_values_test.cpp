@@ -1,9 +1,8 @@
-#include "statements/named_values.h"
+#include "session/named_values.h"
 
 #include <gtest/gtest.h>
 
 using namespace omra;
-using namespace omra::statements;
 using namespace Qt::Literals::StringLiterals;
 
 TEST(NamedValues, PrintOneSortedLinePerValueInTheirFixedForms)

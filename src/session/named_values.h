@@ -14,7 +14,7 @@
 #include <map>
 #include <variant>
 
-namespace omra::statements {
+namespace omra {
 
 class NamedValues
 {
@@ -65,4 +65,4 @@ private:
     std::map<QString, Value> m_values;
 };
 
-} // namespace omra::statements
+} // namespace omra
