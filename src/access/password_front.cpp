@@ -6,6 +6,7 @@
 #include "platform/dbf/table.h"
 #include "session/session.h"
 
+#include <QFileInfo>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,9 +37,49 @@ void waitingMessage(Session &s, const QString &text)
     s.ui->message({ui::Icon::Exclamation, u"Heslo"_s, text, ui::Buttons::Ok, 1});
 }
 
+const QString kTampered = u"Neoprávnený zásah do dát!"_s;
+
+// The prompt switch udaje.pas of the open year's folder, or of the folder's identification
+// table when no year is open (the batch command of the passwords).
+bool promptSwitchOff(Session &s)
+{
+    auto off = [](const Table &u) { return u.recordCount() > 0 && u.hasField(u"pas"_s) && u.logical(0, u"pas"_s); };
+    if (s.year)
+        return off(s.year->udaje());
+    const QString path = s.folder.path(u"DBF/udaje.dbf"_s);
+    if (!QFileInfo::exists(path))
+        return false;
+    return off(*Table::open(path, Table::Mode::ReadOnly));
+}
+
+void setPromptSwitch(Session &s, bool off)
+{
+    auto set = [off](Table &u) {
+        u.setLogical(0, u"pas"_s, off);
+        u.commit(0);
+    };
+    if (s.year) {
+        set(s.year->udaje());
+        return;
+    }
+    auto u = Table::open(s.folder.path(u"DBF/udaje.dbf"_s));
+    if (u->isReadOnly())
+        throw dbf::Error(u->damageMessage());
+    set(*u);
+}
+
+// The state of the access; a key that is missing or changed is told with the way back.
+Access judge(Session &s, const Table &t) { return judgeAccess(s.folder, t, promptSwitchOff(s)); }
+
+void tellKeyProblem(Session &s, const Access &a)
+{
+    s.ui->status(kTampered, 1);
+    s.ui->error(u"Heslo"_s, a.state == AccessState::KeyMissing ? missingKeyMessage(s.folder) : changedKeyMessage(s.folder));
+}
+
 // The check of a name and password: sets stop and stop1 and returns the record logged in (-1
-// when none).
-int check(Session &s, const Table &t, const QString &instruction)
+// when none). A record that its check value does not seal logs nobody in.
+int check(Session &s, const Table &t, const Access &a, const QString &instruction)
 {
     ProgramState &st = s.state;
     st.stop = st.stop1 = true;
@@ -50,24 +91,26 @@ int check(Session &s, const Table &t, const QString &instruction)
         s.ui->status(u"Zadali ste nesprávne meno"_s, 1);
         return -1;
     }
+    if (a.state == AccessState::KeyMissing || a.state == AccessState::KeyChanged) {
+        tellKeyProblem(s, a);
+        return -1;
+    }
     const QString name = t.text(rec, u"name"_s);
     const QString verifier = t.text(rec, u"passw"_s);
+    // A fresh installation's administrator has no password to check (the actions ask for one
+    // first), and nobody else has one yet.
+    if (a.state != AccessState::Fresh && !recordSealed(a.key.key, t, rec)) {
+        s.ui->status(kTampered, 1);
+        return -1;
+    }
+    if ((a.state == AccessState::Fresh && rec != 0) || !verifierMatches(verifier, name, c->password)) {
+        s.ui->status(u"Zadali ste nesprávne heslo"_s, 1);
+        return -1;
+    }
     if (rec == 0) {
-        if (!checkValueMatches(checkValueKey(s.folder), t.text(0, u"spr"_s), name, verifier)) {
-            s.ui->status(u"Neoprávnený zásah do dát!"_s, 1);
-            return -1;
-        }
-        if (!verifierMatches(verifier, name, c->password)) {
-            s.ui->status(u"Zadali ste nesprávne heslo"_s, 1);
-            return -1;
-        }
         s.ui->status(u"Správca je prihlásený"_s, 1);
         st.stop = st.stop1 = false;
         return 0;
-    }
-    if (!verifierMatches(verifier, name, c->password)) {
-        s.ui->status(u"Zadali ste nesprávne heslo"_s, 1);
-        return -1;
     }
     s.ui->status(u"Užívateľ %1 je prihlásený"_s.arg(dbf::trimRight(name)), 2);
     st.stop = false;
@@ -103,9 +146,9 @@ std::optional<ui::Credentials> doubleEntry(Session &s, const Table &t, const QSt
 }
 
 // A fresh installation's administrator gets a name and password before any action of Heslá.
-bool ensureAdministratorPassword(Session &s, Table &t)
+bool ensureAdministratorPassword(Session &s, Table &t, Access &a)
 {
-    if (!administratorHasNoPassword(t))
+    if (a.state != AccessState::Fresh)
         return true;
     s.ui->message({ui::Icon::Information, u"Heslo správcu"_s,
                    u"Správca programu zatiaľ nemá heslo.\nZadajte najprv meno a heslo správcu, dvakrát rovnako.\n"
@@ -114,14 +157,16 @@ bool ensureAdministratorPassword(Session &s, Table &t)
     const auto c = doubleEntry(s, t, u"Zadajte meno a heslo správcu  (2-krát)"_s, 0);
     if (!c)
         return false;
-    storeCredentials(s.folder, t, 0, c->name, c->password);
+    // The prompt stays as the switch has it.
+    storeCredentials(s.folder, t, 0, c->name, c->password, promptSwitchOff(s));
+    a = judge(s, t);
     s.ui->status(u"Heslo správcu bolo nastavené"_s, 2);
     return true;
 }
 
-void changeOwn(Session &s, Table &t)
+void changeOwn(Session &s, Table &t, const Access &a)
 {
-    const int rec = check(s, t, u"Zadajte pôvodné meno a heslo, ktoré chcete zmeniť"_s);
+    const int rec = check(s, t, a, u"Zadajte pôvodné meno a heslo, ktoré chcete zmeniť"_s);
     if (s.state.stop) {
         s.ui->status(kSorry, 1);
         writeLog(s, LogWrite::Refused);
@@ -130,13 +175,13 @@ void changeOwn(Session &s, Table &t)
     const auto c = doubleEntry(s, t, u"Zadajte nové meno a heslo  (2-krát)"_s, rec);
     if (!c)
         return;
-    storeCredentials(s.folder, t, rec, c->name, c->password);
+    storeCredentials(s.folder, t, rec, c->name, c->password, a.promptOff);
     s.ui->status(u"Heslo bolo zmenené"_s, 2);
 }
 
-bool administratorChecked(Session &s, const Table &t)
+bool administratorChecked(Session &s, const Table &t, const Access &a)
 {
-    check(s, t, kOwnCredentials);
+    check(s, t, a, kOwnCredentials);
     if (!s.state.stop1)
         return true;
     s.ui->status(kOnlyAdmin, 1);
@@ -144,20 +189,20 @@ bool administratorChecked(Session &s, const Table &t)
     return false;
 }
 
-void addUser(Session &s, Table &t)
+void addUser(Session &s, Table &t, const Access &a)
 {
-    if (!administratorChecked(s, t))
+    if (!administratorChecked(s, t, a))
         return;
     const auto c = doubleEntry(s, t, u"Zadajte nové meno a heslo  (2x)"_s, -1);
     if (!c)
         return;
-    storeCredentials(s.folder, t, t.appendBlank(), c->name, c->password);
+    storeCredentials(s.folder, t, t.appendBlank(), c->name, c->password, false);
     s.ui->status(u"Bolo pridané nové heslo"_s, 2);
 }
 
-void deleteUsers(Session &s, Table &t)
+void deleteUsers(Session &s, Table &t, const Access &a)
 {
-    if (!administratorChecked(s, t))
+    if (!administratorChecked(s, t, a))
         return;
     s.ui->message({ui::Icon::Exclamation, u"Vymazanie hesla"_s,
                    u"Heslá, ktoré v nasledujúcej tabuľke\noznačíte na vymazanie,\nbudú po opustení tabuľky vymazané!\n"
@@ -180,28 +225,28 @@ void deleteUsers(Session &s, Table &t)
         if (marks[i])
             t.markDeleted(records[i]);
     t.pack();
+    restrictToOwner(t.path());
     s.ui->status(u"Označené heslá boli vymazané"_s, 2);
 }
 
-void togglePrompt(Session &s, Table &t)
+// The switch and the administrator's check value change together; a crash between the two
+// leaves the prompt on (the switch on, or a switch off that its check value does not confirm).
+void togglePrompt(Session &s, Table &t, const Access &a)
 {
-    if (!administratorChecked(s, t))
+    if (!administratorChecked(s, t, a))
         return;
-    const ui::Answer a = s.ui->message({ui::Icon::Exclamation, u"Zapnutie/vypnutie hesla"_s,
-                                        u"Používať heslo? (Odporúča sa)"_s, ui::Buttons::YesNoCancel, 3});
-    if (a == ui::Answer::Cancel || !s.year)
+    const ui::Answer answer = s.ui->message({ui::Icon::Exclamation, u"Zapnutie/vypnutie hesla"_s,
+                                             u"Používať heslo? (Odporúča sa)"_s, ui::Buttons::YesNoCancel, 3});
+    if (answer == ui::Answer::Cancel)
         return;
-    Table &udaje = s.year->udaje();
-    udaje.setLogical(0, u"pas"_s, a == ui::Answer::No);
-    udaje.commit(0);
-}
-
-bool promptOff(Session &s)
-{
-    if (!s.year)
-        return false;
-    const Table &udaje = s.year->udaje();
-    return udaje.recordCount() > 0 && udaje.hasField(u"pas"_s) && udaje.logical(0, u"pas"_s);
+    const bool off = answer == ui::Answer::No;
+    if (off) {
+        setPromptSwitch(s, true);
+        sealPromptSwitch(s.folder, t, true);
+    } else {
+        sealPromptSwitch(s.folder, t, false);
+        setPromptSwitch(s, false);
+    }
 }
 
 } // namespace
@@ -216,14 +261,15 @@ bool passwordFront(Session &s, int result, PasswordAction action)
     if (action != PasswordAction::None) {
         try {
             auto t = openPasswords(s.folder);
+            Access a = judge(s, *t);
             if (action == PasswordAction::Check)
-                check(s, *t, kOwnCredentials);
-            else if (ensureAdministratorPassword(s, *t)) {
+                check(s, *t, a, kOwnCredentials);
+            else if (ensureAdministratorPassword(s, *t, a)) {
                 switch (action) {
-                case PasswordAction::Change: changeOwn(s, *t); break;
-                case PasswordAction::Add: addUser(s, *t); break;
-                case PasswordAction::Delete: deleteUsers(s, *t); break;
-                case PasswordAction::TogglePrompt: togglePrompt(s, *t); break;
+                case PasswordAction::Change: changeOwn(s, *t, a); break;
+                case PasswordAction::Add: addUser(s, *t, a); break;
+                case PasswordAction::Delete: deleteUsers(s, *t, a); break;
+                case PasswordAction::TogglePrompt: togglePrompt(s, *t, a); break;
                 default: break;
                 }
             }
@@ -250,20 +296,33 @@ bool passwordFront(Session &s, int result, PasswordAction action)
     }
 }
 
+bool loginNeeded(Session &s)
+{
+    // Without the table only a fresh installation starts; once a password was set, the table
+    // that is missing is told as such.
+    if (!QFileInfo::exists(s.folder.path(u"PASSW.dbo"_s))) {
+        const auto key = readInstallationKey(s.folder);
+        if (!key || !key->passwordSet)
+            return false;
+    }
+    const Access a = judge(s, *openPasswords(s.folder));
+    if (a.promptTampered)
+        s.ui->status(kTampered, 1);
+    return a.state != AccessState::Fresh && !a.promptOff;
+}
+
 bool loginAtStart(Session &s)
 {
     ProgramState &st = s.state;
-    bool ask = !promptOff(s);
-    if (ask) {
-        try {
-            ask = !administratorHasNoPassword(*openPasswords(s.folder));
-        } catch (const dbf::Error &e) {
-            // The prompt is on and the table that could let the user in cannot be read.
-            s.ui->error(u"Heslo"_s, e.message());
-            st.stop = st.stop1 = true;
-            writeLog(s, LogWrite::Attempt);
-            return false;
-        }
+    bool ask = true;
+    try {
+        ask = loginNeeded(s);
+    } catch (const dbf::Error &e) {
+        // The table or the key that could let the user in cannot be read.
+        s.ui->error(u"Heslo"_s, e.message());
+        st.stop = st.stop1 = true;
+        writeLog(s, LogWrite::Attempt);
+        return false;
     }
     if (!ask) {
         st.name1 = u"(-)"_s;

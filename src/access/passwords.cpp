@@ -60,20 +60,24 @@ bool verifierMatches(const QString &stored, const QString &name, const QString &
     return crypto_pwhash_str_verify(hash.constData(), input.constData(), quint64(input.size())) == 0;
 }
 
-QString checkValue(const QByteArray &key, const QString &name, const QString &verifier)
+QString checkValue(const QByteArray &key, bool administrator, const QString &name, const QString &verifier, bool promptOff)
 {
     ensureSodium();
-    const QByteArray message = (u"omra-spravca\x1f"_s + normalisedName(name) + u'\x1f' + dbf::trimRight(verifier)).toUtf8();
+    QString message = (administrator ? u"omra-spravca"_s : u"omra-uzivatel"_s) + u'\x1f' + normalisedName(name) + u'\x1f'
+                    + dbf::trimRight(verifier);
+    if (administrator)
+        message += promptOff ? u"\x1fbez-hesla"_s : u"\x1fs-heslom"_s;
+    const QByteArray bytes = message.toUtf8();
     unsigned char out[kCheckValueLength / 2];
-    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char *>(message.constData()),
-                       quint64(message.size()), reinterpret_cast<const unsigned char *>(key.constData()),
-                       size_t(key.size()));
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char *>(bytes.constData()), quint64(bytes.size()),
+                       reinterpret_cast<const unsigned char *>(key.constData()), size_t(key.size()));
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(out), sizeof out).toHex());
 }
 
-bool checkValueMatches(const QByteArray &key, const QString &stored, const QString &name, const QString &verifier)
+bool checkValueMatches(const QByteArray &key, const QString &stored, bool administrator, const QString &name,
+                       const QString &verifier, bool promptOff)
 {
-    const QByteArray expected = checkValue(key, name, verifier).toLatin1();
+    const QByteArray expected = checkValue(key, administrator, name, verifier, promptOff).toLatin1();
     const QByteArray given = dbf::trimRight(stored).toLatin1();
     if (given.size() != expected.size())
         return false;
@@ -89,9 +93,10 @@ std::unique_ptr<Table> openPasswords(const store::ProgramFolder &folder)
 {
     const QString path = passwordPath(folder);
     if (!QFileInfo::exists(path))
-        throw dbf::Error(u"Tabuľka hesiel %1 chýba. Ak ste ju omylom vymazali, obnovte ju zo zálohy "
-                         u"alebo skopírujte súbor PASSW.db0 z priečinka programu ako PASSW.dbo."_s
+        throw dbf::Error(u"Tabuľka hesiel %1 chýba. Ak ste ju omylom vymazali, obnovte ju zo zálohy: skopírujte "
+                         u"súbor PASSW.dbo z priečinka zálohy (ZALOHA) do priečinka programu."_s
                              .arg(QDir::toNativeSeparators(path)));
+    restrictToOwner(path);
     auto t = Table::open(path);
     if (t->isReadOnly())
         throw dbf::Error(t->damageMessage());
@@ -127,16 +132,76 @@ int findName(const Table &t, const QString &name, int except)
     return -1;
 }
 
-void storeCredentials(const store::ProgramFolder &folder, Table &t, int rec, const QString &typedName,
-                      const QString &password)
+bool recordSealed(const QByteArray &key, const Table &t, int rec, bool *promptOff)
 {
+    const QString name = t.text(rec, u"name"_s);
+    const QString verifier = t.text(rec, u"passw"_s);
+    const QString stored = t.text(rec, u"spr"_s);
+    if (!isVerifier(verifier))
+        return false;
+    if (rec != 0)
+        return checkValueMatches(key, stored, false, name, verifier);
+    for (const bool off : {false, true})
+        if (checkValueMatches(key, stored, true, name, verifier, off)) {
+            if (promptOff)
+                *promptOff = off;
+            return true;
+        }
+    return false;
+}
+
+Access judgeAccess(const store::ProgramFolder &folder, const Table &t, bool promptSwitchOff)
+{
+    Access a;
+    const std::optional<InstallationKey> key = readInstallationKey(folder);
+    const bool blank = administratorHasNoPassword(t);
+    if (!key) {
+        a.state = blank ? AccessState::Fresh : AccessState::KeyMissing;
+        return a;
+    }
+    a.key = *key;
+    bool sealedOff = false;
+    const bool sealed = recordSealed(a.key.key, t, 0, &sealedOff);
+    if (!a.key.passwordSet) {
+        if (blank) {
+            a.state = AccessState::Fresh;
+            return a;
+        }
+        if (!sealed) {
+            a.state = AccessState::KeyChanged;
+            return a;
+        }
+        // The administrator's password was stored, the key's record of it was not yet.
+        recordPasswordSet(folder, a.key);
+        a.key.passwordSet = true;
+    }
+    a.state = AccessState::Sealed;
+    a.promptOff = promptSwitchOff && sealed && sealedOff;
+    a.promptTampered = promptSwitchOff && !a.promptOff;
+    return a;
+}
+
+void storeCredentials(const store::ProgramFolder &folder, Table &t, int rec, const QString &typedName,
+                      const QString &password, bool promptOff)
+{
+    const InstallationKey key = installationKey(folder);
     const QString name = normalisedName(typedName);
     const QString verifier = makeVerifier(name, password);
     t.setText(rec, u"name"_s, name);
     t.setText(rec, u"passw"_s, verifier);
-    if (rec == 0)
-        t.setText(rec, u"spr"_s, checkValue(checkValueKey(folder), name, verifier));
+    t.setText(rec, u"spr"_s, checkValue(key.key, rec == 0, name, verifier, promptOff));
     t.commit(rec);
+    // After the record: a crash in between leaves a sealed record that the next judgement
+    // records, never a record of a password without the password.
+    if (rec == 0)
+        recordPasswordSet(folder, key);
+}
+
+void sealPromptSwitch(const store::ProgramFolder &folder, Table &t, bool promptOff)
+{
+    const QByteArray key = installationKey(folder).key;
+    t.setText(0, u"spr"_s, checkValue(key, true, t.text(0, u"name"_s), t.text(0, u"passw"_s), promptOff));
+    t.commit(0);
 }
 
 } // namespace omra::access

@@ -87,6 +87,20 @@ void copyDataDirectory(const ProgramFolder &folder, const QString &dir)
     syncDirectory(dir);
 }
 
+// The installation key and the password table from the program folder, readable by their owner
+// only as in the program folder: a lost or replaced key is restored from a backup.
+void copyAccessFiles(const ProgramFolder &folder, const QString &dir)
+{
+    for (const QString &name : {u"pristup.kluc"_s, u"PASSW.dbo"_s}) {
+        const QString from = folder.path(name);
+        if (!QFileInfo(from).isFile())
+            continue;
+        const QString to = resolveCase(dir + u'/' + QFileInfo(from).fileName());
+        copyOne(from, to);
+        QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
 // Copies one table (and its memo file) into `dir` under its own file name.
 void copyTable(const QString &tablePath, const QString &dir)
 {
@@ -138,15 +152,19 @@ QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &to
     if (QFileInfo(dir).isDir() && folderHolds(dir, kIdentification))
         return {};
     return fillBackup(dir, ui, u"Prebieha automatické zálohovanie dát do adresára  "_s,
-                      u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s,
-                      [&] { copyDataDirectory(folder, dir); });
+                      u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s, [&] {
+                          copyAccessFiles(folder, dir);
+                          copyDataDirectory(folder, dir);
+                      });
 }
 
 QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today)
 {
     const QString dir = firstFree(folder, [&](int n) { return manualBackupName(today, n); }, kIdentification);
-    return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s, u"Databázy boli skopírované do adresára  "_s,
-                      [&] { copyDataDirectory(folder, dir); });
+    return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s, u"Databázy boli skopírované do adresára  "_s, [&] {
+        copyAccessFiles(folder, dir);
+        copyDataDirectory(folder, dir);
+    });
 }
 
 QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui, const QDate &today)

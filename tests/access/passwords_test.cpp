@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "support/program_fixture.h"
 
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -33,12 +34,7 @@ protected:
         auto t = passw();
         if (rec >= t->recordCount())
             rec = t->appendBlank();
-        const QString verifier = makeVerifier(name, password);
-        t->setText(rec, u"name"_s, name);
-        t->setText(rec, u"passw"_s, verifier);
-        if (rec == 0)
-            t->setText(rec, u"spr"_s, checkValue(checkValueKey(fx.session.folder), name, verifier));
-        t->commit(rec);
+        storeCredentials(fx.session.folder, *t, rec, name, password, fx.session.year->udaje().logical(0, u"pas"_s));
     }
 
     void setPromptOff(bool off)
@@ -226,6 +222,162 @@ TEST_F(Passwords, AnAdministratorRecordEditedOutsideTheProgramIsRefused)
     }
     // The key of the installation stayed what it was.
     EXPECT_EQ(QString::fromLatin1(checkValueKey(fx.session.folder).toHex()), key);
+}
+
+// What someone who can write the tables, but not the installation key, tries. With the prompt
+// on, the administrator SPRAVCA/KLUC and the user PETER/ABC, each edit must let nobody in with
+// the intruder's password, give nobody the administrator's rights and keep the prompt on.
+TEST_F(Passwords, AnEditOfTheTablesAloneLetsNobodyInRaisesNoRightsAndKeepsThePromptOn)
+{
+    enum Edit { BlankAdministrator, TemplateOverTable, AddedUser, ChangedUserVerifier, UserInAdministratorsPlace,
+                UserWithAdministratorsCheckValue, PromptSwitchedOff };
+    struct Case { Edit edit; QString name, password; } cases[] = {
+        {BlankAdministrator, u"SPRAVCA"_s, u"x"_s},
+        {TemplateOverTable, u"ADMIN"_s, u"x"_s},   // the template's administrator
+        {AddedUser, u"CUDZI"_s, u"MOJE"_s},
+        {ChangedUserVerifier, u"PETER"_s, u"MOJE"_s},
+        {UserInAdministratorsPlace, u"PETER"_s, u"ABC"_s},
+        {UserWithAdministratorsCheckValue, u"PETER"_s, u"ABC"_s},
+        {PromptSwitchedOff, u"PETER"_s, u"zle"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.edit));
+        setPromptOff(false);
+        QFile::remove(fx.path(u"PASSW.dbo"_s));
+        ASSERT_TRUE(QFile::copy(fx.path(u"PASSW.db0"_s), fx.path(u"PASSW.dbo"_s)));
+        setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+        setUser(1, u"PETER"_s, u"ABC"_s);
+        {
+            auto t = passw();
+            const QString adminCheck = t->text(0, u"spr"_s);
+            switch (c.edit) {
+            case BlankAdministrator:
+                t->setBlank(0, u"passw"_s);
+                t->setBlank(0, u"spr"_s);
+                break;
+            case TemplateOverTable:
+                t.reset();
+                QFile::remove(fx.path(u"PASSW.dbo"_s));
+                ASSERT_TRUE(QFile::copy(fx.path(u"PASSW.db0"_s), fx.path(u"PASSW.dbo"_s)));
+                t = passw();
+                break;
+            case AddedUser: {
+                const int r = t->appendBlank();
+                t->setText(r, u"name"_s, u"CUDZI"_s);
+                t->setText(r, u"passw"_s, makeVerifier(u"CUDZI"_s, u"MOJE"_s));
+                t->setText(r, u"spr"_s, t->text(1, u"spr"_s));
+                break;
+            }
+            case ChangedUserVerifier: t->setText(1, u"passw"_s, makeVerifier(u"PETER"_s, u"MOJE"_s)); break;
+            case UserInAdministratorsPlace:
+                for (const QString &f : {u"name"_s, u"passw"_s, u"spr"_s}) {
+                    const QString first = t->text(0, f);
+                    t->setText(0, f, t->text(1, f));
+                    t->setText(1, f, first);
+                }
+                break;
+            case UserWithAdministratorsCheckValue: t->setText(1, u"spr"_s, adminCheck); break;
+            case PromptSwitchedOff: break;
+            }
+            for (int r = 0; r < t->recordCount(); ++r)
+                if (t->hasPending(r))
+                    t->commit(r);
+        }
+        if (c.edit == PromptSwitchedOff)
+            setPromptOff(true);
+
+        // The start asks (the prompt stays on) and lets nobody in.
+        fx.ui.clear();
+        fx.ui.answerCredentials(c.name, c.password);
+        fx.ui.answerCredentials(c.name, c.password);
+        EXPECT_FALSE(loginAtStart(fx.session));
+        EXPECT_EQ(statusTexts().value(0), u"Neoprávnený zásah do dát!"_s) << statusTexts().join(u" | "_s).toStdString();
+        // No action of Heslá takes the intruder for the administrator or starts a fresh installation.
+        fx.ui.clear();
+        fx.ui.answerCredentials(c.name, c.password);
+        EXPECT_TRUE(passwordFront(fx.session, 2, PasswordAction::TogglePrompt));
+        EXPECT_FALSE(statusTexts().contains(u"Heslo správcu bolo nastavené"_s));
+        EXPECT_FALSE(statusTexts().contains(u"Používať heslo? (Odporúča sa)"_s));
+        EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u"; "_s).toStdString();
+    }
+}
+
+TEST_F(Passwords, TheAdministratorSwitchesThePromptAndOnlyThatSwitchStaysOff)
+{
+    setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+    setPromptOff(false);
+    struct Step { ui::Answer answer; bool promptAsked; } steps[] = {{ui::Answer::No, false}, {ui::Answer::Yes, true},
+                                                                   {ui::Answer::No, false}};
+    for (const Step &step : steps) {
+        fx.ui.clear();
+        fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+        fx.ui.answer(step.answer);
+        passwordFront(fx.session, 1, PasswordAction::TogglePrompt);
+        fx.ui.clear();
+        if (step.promptAsked)
+            fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+        EXPECT_TRUE(loginAtStart(fx.session));
+        EXPECT_EQ(fx.session.state.name1, step.promptAsked ? u"SPRAVCA"_s : u"(-)"_s);
+        EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u"; "_s).toStdString();
+    }
+    // The administrator's new password keeps the prompt off.
+    fx.ui.clear();
+    fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+    fx.ui.answerCredentials(u"SPRAVCA"_s, u"NOVE"_s);
+    fx.ui.answerCredentials(u"SPRAVCA"_s, u"NOVE"_s);
+    passwordFront(fx.session, 1, PasswordAction::Change);
+    fx.ui.clear();
+    EXPECT_TRUE(loginAtStart(fx.session));
+    EXPECT_EQ(fx.session.state.name1, u"(-)"_s);
+}
+
+TEST_F(Passwords, AMissingOrChangedKeyIsToldWithTheWayBackAndTheKeyIsTheOwnersOnly)
+{
+    setUser(0, u"SPRAVCA"_s, u"KLUC"_s);
+    setPromptOff(false);
+    const QString keyPath = fx.path(u"pristup.kluc"_s);
+    for (const QString &path : {keyPath, fx.path(u"PASSW.dbo"_s)})
+        EXPECT_EQ(QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther), 0)
+            << path.toStdString();
+    QFile key(keyPath);
+    ASSERT_TRUE(key.open(QIODevice::ReadOnly));
+    const QByteArray original = key.readAll();
+    key.close();
+    const struct { const char *what; QByteArray content; QString message; } cases[] = {
+        {"missing", {}, u"Chýba kľúč inštalácie, súbor %1"_s.arg(keyPath)},
+        {"another", QByteArray(64, 'a') + '\n', u"Kľúč inštalácie, súbor %1, sa zmenil"_s.arg(keyPath)},
+        {"damaged", "zlý obsah\n", u"je poškodený (nie je v ňom kľúč inštalácie)"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(keyPath);
+        if (!c.content.isEmpty()) {
+            ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+            key.write(c.content);
+            key.close();
+        }
+        fx.ui.clear();
+        fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+        fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+        EXPECT_FALSE(loginAtStart(fx.session));
+        const QString all = statusTexts().join(u" | "_s);
+        EXPECT_TRUE(all.contains(c.message)) << all.toStdString();
+        EXPECT_TRUE(all.contains(u"zo zálohy"_s)) << all.toStdString();
+        // Nothing asks for a new administrator: the intruder's way of hole one stays shut.
+        fx.ui.clear();
+        fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+        passwordFront(fx.session, 1, PasswordAction::Add);
+        EXPECT_FALSE(statusTexts().join(u" | "_s).contains(u"zatiaľ nemá heslo"_s));
+        EXPECT_FALSE(QFile::exists(keyPath) && c.content.isEmpty()) << "a new key was made";
+    }
+    // The key put back from a backup lets the administrator in again.
+    QFile::remove(keyPath);
+    ASSERT_TRUE(key.open(QIODevice::WriteOnly));
+    key.write(original);
+    key.close();
+    fx.ui.clear();
+    fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
+    EXPECT_TRUE(loginAtStart(fx.session));
 }
 
 TEST_F(Passwords, AFreshInstallationAsksTheAdministratorsPasswordFirstThenThePromptIsOn)

@@ -58,9 +58,19 @@ TEST(Backup, FolderNamesOfTheKinds)
 TEST(Backup, DailyCopiesEveryFileOnceADay)
 {
     BackupFixture fx;
+    // The installation key and the password table of the program folder go along, for the owner only.
+    for (const QString &name : {u"pristup.kluc"_s, u"PASSW.dbo"_s}) {
+        QFile f(fx.root() + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name.toUtf8());
+    }
     const QString dir = store::dailyBackup(fx.session.folder, fx.ui, fx.day);
     EXPECT_EQ(dir, fx.zaloha(u"20260322"_s));
-    EXPECT_EQ(filesIn(dir), filesIn(fx.root() + u"/DBF"_s));
+    QStringList expected = filesIn(fx.root() + u"/DBF"_s) + QStringList{u"passw.dbo"_s, u"pristup.kluc"_s};
+    expected.sort();
+    EXPECT_EQ(filesIn(dir), expected);
+    EXPECT_EQ(contents(dir + u"/pristup.kluc"_s), "pristup.kluc");
+    EXPECT_EQ(QFile::permissions(dir + u"/pristup.kluc"_s) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     EXPECT_TRUE(filesIn(dir).contains(u"poznamky.fpt"_s));
     EXPECT_EQ(fx.ui.texts(), (QStringList{u"Prebieha automatické zálohovanie dát do adresára  ZALOHA\\20260322"_s,
                                           u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  ZALOHA\\20260322"_s}));
