@@ -45,6 +45,24 @@ bool asked(ui::UiPort &ui, const QString &title, const QString &text)
 
 bool hasLines(const Session &s) { return s.year && s.year->omra().recordCount() > 0; }
 
+// Whether the line numbers may be written, and from which number: the first line's, or 1 when
+// numbering on from the first line's would run past what the field holds and the user agrees.
+// Asked before any backup is taken, so that a refusal leaves nothing behind.
+std::optional<int64_t> numberingStart(Session &s, const LineNumbering &n)
+{
+    if (n.fits())
+        return n.first;
+    const QString text = u"Denník má %1 riadkov. Pri číslovaní od čísla prvého záznamu (%2) by poradové čísla "
+                         u"presiahli %3, najväčšie číslo, ktoré sa do denníka zmestí.\n\n"
+                         u"Chcete prečíslovať poradové čísla od 1?"_s.arg(n.lines).arg(n.first).arg(n.max);
+    if (n.lines <= n.max && asked(*s.ui, u"Prečíslovanie poradových čísel"_s, text))
+        return int64_t(1);
+    if (n.lines > n.max)
+        s.ui->error(u"Chyba"_s, u"Denník má %1 riadkov; poradové čísla majú najviac %2 číslic.\n\nZáznamy neboli zmenené."_s
+                                    .arg(n.lines).arg(QString::number(n.max).size()));
+    return std::nullopt;
+}
+
 // Takes the journal-only backup; false (after telling the user) when it cannot be made, in
 // which case the journal must not be touched.
 bool backedUp(Session &s)
@@ -150,7 +168,7 @@ std::vector<int> orderByLineNumber(const dbf::Table &journal)
     return journal.sortedRecords([&](int a, int b) { return key[size_t(a)] < key[size_t(b)]; });
 }
 
-void numberLines(dbf::Table &journal)
+void numberLines(dbf::Table &journal, std::optional<int64_t> from)
 {
     const int f = journal.requireField(u"por_c"_s);
     bool first = true;
@@ -161,10 +179,35 @@ void numberLines(dbf::Table &journal)
         if (first) {
             n = journal.integer(r, f);
             first = false;
+            if (from && *from != n)
+                journal.setInteger(r, u"por_c"_s, n = *from);
         } else {
             journal.setInteger(r, u"por_c"_s, ++n);
         }
     }
+}
+
+LineNumbering lineNumbering(const dbf::Table &journal, const std::vector<int> &order)
+{
+    const int f = journal.requireField(u"por_c"_s);
+    LineNumbering n;
+    n.max = 1;
+    for (int i = 0; i < journal.field(f).length - journal.field(f).decimals - (journal.field(f).decimals > 0 ? 1 : 0); ++i)
+        n.max *= 10;
+    --n.max;
+    bool first = true;
+    const int count = order.empty() ? journal.recordCount() : int(order.size());
+    for (int i = 0; i < count; ++i) {
+        const int r = order.empty() ? i : order[size_t(i)];
+        if (journal.isDeleted(r))
+            continue;
+        if (first) {
+            n.first = journal.integer(r, f);
+            first = false;
+        }
+        ++n.lines;
+    }
+    return n;
 }
 
 void numberDocuments(dbf::Table &journal, const dbf::Table &registers, const QString &onlyRegister)
@@ -289,7 +332,8 @@ void renumberLines(Session &s)
     if (!asked(*s.ui, u"Prečíslovanie poradových čísel"_s,
                u"Poradové čísla sa prečíslujú\npodľa čísla prvého záznamu;\n\nVykonať?"_s))
         return;
-    if (!backedUp(s) || !changeJournal(s, numberLines))
+    const std::optional<int64_t> from = numberingStart(s, lineNumbering(s.year->omra()));
+    if (!from || !backedUp(s) || !changeJournal(s, [&](dbf::Table &t) { numberLines(t, *from); }))
         return;
     goFirst(s);
     s.ui->status(u"Poradové čísla záznamu boli prečíslované podľa prvého záznamu"_s, 1.0);
@@ -314,7 +358,10 @@ void renumberRegisterDocuments(Session &s)
     s.ui->status(u"Čísla dokladov boli prečíslované podľa nastavenia daného účtu"_s, 1.0);
 }
 
-void renumberEverything(Session &s)
+namespace {
+// The automatic renumbering; `agreed` is a start of the line numbers the user has already
+// agreed to (F9 asks before its sort when the sorted journal would not fit).
+void renumberEverythingFrom(Session &s, std::optional<int64_t> agreed)
 {
     if (!hasLines(s))
         return;
@@ -322,21 +369,44 @@ void renumberEverything(Session &s)
                u"Poradové čísla záznamov sa prečíslujú podľa prvého záznamu;\nčísla dokladov všetkých účtov \n"
                u"sa prečíslujú podľa nastavenia jednotlivých účtov.\n\nVykonať?"_s))
         return;
-    if (!backedUp(s) || !changeJournal(s, [&](dbf::Table &t) {
-            numberLines(t);
+    const LineNumbering n = lineNumbering(s.year->omra());
+    const std::optional<int64_t> from = agreed && !n.fits() ? agreed : numberingStart(s, n);
+    if (!from || !backedUp(s) || !changeJournal(s, [&](dbf::Table &t) {
+            numberLines(t, *from);
             numberDocuments(t, s.year->ucpok());
         }))
         return;
     s.year->goLast();
     s.ui->status(u"Poradové čísla boli prečíslované podľa prvého záznamu; čísla dokladov podľa nastavenia účtov"_s, 1.0);
 }
+} // namespace
+
+void renumberEverything(Session &s) { renumberEverythingFrom(s, std::nullopt); }
 
 void sortByDateAndRenumber(Session &s, const std::function<void()> &between)
 {
-    sortByDate(s);
+    if (!hasLines(s))
+        return;
+    // The sort's question, then, before its backup, whether the sorted journal's line numbers
+    // will fit when numbered on from its new first line: a sort that the renumbering after it
+    // would refuse is not started without the user's word.
+    std::optional<int64_t> agreed;
+    if (asked(*s.ui, u"Zoradenie záznamov"_s, u"Chcete zoradiť záznamy podľa dátumu?"_s)) {
+        const LineNumbering n = lineNumbering(s.year->omra(), orderByDate(s.year->omra()));
+        if (!n.fits()) {
+            agreed = numberingStart(s, n);
+            if (!agreed) {
+                goFirst(s);
+                return;
+            }
+        }
+        if (backedUp(s) && sortWith(s, orderByDate))
+            s.ui->status(u"Záznamy sú zoradené podľa dátumu"_s, 1.0);
+    }
+    goFirst(s);
     if (between)
         between();
-    renumberEverything(s);
+    renumberEverythingFrom(s, agreed);
 }
 
 } // namespace omra::journal

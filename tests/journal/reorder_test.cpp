@@ -166,16 +166,52 @@ TEST_F(ReorderTest, RenumberLinesFromTheFirstLinesNumber)
     EXPECT_EQ(ui.texts().back(), u"Poradové čísla záznamu boli prečíslované podľa prvého záznamu"_s);
 }
 
-TEST_F(ReorderTest, RenumberThatDoesNotFitChangesNothing)
+TEST_F(ReorderTest, NumbersThatWouldNotFitAreOfferedFromOneBeforeAnythingIsCopied)
 {
-    // The line number field holds four digits.
+    // The line number field holds four digits: 9998 and three more lines run past 9999.
     addLines({9998, 1, 1, 1});
     ui.answer(Answer::Yes);
-    ui.answer(Answer::Ok);   // the error box
+    ui.answer(Answer::No);   // not from 1 either
     journal::renumberLines(s);
+    expectNoUnexpectedQuestion();
     EXPECT_EQ(column(u"por_c"), (std::vector<int64_t>{9998, 1, 1, 1}));
-    EXPECT_EQ(ui.shown().back().message.icon, ui::Icon::Stop);
+    EXPECT_EQ(ui.shown().back().message.title, u"Prečíslovanie poradových čísel"_s);
+    EXPECT_TRUE(ui.shown().back().message.text.contains(u"od čísla prvého záznamu (9998)"_s));
+    EXPECT_FALSE(QFileInfo::exists(backupDir(1)));
     EXPECT_TRUE(QDir(QFileInfo(ys.journal().path()).path()).entryList({u".*new"_s}, QDir::Hidden | QDir::Files).isEmpty());
+
+    ui.answer(Answer::Yes);
+    ui.answer(Answer::Yes);
+    journal::renumberLines(s);
+    expectNoUnexpectedQuestion();
+    EXPECT_EQ(column(u"por_c"), (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(QFileInfo::exists(backupDir(1)));
+}
+
+TEST_F(ReorderTest, F9OnAJournalWhoseSortedNumbersWouldNotFitAsksBeforeTheSort)
+{
+    // After the sort by date the earliest line (number 9997) comes first; four lines from it run
+    // past 9999.
+    auto line = [&](int porC, QDate d) { addRecord(ys.journal(), {{u"por_c", porC}, {u"datum", d}}); };
+    line(1, QDate(2026, 3, 1));
+    line(2, QDate(2026, 4, 1));
+    line(9997, QDate(2026, 1, 1));
+    line(3, QDate(2026, 5, 1));
+    ui.answer(Answer::Yes);   // sort
+    ui.answer(Answer::No);    // not from 1: nothing at all is done
+    journal::sortByDateAndRenumber(s);
+    expectNoUnexpectedQuestion();
+    EXPECT_EQ(column(u"por_c"), (std::vector<int64_t>{1, 2, 9997, 3}));
+    EXPECT_FALSE(QFileInfo::exists(backupDir(1)));
+
+    ui.answer(Answer::Yes);   // sort
+    ui.answer(Answer::Yes);   // from 1
+    ui.answer(Answer::Yes);   // the renumbering
+    journal::sortByDateAndRenumber(s);
+    expectNoUnexpectedQuestion();
+    EXPECT_EQ(ys.journal().date(0, u"datum"_s), QDate(2026, 1, 1));
+    EXPECT_EQ(column(u"por_c"), (std::vector<int64_t>{1, 2, 3, 4}));
+    EXPECT_EQ(ui.texts().back(), u"Poradové čísla boli prečíslované podľa prvého záznamu; čísla dokladov podľa nastavenia účtov"_s);
 }
 
 TEST_F(ReorderTest, RenumberDocumentsByEachRegistersMode)
