@@ -59,6 +59,7 @@ private:
 
 class LayoutCanvas : public QGraphicsView
 {
+    Q_OBJECT   // found by type among the editor's children
 public:
     explicit LayoutCanvas(QWidget *parent = nullptr);
     // The scene's items go before the callbacks' owner is gone: no signal may reach it.
