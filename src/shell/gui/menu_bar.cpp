@@ -167,7 +167,9 @@ void MainMenu::retire()
     for (QAction *a : std::as_const(m_actions))
         a->setShortcut({});
     m_handlers.clear();
-    if (m_bar && m_window.menuWidget() == m_bar.data())
+    // While the window itself is destroyed its layout may be gone already (Qt 6.8 deletes it
+    // before the screens): then there is no menu bar left to hide.
+    if (m_bar && m_window.layout() && m_window.menuWidget() == m_bar.data())
         m_bar->hide();
     deleteLater();
 }
