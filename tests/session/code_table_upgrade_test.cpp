@@ -440,8 +440,9 @@ TEST(CodeLadder, StoppedAtRandomMomentsEveryTableIsOldOrNewAndALaterStartFinishe
             else if (version >= 74)
                 EXPECT_EQ(journal, finalJournal) << what;
         }
-        // The next start completes the work.
-        ASSERT_EQ(runOmraIn(fx.root(), {u"open"_s, u"2016"_s}).code, 0) << what;
+        // The next start, right after the kill, completes the work.
+        const OmraRun again = runOmraIn(fx.root(), {u"open"_s, u"2016"_s});
+        ASSERT_EQ(again.code, 0) << what << "\n" << again.out.toStdString() << again.err.toStdString();
         expectRows(rowsByCode(*Table::open(fx.path(u"DBF/nast2016.dbf"_s), Table::Mode::ReadOnly)), finalRows, what);
         EXPECT_EQ(journalCodes(fx.path(u"DBF/omra2016.dbf"_s)), finalJournal) << what;
     }
@@ -464,7 +465,8 @@ TEST(CodeLadder, StoppedAtRandomMomentsEveryTableIsOldOrNewAndALaterStartFinishe
         }
     }
     const OmraRun last = runOmraIn(fx.root(), create);
-    EXPECT_TRUE(last.code == 0 || last.out.contains(u"Databáza uvedeného ročníka existuje"_s)) << last.out.toStdString();
+    EXPECT_TRUE(last.code == 0 || last.out.contains(u"Databáza uvedeného ročníka existuje"_s))
+        << last.code << "\n" << last.out.toStdString() << last.err.toStdString();
     auto done = Table::open(fx.path(u"DBF/nast2017.dbf"_s), Table::Mode::ReadOnly);
     expectRows(rowsByCode(*done), finalRows, "new year");
 }
