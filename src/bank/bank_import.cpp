@@ -5,6 +5,8 @@
 #include "platform/dbf/codec.h"
 #include "platform/dbf/table.h"
 #include "store/open_year.h"
+#include "store/paired_append.h"
+#include "store/year_tables.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,8 +74,7 @@ int lastLiveLine(const dbf::Table &j)
 
 QString referenceTablePath(const store::ProgramFolder &folder, int year)
 {
-    const QFileInfo journal(folder.journalPath(year));
-    return journal.dir().filePath(u"bvyp%1.dbf"_s.arg(year, 4, 10, QChar(u'0')));
+    return store::bankReferencesPath(folder, year);
 }
 
 QStringList bankAccounts(const store::OpenYear &year)
@@ -455,8 +456,13 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
 
     std::unique_ptr<dbf::Table> refs;
     try {
-        if (!dryRun)
+        if (!dryRun) {
+            // An import that an earlier run did not finish is settled first.
+            const QString refsPath = referenceTablePath(year.folder(), year.year());
+            store::finishPairedAppend(store::pairedAppendNote(refsPath), j.path(), refsPath);
             refs = openReferences(year, true);
+        }
+        const int refsFirst = refs ? refs->recordCount() : 0;
         // A dry run writes the lines as the import does and then drops them, so that it meets
         // every value the journal would refuse.
         for (const ImportLine &l : plan.lines) {
@@ -475,6 +481,16 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
             ++porC;
             if (value > journal::maxAmount(moneyField))
                 throw dbf::Error(u"Suma %1 (%2) je väčšia, ako denník prijme."_s.arg(value.toString(), e.label));
+            if (refs) {
+                // The references let a second import of the same statement recognise its entries.
+                const int r = refs->appendBlank();
+                refs->setText(r, u"ucet"_s, plan.account);
+                refs->setDate(r, u"datum"_s, e.date);
+                refs->setMoney(r, u"suma"_s, e.amount);
+                refs->setText(r, u"ref"_s, e.reference.left(60));
+                refs->setText(r, u"protiucet"_s, e.counterpartyAccount.left(34));
+                refs->setText(r, u"stlp"_s, l.code);
+            }
             const int rec = j.appendBlank();
             j.setInteger(rec, u"por_c"_s, porC);
             j.setDate(rec, u"datum"_s, e.date);
@@ -496,36 +512,26 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
                                                            e.amount < Money() ? QString() : u"+"_s, e.amount.toString(),
                                                            l.code.isEmpty() ? u"----"_s : l.code, e.remittance.left(40)));
         }
+        // The journal lines and their references as one change.
         if (dryRun)
             j.revertAll();
         else if (out.appended > 0)
-            j.commitAll();
+            store::PairedAppend::begin(store::pairedAppendNote(refs->path()), j, out.firstRecord, *refs, refsFirst).commit();
     } catch (const dbf::Error &err) {
         j.revertAll();
+        if (refs)
+            refs->revertAll();
         out = ImportOutcome{};
         out.error = u"Import sa nepodaril, do denníka sa nič nepridalo: %1"_s.arg(err.message());
         return out;
     }
     if (refs) {
-        // The references let a second import of the same statement recognise its entries.
+        // The references of lines that are gone from the journal are forgotten.
         try {
-            for (const ImportLine &l : plan.lines) {
-                if (!l.ticked || l.refused)
-                    continue;
-                const int r = refs->appendBlank();
-                refs->setText(r, u"ucet"_s, plan.account);
-                refs->setDate(r, u"datum"_s, l.entry.date);
-                refs->setMoney(r, u"suma"_s, l.entry.amount);
-                refs->setText(r, u"ref"_s, l.entry.reference.left(60));
-                refs->setText(r, u"protiucet"_s, l.entry.counterpartyAccount.left(34));
-                refs->setText(r, u"stlp"_s, l.code);
-            }
-            refs->commitAll();
             for (int r : plan.staleReferences)
                 if (r < refs->recordCount() && !refs->isDeleted(r))
                     refs->markDeleted(r);
         } catch (const dbf::Error &) {
-            refs->revertAll();
         }
     }
     out.balanceAfter = balance;

@@ -5,6 +5,7 @@
 #include "platform/dbf/table.h"
 #include "session/code_table_upgrade.h"
 #include "session/session.h"
+#include "store/paired_append.h"
 #include "store/staged_tables.h"
 #include "store/year_tables.h"
 
@@ -116,6 +117,9 @@ void openYear(Session &s, int year)
     ensureStatementTable(folder);
     // An upgrade of the code table that a crash interrupted is completed (or dropped) first.
     finishStagedTables(folder, year);
+    // So is an import whose journal lines and bank references were not both written.
+    const QString references = bankReferencesPath(folder, year);
+    finishPairedAppend(pairedAppendNote(references), folder.journalPath(year), references);
 
     if (!QFileInfo::exists(folder.codesPath(year))) {
         // The base code table is made by the upgrade of the shared tables; until it exists the

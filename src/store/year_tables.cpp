@@ -91,6 +91,12 @@ int findYearRecord(const Table &vykaz, int year)
     return -1;
 }
 
+QString bankReferencesPath(const ProgramFolder &folder, int year)
+{
+    const QFileInfo journal(folder.journalPath(year));
+    return journal.dir().filePath(u"bvyp%1.dbf"_s.arg(year, 4, 10, QChar(u'0')));
+}
+
 // The journal's 47th field, the line's movement code before a renumbering of codes.
 void upgradeJournal(const ProgramFolder &folder, int year)
 {

@@ -15,7 +15,12 @@ namespace omra::store {
 // A shared table's path in the data folder DBF/.
 QString inDataDir(const ProgramFolder &folder, const QString &name);
 
+// The year's side table of the bank references of imported entries ("bvyp2026.dbf" beside
+// its journal).
+QString bankReferencesPath(const ProgramFolder &folder, int year);
+
 // The journal's 47th field, the line's movement code before a renumbering of codes.
+
 void upgradeJournal(const ProgramFolder &folder, int year);
 // The newer layout of the cash-and-account table: wider names, the BIC and the numbering mode.
 void upgradeRegisters(const ProgramFolder &folder, int year);

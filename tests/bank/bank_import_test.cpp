@@ -3,7 +3,11 @@
 // statement's day, the journal's room and the references of lines that are gone.
 #include "bank/bank_import.h"
 
+#include "store/paired_append.h"
 #include "support/journal_builder.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +252,33 @@ TEST_F(BankImport, AReferenceWhoseLineIsGoneIsForgotten)
     // The forgotten reference is gone from the side table, the new one recognised.
     EXPECT_TRUE(planImport(*y.s.year, u"B1"_s, st).staleReferences.isEmpty());
     EXPECT_FALSE(planImport(*y.s.year, u"B1"_s, st).lines[0].ticked);
+}
+
+// The references are part of the import: when their table cannot be written, nothing is
+// appended to the journal and the import says why; a later import that works remembers them.
+TEST_F(BankImport, ASideTableThatCannotBeWrittenFailsTheWholeImport)
+{
+    const Statement st = statement({entry(5, 100, u"A"_s, {}, u"F1"_s), entry(6, 200, u"B"_s, {}, u"F2"_s)});
+    const QString refs = referenceTablePath(y.s.folder, 2026);
+    {
+        // A table whose header says its records start 60000 bytes in: damaged, read-only.
+        dbf::Table::create(refs, {dbf::FieldDef::text(u"ref"_s, 60)});
+        QFile f(refs);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(8);
+        f.write("\x60\xEA", 2);
+    }
+    const ImportOutcome failed = applyImport(*y.s.year, planImport(*y.s.year, u"B1"_s, st));
+    EXPECT_TRUE(failed.error.contains(u"nič nepridalo"_s)) << failed.error.toStdString();
+    EXPECT_EQ(j().recordCount(), 2);
+
+    ASSERT_TRUE(QFile::remove(refs));
+    const ImportOutcome done = applyImport(*y.s.year, planImport(*y.s.year, u"B1"_s, st));
+    ASSERT_TRUE(done.error.isEmpty()) << done.error.toStdString();
+    EXPECT_EQ(j().recordCount(), 4);
+    for (const ImportLine &l : planImport(*y.s.year, u"B1"_s, st).lines)
+        EXPECT_FALSE(l.ticked) << l.entry.reference.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(store::pairedAppendNote(refs)));
 }
 
 } // namespace

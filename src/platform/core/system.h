@@ -15,6 +15,9 @@ int makeDirectory(const QString &dir);
 // (EXDEV when they are on different disks).
 int renameFile(const QString &from, const QString &to);
 
+// Removes the file `path`. Returns 0, or the system's error number (ENOENT when it is gone).
+int removeFile(const QString &path);
+
 // Ends the process at once with `status`, after the C streams are flushed: nothing else runs.
 [[noreturn]] void exitImmediately(int status);
 
