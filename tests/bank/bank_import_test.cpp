@@ -262,7 +262,9 @@ TEST_F(BankImport, ASideTableThatCannotBeWrittenFailsTheWholeImport)
     const QString refs = referenceTablePath(y.s.folder, 2026);
     {
         // A table whose header says its records start 60000 bytes in: damaged, read-only.
-        dbf::Table::create(refs, {dbf::FieldDef::text(u"ref"_s, 60)});
+        dbf::Table::create(refs, {dbf::FieldDef::text(u"ucet"_s, 3), dbf::FieldDef::date(u"datum"_s),
+                                  dbf::FieldDef::number(u"suma"_s, 14, 2), dbf::FieldDef::text(u"ref"_s, 60),
+                                  dbf::FieldDef::text(u"protiucet"_s, 34), dbf::FieldDef::text(u"stlp"_s, 4)});
         QFile f(refs);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         f.seek(8);
