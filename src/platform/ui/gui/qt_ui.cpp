@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -113,18 +115,24 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            if (m_bar && m_bar->currentMessage() == m_text)
+        // A click says the text was seen too, but leaves it up for its time.
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+            if (event->type() == QEvent::KeyPress && m_bar && m_bar->currentMessage() == m_text)
                 m_bar->clearMessage();
+            m_seen = true;
             deleteLater();
             qApp->removeEventFilter(this);
         }
         return false;
     }
 
+public:
+    bool seen() const { return m_seen; }
+
 private:
     QPointer<QStatusBar> m_bar;
     QString m_text;
+    bool m_seen = false;
 };
 
 } // namespace
@@ -143,7 +151,17 @@ void QtUi::status(const QString &text, double seconds)
                 m_watchedBar->showMessage(m_helpText);
         });
     }
+    // A text nobody has pressed a key or clicked since it came (the messages of a login
+    // follow each other that way) stays its time before the next one takes its place.
+    auto *closer = static_cast<TransientStatusCloser *>(m_statusCloser.data());
+    if (closer && !closer->seen() && !m_transientText.isEmpty() && text != m_transientText
+        && m_statusBar->currentMessage() == m_transientText && !m_readableUntil.hasExpired()) {
+        QEventLoop wait;
+        QTimer::singleShot(std::min<qint64>(m_readableUntil.remainingTime(), 2000), &wait, &QEventLoop::quit);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     m_transientText = text;
+    m_readableUntil = QDeadlineTimer(seconds > 0 ? qint64(seconds * 1000) : 0);
     m_statusBar->showMessage(text, int(seconds * 1000));
     delete m_statusCloser.data();
     m_statusCloser = new TransientStatusCloser(m_statusBar, text);

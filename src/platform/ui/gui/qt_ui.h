@@ -4,6 +4,7 @@
 
 #include "platform/ui/ui_port.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QStatusBar>
 #include <QWidget>
@@ -36,6 +37,7 @@ private:
     QPointer<QObject> m_statusCloser;   // takes the transient text away at the next key
     // The help line waits while a transient text is up and shows once that goes.
     QString m_transientText;
+    QDeadlineTimer m_readableUntil;     // the transient text's time
     QString m_helpText;
     QPointer<QStatusBar> m_watchedBar;
     std::unique_ptr<QObject> m_watch = std::make_unique<QObject>();

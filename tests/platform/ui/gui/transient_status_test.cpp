@@ -1,6 +1,7 @@
 // A transient status text goes at the next key, not only when its time runs out.
 #include "platform/ui/gui/qt_ui.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -57,4 +58,28 @@ TEST_F(TransientStatus, StaysOverTheNextFieldsHelpLine)
     // Without a transient text the help line shows at once.
     ui.statusBar(u"Prejde na prvý záznam"_s);
     EXPECT_EQ(window.statusBar()->currentMessage(), u"Prejde na prvý záznam"_s);
+}
+
+// The messages of a login follow each other with no key between them: each stays its time
+// before the next takes its place. After a key or a click the next one comes at once.
+TEST_F(TransientStatus, StaysItsTimeBeforeTheNextUnlessTheUserActed)
+{
+    QStringList shown;
+    QObject::connect(window.statusBar(), &QStatusBar::messageChanged, &window, [&](const QString &m) {
+        if (!m.isEmpty())
+            shown.append(m);
+    });
+    QElapsedTimer t;
+    t.start();
+    ui.status(u"Zadali ste nesprávne meno"_s, 0.3);
+    ui.status(u"Prepáčte, ale nemôžem ... "_s, 0.3);
+    EXPECT_GE(t.elapsed(), 250);
+    EXPECT_EQ(shown, (QStringList{u"Zadali ste nesprávne meno"_s, u"Prepáčte, ale nemôžem ... "_s}));
+
+    ui.status(u"Zadali ste nesprávne heslo"_s, 3600);
+    QTest::mouseClick(field, Qt::LeftButton);
+    t.restart();
+    ui.status(u"Prepáčte, ale nemôžem ... "_s, 1);
+    EXPECT_LT(t.elapsed(), 1500);   // not the two seconds a text waits at most
+    EXPECT_EQ(window.statusBar()->currentMessage(), u"Prepáčte, ale nemôžem ... "_s);
 }
