@@ -9,6 +9,7 @@
 #include "platform/core/system.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/gui/qt_ui.h"
+#include "platform/ui/gui/shown_windows.h"
 #include "platform/ui/gui/slovak_qt_texts.h"
 #include "session/session.h"
 #include "shell/gui/main_window.h"
@@ -69,6 +70,8 @@ int runDesktop(int argc, char **argv)
     app.installTranslator(&buttonTexts);
     ui::LatinAccessKeys latinKeys;
     app.installEventFilter(&latinKeys);
+    ui::ShownWindows shownWindows;   // access keys for every button, every window on its screen
+    app.installEventFilter(&shownWindows);
 
     // The program folder: "--folder DIR", the working folder when it is a whole program folder,
     // the one remembered from the first start, or the first start asks for one.

@@ -49,6 +49,7 @@ DenominationDialog::DenominationDialog(DenominationList &list,
     setModal(true);
 
     auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(1);   // the whole list fits a small screen
     const QList<Denomination> &rows = list.rows();
     for (int row = 0; row < rows.size(); ++row) {
         auto *label = new QLabel(rows[row].label, this);
@@ -142,6 +143,7 @@ DenominationDialog::DenominationDialog(DenominationList &list,
     buttons->addStretch();
 
     auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
     layout->addLayout(grid);
     layout->addSpacing(12);
     layout->addLayout(buttons);

@@ -76,7 +76,7 @@ HelpWindow::HelpWindow(HelpBook book, const dbf::Table *codes, QWidget *parent)
         showTopic(id);
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    resize(900, 600);
+    resize(880, 580);   // made smaller on a small screen when shown
 }
 
 void HelpWindow::fillList(const QStringList &ids)

@@ -53,6 +53,7 @@ StatementImportDialog::StatementImportDialog(Session &s, ImportPlan plan, QWidge
     layout->addWidget(head);
 
     m_table = new QTableWidget(0, ColumnCount, this);
+    m_table->setTabKeyNavigation(false);   // Tab goes on to the buttons
     m_table->setHorizontalHeaderLabels({u""_s, u"Dátum"_s, u"Suma"_s, u"Od koho / komu"_s, u"Účet protistrany"_s,
                                         u"Správa pre príjemcu"_s, u"Referencia"_s, u"Kód"_s, u"Poznámka"_s});
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 #include "settings/gui/grid_screen.h"
 
 #include "settings/gui/setup_grid_view.h"
+#include "platform/ui/gui/shown_windows.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,7 +46,7 @@ GridScreen::~GridScreen() = default;
 QPushButton *GridScreen::button(const QString &text) const
 {
     for (QPushButton *b : findChildren<QPushButton *>())
-        if (b->text() == text)
+        if (ui::withoutAccessKey(b->text()) == ui::withoutAccessKey(text))
             return b;
     return nullptr;
 }

@@ -125,6 +125,24 @@ QWidget *SetupGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
     return edit;
 }
 
+// Tab in a cell being typed keeps the text and leaves the grid; Ctrl+Tab goes to the next cell.
+bool SetupGridDelegate::eventFilter(QObject *editor, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        auto *w = qobject_cast<QWidget *>(editor);
+        if (w && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !(k->modifiers() & Qt::ControlModifier)) {
+            const bool next = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
+            Q_EMIT commitData(w);
+            Q_EMIT closeEditor(w, QAbstractItemDelegate::NoHint);
+            if (auto *view = qobject_cast<SetupGridView *>(parent()))
+                view->leave(next);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
 SetupGridView::SetupGridView(QWidget *parent) : QTableView(parent)
 {
     setItemDelegate(new SetupGridDelegate(this));
@@ -132,7 +150,7 @@ SetupGridView::SetupGridView(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                     | QAbstractItemView::DoubleClicked);
-    setTabKeyNavigation(true);
+    setTabKeyNavigation(false);   // Tab leaves the grid; Ctrl+Tab moves inside it
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(14);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
@@ -165,6 +183,14 @@ void SetupGridView::keyPressEvent(QKeyEvent *event)
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && state() != EditingState
         && event->modifiers() == Qt::NoModifier) {
         const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
+        if (next.isValid())
+            setCurrentIndex(next);
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        const QModelIndex next = moveCursor(back ? MovePrevious : MoveNext, Qt::NoModifier);
         if (next.isValid())
             setCurrentIndex(next);
         event->accept();

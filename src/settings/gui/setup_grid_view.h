@@ -1,6 +1,7 @@
 // The grid of a setup screen: a table view over a SetupGrid (or over any row of captions), with
-// the keys a treasurer expects: arrows, Tab and Enter move from cell to cell, F2 or typing
-// starts an edit, Space ticks a check box; entry fields take no more than their field holds.
+// the keys a treasurer expects: arrows, Enter and Ctrl+Tab move from cell to cell, Tab goes on
+// to the screen's buttons (as from any other field), F2 or typing starts an edit, Space ticks a
+// check box; entry fields take no more than their field holds.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -53,6 +54,9 @@ class SetupGridDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *editor, QEvent *event) override;
 };
 
 class SetupGridView : public QTableView
@@ -67,6 +71,8 @@ public:
     void setStretchColumn(int column);
     // The text of a cell still being edited goes to the model, and the edit ends.
     void takeEdit();
+    // The focus goes on to the next (or previous) control of the screen.
+    void leave(bool next) { focusNextPrevChild(next); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -21,6 +21,7 @@ BalancesScreen::BalancesScreen(const BalanceTable &xc, const QString &title, QWi
     m_grid = new QTableWidget(int(xc.size()), int(headers.size()), this);
     m_grid->setHorizontalHeaderLabels(headers);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false);   // Tab goes on to the buttons
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);

@@ -20,6 +20,7 @@ CollectionsScreen::CollectionsScreen(const QList<CollectionBalance> &list, std::
     m_table->setHorizontalHeaderLabels({u""_s, u"Kódy"_s, u"Zbierka"_s, u"Prijaté"_s, u"Odoslané"_s, u"Zostáva odoslať"_s,
                                         u"Posledný príjem"_s, u"Posledné odoslanie"_s});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);   // Tab goes on to the buttons
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->setVisible(false);
     Money collected, sent, left;

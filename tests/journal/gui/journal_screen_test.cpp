@@ -285,6 +285,59 @@ TEST_F(Screen, TypingARegisterCodeFindsThatCode)
     EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
 }
 
+// Two lines typed as a treasurer types them, by keys alone: the register offered is typed
+// again (and kept), the next line goes to the bank by its letter.
+TEST_F(Screen, TwoLinesByKeyboard)
+{
+    fx.line(u"P"_s, 12);
+    open();
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(60000);
+    auto type = [&](const QString &keys) {
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+        settle();
+    };
+    auto tab = [&](int times = 1) {
+        for (int i = 0; i < times; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            settle();
+        }
+    };
+    screen->startAdd();
+    settle();
+    type(u"15032026"_s); tab();
+    type(u"p"_s); tab();                    // P offered: stays P
+    tab();                                  // the document number offered
+    type(u"Zbierka"_s); tab();
+    type(u"Veriaci"_s); tab();
+    answerPick(CodeList::Receipt, u"1410"_s);
+    fx.ui.answer(Answer::Yes);              // save
+    fx.ui.answer(Answer::Yes);              // another line
+    type(u"120"_s); tab();
+    type(u"16032026"_s); tab();
+    type(u"b"_s); tab();
+    tab();
+    type(u"Material"_s); tab(2);            // the partner stays empty
+    tab();                                  // no bank receipt
+    answerPick(CodeList::Payment, u"2500"_s);
+    fx.ui.answer(Answer::Yes);
+    fx.ui.answer(Answer::No);
+    type(u"35,5"_s); tab();
+    QApplication::setKeyboardInputInterval(interval);
+
+    const dbf::Table &j = fx.journal();
+    ASSERT_EQ(j.recordCount(), 3);
+    EXPECT_EQ(j.text(1, u"ucet"_s).trimmed(), u"P"_s);
+    EXPECT_EQ(j.integer(1, u"cid"_s), 13);
+    EXPECT_EQ(j.date(1, u"datum"_s), QDate(2026, 3, 15));
+    EXPECT_EQ(j.money(1, u"p14"_s), cents(12000));
+    EXPECT_EQ(j.text(1, u"nazov2"_s).trimmed(), u"Veriaci"_s);
+    EXPECT_EQ(j.text(2, u"ucet"_s).trimmed(), u"B"_s);
+    EXPECT_EQ(j.money(2, u"ucet_v"_s), cents(3550));
+    EXPECT_EQ(j.money(2, u"v25"_s), cents(3550));
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
+}
+
 TEST_F(Screen, PageUpEndsAnEditOnceTheScreenWasActivatedAgain)
 {
     fx.line(u"P"_s, 1);

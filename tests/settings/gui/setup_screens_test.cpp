@@ -110,6 +110,16 @@ TEST_F(SetupScreensTest, ACellBeingTypedIsKeptByEnterAndByEsc)
     EXPECT_EQ(view->currentIndex(), m->index(1, 2));
     EXPECT_EQ(m->data(m->index(1, 1), Qt::DisplayRole).toString(), u"Hlavna pokladna"_s);
 
+    // Ctrl+Tab goes from cell to cell; Tab keeps the text typed and goes on to the buttons.
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(view->currentIndex(), m->index(1, 3));
+    QTest::keyClick(view, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view->currentIndex(), m->index(1, 2));
+    typeInto(m->index(1, 1), u"Pokladna"_s, Qt::Key_Tab);
+    EXPECT_EQ(m->data(m->index(1, 1), Qt::DisplayRole).toString(), u"Pokladna"_s);
+    EXPECT_EQ(QApplication::focusWidget(), screen.button(u"Pridať"_s));
+    typeInto(m->index(1, 1), u"Hlavna pokladna"_s, Qt::Key_Return);
+
     // Esc in a cell is the screen's "OK": the text typed is not thrown away, the question comes.
     typeInto(m->index(1, 2), u"EUR"_s, Qt::Key_Escape);
     ys.ui.answer(ui::Answer::Yes);

@@ -40,10 +40,13 @@ PreviewWindow::PreviewWindow(const Document &doc, std::function<bool(const Docum
     auto *printButton = new QPushButton(printAsks ? u"&Tlačiť..."_s : u"&Tlačiť"_s);
     auto *pdfButton = new QPushButton(u"Uložiť ako &PDF..."_s);
     auto *closeButton = new QPushButton(u"&Zavrieť"_s);
+    // The page buttons as narrow as their arrows: the whole bar fits a screen 800 wide.
+    for (QPushButton *b : {m_first, m_prev, m_next, m_last})
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(u">|"_s) + 24);
     for (QWidget *w : {static_cast<QWidget *>(m_first), static_cast<QWidget *>(m_prev), static_cast<QWidget *>(m_pageLabel),
                        static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_last)})
         bar->addWidget(w);
-    bar->addSpacing(16);
+    bar->addSpacing(8);
     bar->addWidget(new QLabel(u"Zväčšenie:"_s));
     bar->addWidget(m_zoomBox);
     bar->addStretch();
@@ -76,7 +79,7 @@ PreviewWindow::PreviewWindow(const Document &doc, std::function<bool(const Docum
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 
     if (const QScreen *s = screen())
-        resize(std::min(1000, s->availableSize().width() - 40), s->availableSize().height() - 60);
+        resize(std::min(1000, s->availableSize().width() - 10), s->availableSize().height() - 60);
     else
         resize(900, 1000);
     m_zoomBox->setCurrentIndex(1);

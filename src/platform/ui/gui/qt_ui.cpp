@@ -189,6 +189,7 @@ std::optional<int> QtUi::pick(const PickList &list)
     dlg.setWindowTitle(list.title);
     auto *layout = new QVBoxLayout(&dlg);
     auto *table = new QTableWidget(int(list.rows.size()), int(std::max<qsizetype>(1, list.headers.size())), &dlg);
+    table->setTabKeyNavigation(false);   // Tab goes on to the buttons
     table->setHorizontalHeaderLabels(list.headers);
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -338,6 +339,7 @@ QList<bool> QtUi::markRows(const MarkList &list)
     dlg.setWindowTitle(list.title);
     auto *layout = new QVBoxLayout(&dlg);
     auto *table = new QTableWidget(int(list.rows.size()), 2, &dlg);
+    table->setTabKeyNavigation(false);   // Tab goes on to the buttons
     table->setHorizontalHeaderLabels({u"Vymazať"_s, list.header});
     table->verticalHeader()->hide();
     table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,0 +1,122 @@
+#include "platform/ui/gui/shown_windows.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHash>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QSet>
+
+namespace omra::ui {
+
+namespace {
+
+QChar baseLetter(QChar c)
+{
+    const QString d = QString(c).normalized(QString::NormalizationForm_D);
+    return d.isEmpty() ? c.toUpper() : d.at(0).toUpper();
+}
+
+// The letter after a single "&", or nothing.
+QChar accessLetter(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return baseLetter(text[i + 1]);
+    }
+    return {};
+}
+
+} // namespace
+
+QString withoutAccessKey(const QString &caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        out.append(caption[i]);
+    }
+    return out;
+}
+
+void giveAccessKeys(QWidget *window)
+{
+    if (!window)
+        return;
+    const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+    QSet<QChar> used;
+    for (QPushButton *b : buttons)
+        if (QChar c = accessLetter(b->text()); !c.isNull())
+            used.insert(c);
+    for (QLabel *l : window->findChildren<QLabel *>())
+        if (l->buddy())
+            if (QChar c = accessLetter(l->text()); !c.isNull())
+                used.insert(c);
+    // Buttons of one caption (one on each row of a list) share their letter: Alt and the
+    // letter goes from one to the next, Space presses it.
+    QHash<QString, QString> given;
+    for (QPushButton *b : buttons) {
+        const QString text = b->text();
+        if (text.contains(u'&'))
+            continue;
+        if (given.contains(text)) {
+            b->setText(given.value(text));
+            continue;
+        }
+        qsizetype at = -1;
+        for (bool plain : {true, false}) {
+            for (qsizetype i = 0; i < text.size() && at < 0; ++i) {
+                const QChar c = text[i];
+                if (c.isLetter() && (c.unicode() < 128) == plain && !used.contains(baseLetter(c)))
+                    at = i;
+            }
+            if (at >= 0)
+                break;
+        }
+        if (at < 0)
+            continue;
+        used.insert(baseLetter(text[at]));
+        b->setText(text.left(at) + u'&' + text.mid(at));
+        given.insert(text, b->text());
+    }
+}
+
+QSize roomOnScreen(const QScreen *screen)
+{
+    if (!screen)
+        return {};
+    return screen->availableGeometry().size() - QSize(10, 60);
+}
+
+bool ShownWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show || !watched->isWidgetType())
+        return false;
+    auto *w = static_cast<QWidget *>(watched);
+    if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return false;
+    if (!qobject_cast<QMainWindow *>(w))
+        giveAccessKeys(w);
+    const QSize room = roomOnScreen(w->screen());
+    if (room.isValid() && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        && (w->width() > room.width() || w->height() > room.height())) {
+        w->resize(w->size().boundedTo(room));
+        // Wholly on the screen, under its top left corner if need be.
+        const QRect free = w->screen()->availableGeometry();
+        QPoint at = w->pos();
+        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - w->width() - 10)));
+        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - w->height() - 50)));
+        w->move(at);
+    }
+    return false;
+}
+
+} // namespace omra::ui

@@ -1,0 +1,200 @@
+// Every screen and dialog of the menu, opened as the user opens it and walked by Tab: each
+// control is reached, each button can be pressed by Alt and a letter of a keyboard without
+// Slovak letters, and the window with all it shows fits a screen of 800 × 600 with its task bar.
+#include "platform/ui/gui/shown_windows.h"
+#include "platform/ui/gui/slovak_qt_texts.h"
+#include "support/desktop_fixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace omra;
+using namespace omra::testing;
+
+namespace {
+
+// The client area a window may take on an 800 × 600 screen under a task bar and a title bar.
+constexpr QSize kRoom(800, 540);
+
+QString nameOf(const QWidget *w)
+{
+    QString n = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        n += u'#' + w->objectName();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        n += u" \"" + b->text() + u'"';
+    return n;
+}
+
+bool takesTab(const QWidget *w, const QWidget *window)
+{
+    if (!w->isVisibleTo(window) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) || w->focusProxy()
+        || qobject_cast<const QComboBox *>(w->parentWidget()))
+        return false;
+    // Of a group of radio buttons Tab visits the chosen one; the arrows choose among them.
+    if (auto *r = qobject_cast<const QRadioButton *>(w); r && !r->isChecked() && r->autoExclusive())
+        for (auto *other : r->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+            if (other->isChecked() && other->autoExclusive())
+                return false;
+    return true;
+}
+
+// What a walk of one window found wrong, one line each.
+// `letters`: every button must have an access key (the journal screen's navigation buttons
+// have the page keys instead).
+QStringList faultsOf(QWidget *window, bool letters = true)
+{
+    QStringList faults;
+    // The test screen is larger: the window is made as small as the program makes it on a
+    // screen of 800 × 600, and must then still show all it holds.
+    if (window->width() > kRoom.width() || window->height() > kRoom.height()) {
+        window->resize(window->size().boundedTo(kRoom));
+        QCoreApplication::processEvents();
+    }
+    if (window->width() > kRoom.width() || window->height() > kRoom.height())
+        faults.append(u"window %1 × %2"_s.arg(window->width()).arg(window->height()));
+    const QRect room(QPoint(0, 0), window->size());
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window) || w->isWindow())
+            continue;
+        bool scrolled = false;   // the contents of a scroll area lie where it scrolls them
+        for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (auto *area = qobject_cast<QAbstractScrollArea *>(p->parentWidget()); area && area->viewport() == p)
+                scrolled = true;
+        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
+        if (!scrolled && !room.contains(r))
+            faults.append(u"outside: "_s + nameOf(w));
+    }
+    for (QPushButton *b : window->findChildren<QPushButton *>()) {
+        if (!letters || !b->isVisibleTo(window))
+            continue;
+        const QString text = b->text();
+        if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }))
+            continue;
+        const qsizetype amp = text.indexOf(u'&');
+        const QChar key = amp >= 0 && amp + 1 < text.size() ? text.at(amp + 1) : QChar();
+        const QString plain = QString(key).normalized(QString::NormalizationForm_D);
+        if (!key.isLetterOrNumber() || plain.isEmpty() || plain.at(0).unicode() > 127)
+            faults.append(u"no access key: "_s + nameOf(b));
+    }
+
+    // The walk, on every page of every tab widget.
+    QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+    const int pages = tabs.isEmpty() ? 1 : tabs.first()->count();
+    for (int page = 0; page < pages; ++page) {
+        if (!tabs.isEmpty())
+            tabs.first()->setCurrentIndex(page);
+        QList<QWidget *> expected;
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (takesTab(w, window))
+                expected.append(w);
+        if (expected.isEmpty())
+            continue;
+        QWidget *start = expected.first();
+        start->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QSet<QWidget *> reached;
+        QWidget *last = nullptr;
+        for (int i = 0; i < 400; ++i) {   // round once (a browser's links take a Tab each)
+            QWidget *f = QApplication::focusWidget();
+            if (!f || f->window() != window)
+                break;
+            while (f->focusProxy())
+                f = f->focusProxy();
+            if (auto *combo = qobject_cast<QComboBox *>(f->parentWidget()))
+                f = combo;
+            if (f == start && last && last != start)
+                break;
+            last = f;
+            reached.insert(f);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::processEvents();
+        }
+        for (QWidget *w : expected)
+            if (!reached.contains(w))
+                faults.append(u"not reached by Tab: "_s + nameOf(w) + (pages > 1 ? u" (page %1)"_s.arg(page) : QString()));
+    }
+    return faults;
+}
+
+struct ScreensByKeyboard : DesktopFixture
+{
+    ui::SlovakQtTexts texts;
+    ui::ShownWindows shownWindows;
+
+    void SetUp() override
+    {
+        QCoreApplication::installTranslator(&texts);
+        qApp->installEventFilter(&shownWindows);
+        DesktopFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        qApp->removeEventFilter(&shownWindows);
+        QCoreApplication::removeTranslator(&texts);
+    }
+
+    // Runs a menu entry; every window it opens is walked and closed. Title → faults.
+    QMap<QString, QStringList> walk(const QString &id)
+    {
+        QMap<QString, QStringList> found;
+        QSet<QWidget *> seen{window.get()};
+        QTimer inspector;
+        inspector.setInterval(10);
+        QObject::connect(&inspector, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || seen.contains(w) || (QApplication::activeModalWidget() && w != QApplication::activeModalWidget())
+                    || qobject_cast<QMenu *>(w) || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+                    continue;
+                seen.insert(w);
+                inspector.stop();
+                found[w->windowTitle()] = faultsOf(w);
+                inspector.start();
+                if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+                else
+                    w->close();
+            }
+        });
+        inspector.start();
+        menu()->trigger(id);
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+        inspector.stop();
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(ScreensByKeyboard, EveryControlByTabEveryButtonByALetterAndAllOnASmallScreen)
+{
+    const QStringList ids{u"system.identification"_s, u"system.registers"_s, u"system.columns.codes"_s,
+                          u"system.columns.captions"_s, u"system.collections"_s, u"system.statementData"_s,
+                          u"system.settings"_s, u"system.calculator"_s, u"system.denomination.eur"_s,
+                          u"system.calendar"_s, u"overview.grid"_s, u"overview.totals"_s, u"overview.balances"_s,
+                          u"overview.collections"_s, u"print.voucher"_s, u"print.brief"_s, u"print.columnsSelect"_s,
+                          u"print.layouts"_s, u"print.settings"_s, u"help.contents"_s, u"journal.bankImport"_s};
+    const QStringList journal = faultsOf(window.get(), false);
+    EXPECT_TRUE(journal.isEmpty()) << "the journal screen:\n  " << journal.join(u"\n  "_s).toStdString();
+    for (const QString &id : ids) {
+        const QMap<QString, QStringList> found = walk(id);
+        EXPECT_FALSE(found.isEmpty()) << id.toStdString() << ": no window";
+        for (auto it = found.cbegin(); it != found.cend(); ++it)
+            EXPECT_TRUE(it->isEmpty()) << id.toStdString() << " \"" << it.key().toStdString() << "\":\n  "
+                                       << it->join(u"\n  "_s).toStdString();
+        s.state.q = false;
+    }
+}
