@@ -33,6 +33,31 @@ QGridLayout *compactGrid(QWidget *box)
     return g;
 }
 
+// Shows `text` in the fixed-width field whole: in a smaller type when the field's own is too
+// wide for it, and when even that does not hold it, a mark that the figure does not fit (with the
+// figure in the tooltip) rather than its last digits. Returns what the field shows.
+QString showWhole(QLineEdit *field, const QString &text)
+{
+    const int room = field->width() - 10;   // the frame and the text margins
+    QFont font = field->font();
+    const qreal full = font.pointSizeF() > 0 ? font.pointSizeF() : 9.0;
+    for (qreal size = full; size >= full * 0.75; size -= 0.5) {
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) {
+            field->setFont(font);
+            field->setText(text);
+            return text;
+        }
+    }
+    const QString mark = u"nezmestí sa"_s;
+    QFont italic = field->font();
+    italic.setItalic(true);
+    field->setFont(italic);
+    field->setText(mark);
+    field->setToolTip(text);
+    return mark;
+}
+
 } // namespace
 
 TotalsScreen::TotalsScreen(const Totals &t, const QString &title, const QHash<QString, QString> &captions, QWidget *parent)
@@ -43,12 +68,12 @@ TotalsScreen::TotalsScreen(const Totals &t, const QString &title, const QHash<QS
     const int wide = fontMetrics().horizontalAdvance(u"9 999 999 999,99"_s) + 8;
     const int narrow = fontMetrics().horizontalAdvance(u"-99 999 999,99"_s) + 12;
     auto value = [this](const QString &name, Money m, int width) {
-        m_values.insert(name, m.toString());
-        auto *f = new QLineEdit(m.toString());
+        auto *f = new QLineEdit;
         f->setReadOnly(true);
         f->setFocusPolicy(Qt::NoFocus);
         f->setAlignment(Qt::AlignRight);
         f->setFixedWidth(width);
+        m_values.insert(name, showWhole(f, m.toString()));
         return f;
     };
     auto marker = [this](const QString &name, const QString &text) {

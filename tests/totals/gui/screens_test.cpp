@@ -3,6 +3,7 @@
 #include "support/journal_builder.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -36,6 +37,28 @@ TEST_F(ScreensTest, TotalsScreenShowsSumsAndMarkers)
     // The screen fits the program's 800 x 600 window, long captions and large sums included.
     EXPECT_LE(screen.sizeHint().width(), 800);
     EXPECT_LE(screen.sizeHint().height(), 600);
+}
+
+TEST_F(ScreensTest, ASumTooWideForItsFieldIsMarkedNeverCut)
+{
+    // A column sum of ten digits before the comma, in a field made for eight; the cash totals
+    // beside it are wide enough.
+    ys.addRegister(u"P", 0);
+    for (int i = 0; i < 11; ++i)
+        addRecord(j, {{u"por_c", i + 1}, {u"ucet", u"P"}, {u"pokl_p", eur(9487345638)}, {u"p14", eur(9487345638)}});
+    const auto t = totals::computeTotals(j, ys.registers(), 10);
+    ASSERT_EQ(t.p[1], eur(104360802018));   // 1 043 608 020,18
+    totals::gui::TotalsScreen screen(t, totals::totalsTitle(true, 2), totals::gui::screenCaptions(ys.s));
+    const QString shown = screen.valueText(u"p14"_s);
+    EXPECT_TRUE(shown == u"1\u00a0043\u00a0608\u00a0020,18"_s || shown == u"nezmestí sa"_s) << shown.toStdString();
+    for (QLineEdit *f : screen.findChildren<QLineEdit *>()) {
+        const QString text = f->text();
+        if (text == u"nezmestí sa"_s)
+            EXPECT_EQ(f->toolTip(), u"1\u00a0043\u00a0608\u00a0020,18"_s);
+        else   // whatever a field shows, it shows whole
+            EXPECT_LE(QFontMetrics(f->font()).horizontalAdvance(text), f->width() - 10) << text.toStdString();
+    }
+    EXPECT_EQ(screen.valueText(u"cashIn"_s), u"1\u00a0043\u00a0608\u00a0020,18"_s);
 }
 
 TEST_F(ScreensTest, BalancesScreenListsRegistersInColumns)
