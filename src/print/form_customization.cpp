@@ -68,15 +68,16 @@ QString restoreStandardForm(const QString &programDir, const CustomizableForm &f
         .arg(form.label, QDir(programDir).relativeFilePath(copy), fileDeviceReason(f, errno));
 }
 
-QString restoreAdvice(const QString &programDir, const QString &layoutName, const QString &copyPath)
+QString restoreAdvice(const QString &programDir, const QString &layoutName, const QString &copyPath, bool printed)
 {
     const QString rel = QDir(programDir).relativeFilePath(copyPath);
+    const QString what = printed ? u"Tlačí sa podľa vašej upravenej kópie %1."_s.arg(rel)
+                                 : u"Nič sa nevytlačilo: vaša upravená kópia %1 sa nedá použiť."_s.arg(rel);
     for (const CustomizableForm &form : customizableForms())
         if (form.copyName.compare(layoutName + u'_', Qt::CaseInsensitive) == 0)
-            return u"Tlačí sa podľa vašej upravenej kópie %1. Pôvodný formulár vrátite v menu Tlač → "
-                   u"Úprava formulárov tlačidlom „Pôvodný“ pri formulári „%2“."_s.arg(rel, form.label);
-    return u"Tlačí sa podľa vašej upravenej kópie %1. Pôvodnú zostavu vrátite, keď tento súbor "
-           u"odstránite."_s.arg(rel);
+            return what + u" Pôvodný formulár vrátite v menu Tlač → Úprava formulárov tlačidlom „Pôvodný“ pri "
+                          u"formulári „%1“."_s.arg(form.label);
+    return what + u" Pôvodnú zostavu vrátite, keď tento súbor odstránite."_s;
 }
 
 } // namespace omra::print

@@ -33,9 +33,10 @@ QString restoreQuestion(const CustomizableForm &form);
 // Gives an empty text, or a Slovak message why the copy stays.
 QString restoreStandardForm(const QString &programDir, const CustomizableForm &form);
 
-// What to tell the user whose customized copy `copyPath` of the layout `layoutName` cannot be
-// printed: how to bring the standard form back (by the button of "Úprava formulárov", or, for a
-// copy no button edits, by removing the file).
-QString restoreAdvice(const QString &programDir, const QString &layoutName, const QString &copyPath);
+// What to tell the user whose customized copy `copyPath` of the layout `layoutName` had faults:
+// that it printed with them (`printed`) or that nothing was printed, and how to bring the
+// standard form back (by the button of "Úprava formulárov", or, for a copy no button edits, by
+// removing the file).
+QString restoreAdvice(const QString &programDir, const QString &layoutName, const QString &copyPath, bool printed);
 
 } // namespace omra::print

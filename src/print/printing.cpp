@@ -19,7 +19,7 @@ report::PrintOutcome makeDocument(const report::Printout &p, const report::Print
     }, sink);
     const bool usersCopy = !path.isEmpty() && path != standardLayoutPath(request.programDir, layoutName);
     if (usersCopy && !out.messages.isEmpty() && !out.document.stopped)
-        out.messages << restoreAdvice(request.programDir, layoutName, path);
+        out.messages << restoreAdvice(request.programDir, layoutName, path, out.ok);
     return out;
 }
 

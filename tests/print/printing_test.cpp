@@ -234,6 +234,7 @@ TEST(PrintLayouts, MessagesComeBeforeThePagesAndABrokenCopySaysHowToGoBack)
     PrintOutcome o = runPrintout(printout(u"prehlad"_s, u"prehlad"_s), {prog, {}, {}}, PrintMode::Preview, p, show);
     ASSERT_EQ(order.size(), 2) << order.join(u'\n').toStdString();
     EXPECT_TRUE(order[0].contains(u"tlac/prehlad_.xml, riadok 1"_s) && order[0].contains(u"neznámy názov „bum“"_s)
+                && order[0].contains(u"Tlačí sa podľa vašej upravenej kópie"_s)
                 && order[0].contains(u"tlačidlom „Pôvodný“ pri formulári „Prehľad“"_s)) << order[0].toStdString();
     EXPECT_EQ(order[1], u"preview"_s);
     EXPECT_EQ(p.lastText, QString());   // the faulty element prints nothing
@@ -244,7 +245,8 @@ TEST(PrintLayouts, MessagesComeBeforeThePagesAndABrokenCopySaysHowToGoBack)
     o = runPrintout(printout(u"prehlad"_s, u"prehlad"_s), {prog, {}, {}}, PrintMode::Preview, p, show);
     EXPECT_FALSE(o.ok);
     ASSERT_EQ(order.size(), 1);
-    EXPECT_TRUE(order[0].contains(u"Pôvodný"_s)) << order[0].toStdString();
+    EXPECT_TRUE(order[0].contains(u"Pôvodný"_s) && order[0].contains(u"Nič sa nevytlačilo"_s)
+                && !order[0].contains(u"Tlačí sa"_s)) << order[0].toStdString();
 
     // A copy no button edits: the advice names the file to remove.
     writeFile(prog + u"/layouts/prehla2.xml"_s, layoutSaying("standard2"));

@@ -124,7 +124,41 @@ private:
 
     QString xmlError()
     {
-        return u"chybný zápis XML (%1)"_s.arg(x.errorString());
+        return u"chybný zápis XML: %1"_s.arg(slovakXmlError(x.error(), x.errorString()));
+    }
+
+    // What the XML parser found wrong, in Slovak (its own text is English).
+    static QString slovakXmlError(QXmlStreamReader::Error error, const QString &text)
+    {
+        if (error == QXmlStreamReader::PrematureEndOfDocumentError)
+            return u"súbor sa končí predčasne, niektorý prvok nie je uzavretý"_s;
+        struct Known { const char16_t *pattern, *slovak; };
+        static const Known known[] = {
+            {u"^Opening and ending tag mismatch", u"koncová značka nepatrí k otvorenému prvku"},
+            {u"^Extra content at end of document", u"za koncom zostavy (</layout>) je ešte ďalší obsah"},
+            {u"^Invalid XML character", u"v súbore je znak, ktorý XML nedovoľuje"},
+            {u"^Encountered incorrectly encoded content", u"text nie je zapísaný v kódovaní UTF-8"},
+            {u"^Attribute '(.*)' redefined", u"atribút „%1“ je v prvku dvakrát"},
+            {u"^Entity '(.*)' not declared", u"neznámy odkaz &%1; (znak & sa píše &amp;amp;)"},
+            {u"^Undeclared entity", u"neznámy odkaz začínajúci znakom & (znak & sa píše &amp;amp;)"},
+            {u"^Invalid character reference", u"neplatný odkaz na znak (&#…;)"},
+            {u"^Expected (.*), but got '(.*)'", u"očakáva sa %1, v súbore je „%2“"},
+            {u"^Unexpected '(.*)'", u"nečakané „%1“ (znak < sa v texte píše &amp;lt;)"},
+            {u"^Start tag expected", u"očakáva sa začiatok prvku"},
+            {u"^XML declaration not at start of document", u"hlavička <?xml …?> nie je na začiatku súboru"},
+            {u"^Sequence ']]>' not allowed in content", u"postupnosť ]]> nie je v texte dovolená"},
+            {u"^Invalid document", u"súbor nie je dokument XML"},
+        };
+        for (const Known &k : known) {
+            const QRegularExpressionMatch m = QRegularExpression(QString::fromUtf16(k.pattern)).match(text);
+            if (!m.hasMatch())
+                continue;
+            QString out = QString::fromUtf16(k.slovak);
+            for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+                out = out.arg(m.captured(i));
+            return out;
+        }
+        return u"súbor nie je správne zapísané XML"_s;
     }
 
     // Moves to the next start element inside the current element; false at its end.

@@ -5,6 +5,8 @@
 #include "platform/report/layout.h"
 #include "platform/report/renderer.h"
 
+#include <QDir>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::report {
@@ -52,7 +54,12 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
     try {
         layout = Layout::fromFile(path);
     } catch (const LayoutError &e) {
-        out.messages << e.message();
+        // The file named as the user sees it in the program folder (tlac/doklad_.xml).
+        QString message = e.message();
+        const QString rel = request.programDir.isEmpty() ? QString() : QDir(request.programDir).relativeFilePath(path);
+        if (!rel.isEmpty() && !rel.startsWith(u".."_s) && !QDir::isAbsolutePath(rel))
+            message.replace(path, rel);
+        out.messages << message;
         return out;
     }
     static const RowsSource oneEmpty({}, {QVariantList{}});

@@ -69,7 +69,11 @@ TEST(LayoutXml, BadFilesGiveSlovakMessageWithFileAndLine)
         {"<layout><band type=\"detail\" height=\"5\"><text colour=\"red\"/></band></layout>", u"nemá atribút \"colour\""},
         {"<layout><band type=\"detail\" height=\"5\"/><band type=\"detail\" height=\"5\"/></layout>", u"je v zostave dvakrát"},
         {"<layout><variable name=\"s\" expression=\"a\" reset=\"group\" reset-group=\"g\"/></layout>", u"skupinou \"g\""},
-        {"<layout><band type=\"detail\" height=\"5\"></layout>", u"chybný zápis XML"},
+        // The XML parser's own texts are English: each is said in Slovak.
+        {"<layout><band type=\"detail\" height=\"5\"></layout>", u"chybný zápis XML: koncová značka nepatrí k otvorenému prvku"},
+        {"<layout><band type=\"detail\" height=\"5\">", u"chybný zápis XML: súbor sa končí predčasne"},
+        {"<layout><band type=\"detail\" height=\"5\" height=\"6\"/></layout>", u"atribút „height“ je v prvku dvakrát"},
+        {"<layout><band type=\"detail\" height=\"5\" print-when=\"a & b\"/></layout>", u"chybný zápis XML: "},
         {"<zostava/>", u"očakáva sa prvok <layout>"},
         {"", u"neobsahuje zostavu"},
         {"<layout page=\"B7\"/>", u"neznámy formát strany"},
