@@ -1,10 +1,15 @@
 // Running printouts.
 #include "print/printing.h"
 
+#include "platform/dbf/table.h"
 #include "print/form_customization.h"
 #include "print/layout_files.h"
+#include "print/parish_values.h"
+#include "store/program_folder.h"
 
 #include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace omra::print {
 
@@ -12,11 +17,27 @@ report::PrintOutcome makeDocument(const report::Printout &p, const report::Print
                                   report::PageSink *sink)
 {
     QString layoutName, path;
+    // The parish of the program folder is the author, unless the printout names one itself.
+    report::DocumentInfo info;
+    const QString udaje = store::ProgramFolder(request.programDir).path(u"DBF/udaje.dbf"_s);
+    if (!request.programDir.isEmpty() && QFileInfo::exists(udaje)) {
+        try {
+            const auto t = dbf::Table::open(udaje, dbf::Table::Mode::ReadOnly);
+            const QVariantMap v = parishValues(*t);
+            info.author = v.value(u"farnost"_s).toString().trimmed();
+            if (info.author.isEmpty())
+                info.author = v.value(u"nazov1"_s).toString().trimmed();
+        } catch (const std::exception &) {
+            // An unreadable table leaves the PDF without an author; the printout says the rest.
+        }
+    }
+    if (const int year = request.options.value(u"year"_s).toString().toInt(); year > 0)
+        info.subject = u"Rok %1"_s.arg(year);
     report::PrintOutcome out = report::makeDocument(p, request, [&](const QString &name) {
         layoutName = name;
         path = layoutToRun(request.programDir, name);
         return path;
-    }, sink);
+    }, sink, info);
     const bool usersCopy = !path.isEmpty() && path != standardLayoutPath(request.programDir, layoutName);
     if (usersCopy && !out.messages.isEmpty() && !out.document.stopped)
         out.messages << restoreAdvice(request.programDir, layoutName, path, out.ok);

@@ -34,9 +34,20 @@ struct Page
     std::vector<DrawItem> items;
 };
 
+// What a PDF says of itself, for a reader's title bar, its document properties and a screen
+// reader; empty parts are left out.
+struct DocumentInfo
+{
+    QString title;                  // the printout's Slovak title ("Zbierky")
+    QString author;                 // the parish
+    QString subject;                // the period ("Rok 2025", "Obdobie 01.03.2025 – 30.06.2025")
+    QString language = QStringLiteral("sk-SK");
+};
+
 struct Document
 {
     QString title;                  // the layout's name
+    DocumentInfo info;
     QSizeF paperSize{210, 297};     // mm, as printed
     bool landscape = false;
     std::vector<Page> pages;

@@ -86,6 +86,8 @@ QString documentText(const Document &doc, const QString &baseDir)
     const QDir base(baseDir);
     QString out;
     out += u"document "_s + doc.title + u'\n';
+    out += u"info title "_s + quoted(doc.info.title) + u" author "_s + quoted(doc.info.author) + u" subject "_s
+           + quoted(doc.info.subject) + u" language "_s + doc.info.language + u'\n';
     out += u"paper "_s + mm(doc.paperSize.width()) + u'x' + mm(doc.paperSize.height())
            + (doc.landscape ? u" landscape\n"_s : u" portrait\n"_s);
     const int n = int(doc.pages.size());

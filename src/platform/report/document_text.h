@@ -3,6 +3,7 @@
 // "omra print --text" use it; two documents print the same exactly when their texts are equal.
 //
 //   document doklad
+//   info title "Príjmový/výdavkový doklad" author "Farnosť Ťažké" subject "Rok 2025" language sk-SK
 //   paper 210x297 portrait
 //   page 1 of 2
 //     text 0 12.5 90x6 "DejaVu Sans" 12 bold center middle wrap #nadpis "PRÍJMOVÝ DOKLAD"

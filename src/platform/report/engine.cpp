@@ -63,6 +63,9 @@ public:
         sink = pageSink;
         js.setGlobal(u"_pages"_s, QJSValue(totalPages));
         doc.title = L.name;
+        doc.info = opt.info;
+        if (doc.info.title.isEmpty())
+            doc.info.title = L.name;
         doc.paperSize = QSizeF(L.paperWidth(), L.paperHeight());
         doc.landscape = L.orientation == Orientation::Landscape;
         if (sink)
@@ -601,6 +604,7 @@ Document stoppedDocument(const Layout &layout, const QString &where)
 {
     Document d;
     d.title = layout.name;
+    d.info.title = layout.name;
     d.paperSize = QSizeF(layout.paperWidth(), layout.paperHeight());
     d.landscape = layout.orientation == Orientation::Landscape;
     d.stopped = true;

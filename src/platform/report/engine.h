@@ -13,6 +13,8 @@ struct RunOptions
 {
     // Images of the layout are looked up relative to this folder (the program folder).
     QString programDir;
+    // What the document says of itself (Document::info); the title defaults to the layout's name.
+    DocumentInfo info;
 };
 
 // Named values become JavaScript globals: QString, numbers, bool, QDate (a Date), and

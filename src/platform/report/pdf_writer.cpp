@@ -57,7 +57,7 @@ QByteArray textString(const QString &s)
 class Writer
 {
 public:
-    Writer(QSaveFile &file, const Document &frame) : f(&file), title(frame.title)
+    Writer(QSaveFile &file, const Document &frame) : f(&file), info(frame.info)
     {
         W = frame.paperSize.width() * ptPerMm;
         H = frame.paperSize.height() * ptPerMm;
@@ -65,7 +65,7 @@ public:
         catalog = reserve();
         pagesId = reserve();
         resources = reserve();
-        info = reserve();
+        infoId = reserve();
     }
 
     // A page, written at once (null: a blank page).
@@ -100,24 +100,33 @@ public:
         QByteArray kids = "<< /Type /Pages /Count " + QByteArray::number(int(pageIds.size())) + " /Kids [";
         for (int id : pageIds) kids += ref(id) + ' ';
         object(pagesId, kids + "] >>");
-        object(catalog, "<< /Type /Catalog /Pages " + ref(pagesId) + " >>");
-        object(info, "<< /Title " + textString(title) + " /Creator (Omra) /Producer (Omra) /CreationDate (D:"
-                         + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmmss"_s).toLatin1() + "Z) >>");
+        // The language of the text and the title (not the file name) in the reader's title bar.
+        QByteArray cat = "<< /Type /Catalog /Pages " + ref(pagesId);
+        if (!info.language.isEmpty())
+            cat += " /Lang " + textString(info.language);
+        object(catalog, cat + " /ViewerPreferences << /DisplayDocTitle true >> >>");
+        QByteArray about = "<< /Title " + textString(info.title.isEmpty() ? u"Omra"_s : info.title);
+        if (!info.author.isEmpty())
+            about += " /Author " + textString(info.author);
+        if (!info.subject.isEmpty())
+            about += " /Subject " + textString(info.subject);
+        object(infoId, about + " /Creator (Omra) /Producer (Omra) /CreationDate (D:"
+                           + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmmss"_s).toLatin1() + "Z) >>");
         const qint64 xref = written;
         QByteArray table = "xref\n0 " + QByteArray::number(int(offsets.size()) + 1) + "\n0000000000 65535 f \n";
         for (qint64 o : offsets)
             table += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
         put(table);
         put("trailer\n<< /Size " + QByteArray::number(int(offsets.size()) + 1) + " /Root " + ref(catalog) + " /Info "
-            + ref(info) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+            + ref(infoId) + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
         return ok ? QString() : error();
     }
 
 private:
     QSaveFile *f = nullptr;
-    QString title;
+    DocumentInfo info;
     double W = 0, H = 0;
-    int catalog = 0, pagesId = 0, resources = 0, info = 0;
+    int catalog = 0, pagesId = 0, resources = 0, infoId = 0;
     std::vector<int> pageIds;
     qint64 written = 0;
     bool ok = true;

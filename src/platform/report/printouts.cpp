@@ -31,7 +31,47 @@ const Printout *PrintoutRegistry::findByLayout(const QString &layout) const
     return nullptr;
 }
 
-PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate, PageSink *sink)
+namespace {
+
+QString textOf(const QVariant &v)
+{
+    return v.typeId() == QMetaType::QString ? v.toString().trimmed() : QString();
+}
+
+// "Rok 2025", or "Obdobie 01.03.2025 – 30.06.2025" for a part of the year.
+QString periodOf(const QVariantMap &values)
+{
+    for (const auto &[fromName, toName] : {std::pair{u"ved_od"_s, u"ved_do"_s}, std::pair{u"obdobie_od"_s, u"obdobie_do"_s}}) {
+        const QDate from = values.value(fromName).toDate(), to = values.value(toName).toDate();
+        if (!from.isValid() || !to.isValid())
+            continue;
+        if (from == QDate(from.year(), 1, 1) && to == QDate(from.year(), 12, 31))
+            return u"Rok %1"_s.arg(from.year());
+        return u"Obdobie %1 – %2"_s.arg(from.toString(u"dd.MM.yyyy"_s), to.toString(u"dd.MM.yyyy"_s));
+    }
+    for (const QString &name : {u"nrocn"_s, u"rok"_s})
+        if (const int year = values.value(name).toInt(); year > 0)
+            return u"Rok %1"_s.arg(year);
+    return {};
+}
+
+QString parishOf(const QVariantMap &values, const RecordSource *records)
+{
+    for (const char16_t *name : {u"farnost", u"nazov1", u"nazov"}) {
+        const QString n = QString::fromUtf16(name);
+        if (const QString t = textOf(values.value(n)); !t.isEmpty())
+            return t;
+        if (records && records->count() > 0 && records->fieldNames().contains(u"udaje."_s + n))
+            if (const QString t = textOf(records->value(0, u"udaje."_s + n)); !t.isEmpty())
+                return t;
+    }
+    return {};
+}
+
+} // namespace
+
+PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate, PageSink *sink,
+                          DocumentInfo info)
 {
     PrintOutcome out;
     PrintJob job;
@@ -64,9 +104,15 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
     }
     static const RowsSource oneEmpty({}, {QVariantList{}});
     const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
+    info.title = p.title.isEmpty() ? layout.name : p.title;
+    if (const QString parish = parishOf(job.values, job.records.get()); !parish.isEmpty())
+        info.author = parish;
+    if (const QString period = periodOf(job.values); !period.isEmpty())
+        info.subject = period;
+    const RunOptions options{request.programDir, info};
     try {
-        out.document = sink ? runLayout(layout, records, job.values, {request.programDir}, *sink)
-                            : runLayout(layout, records, job.values, {request.programDir});
+        out.document = sink ? runLayout(layout, records, job.values, options, *sink)
+                            : runLayout(layout, records, job.values, options);
     } catch (const std::exception &e) {
         // A record source over a damaged table may fail while it is read.
         out.messages << u"Zostavu %1 nemožno vytlačiť: %2"_s.arg(layout.name, QString::fromUtf8(e.what()));

@@ -82,8 +82,12 @@ using LayoutLocator = std::function<QString(const QString &layoutName)>;
 
 // Builds the printout's records, reads the layout file `locate` names, and runs it. With a
 // sink the pages go to it one by one and the outcome's document keeps none.
+// The document's info takes the printout's title, the period of its named values (ved_od and
+// ved_do or obdobie_od and obdobie_do, else nrocn or rok: the year) and their parish (farnost,
+// nazov1 or nazov, or the record field udaje.farnost or udaje.nazov1); what they do not name
+// stays as `info` gives it.
 PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate,
-                          PageSink *sink = nullptr);
+                          PageSink *sink = nullptr, DocumentInfo info = {});
 
 // A printer that writes PDF files: the batch command's printer.
 class PdfPrinter : public PrinterPort

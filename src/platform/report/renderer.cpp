@@ -125,7 +125,7 @@ static QString writePdfWithQt(const Document &doc, const QString &path)
         return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, fileDeviceReason(file, errno));
     {
         QPdfWriter pdf(&file);
-        pdf.setTitle(doc.title);
+        pdf.setTitle(doc.info.title.isEmpty() ? doc.title : doc.info.title);
         pdf.setCreator(u"Omra"_s);
         pdf.setResolution(1200);
         // The paper in portrait with the orientation given separately, as printers expect it.

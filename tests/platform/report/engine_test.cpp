@@ -491,7 +491,8 @@ TEST(ReportRenderer, PdfHoldsTheTextsInFontSubsetsThatReadersCanExtract)
     src.append({u"Ľubica – Žilina, Bôrik: ďakujeme"_s});
     src.append({u"Druhý riadok"_s});
     const QString pdf = dir.filePath(u"s.pdf"_s);
-    ASSERT_EQ(writePdf(runLayout(l, src, {}, {dir.path()}), pdf), QString());
+    DocumentInfo about{u"Príjmový doklad"_s, u"Farnosť Ťažké"_s, u"Rok 2025"_s};
+    ASSERT_EQ(writePdf(runLayout(l, src, {}, {dir.path(), about}), pdf), QString());
     auto run = [](const QString &tool, const QStringList &args) {
         QProcess p;
         p.start(tool, args);
@@ -506,7 +507,15 @@ TEST(ReportRenderer, PdfHoldsTheTextsInFontSubsetsThatReadersCanExtract)
     EXPECT_EQ(fonts.count(u"CID TrueType      Identity-H       yes yes yes"_s), 2) << fonts.toStdString();
     const QString info = run(u"pdfinfo"_s, {pdf});
     EXPECT_TRUE(info.contains(u"841.89 x 595.276 pts"_s)) << info.toStdString();
-    EXPECT_TRUE(info.contains(u"Title:           skuska"_s)) << info.toStdString();
+    // A reader and a screen reader name it by its Slovak title, not the layout's name.
+    for (const QString &line : {u"Title:           Príjmový doklad"_s, u"Author:          Farnosť Ťažké"_s,
+                                u"Subject:         Rok 2025"_s, u"Creator:         Omra"_s})
+        EXPECT_TRUE(info.contains(line)) << info.toStdString();
+    QFile raw(pdf);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_TRUE(bytes.contains("/Lang <FEFF0073006B002D0053004B>")) << "no /Lang sk-SK";
+    EXPECT_TRUE(bytes.contains("/DisplayDocTitle true"));
     EXPECT_LT(QFileInfo(pdf).size(), 60000);   // the whole DejaVu Sans alone is 700 kB
     // Drawn where the page image shows it: the box's left edge and the image.
     const QString png = dir.filePath(u"s"_s);
