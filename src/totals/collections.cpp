@@ -5,7 +5,9 @@
 #include "session/named_values.h"
 #include "store/open_year.h"
 
+#include <QFileInfo>
 #include <QMap>
+#include <QSet>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,19 +16,24 @@ namespace omra::totals {
 
 namespace {
 
-// A collection code: column 14 or 37, not the column's base row, not the version record.
+// A collection code: column 14 or 37, the general code NN00 included; not the version record.
 bool isCollectionCode(const QString &kod, const QString &column)
 {
-    return kod.startsWith(column) && kod.size() >= 2 && kod.mid(2, 2) != u"00"_s;
+    return kod.startsWith(column) && kod.size() >= 2 && kod.mid(2, 2).trimmed().size() == 2;
 }
 
-} // namespace
+bool isGeneral(const CollectionBalance &c)
+{
+    return (c.receivedCode.isEmpty() || c.receivedCode.mid(2, 2) == u"00"_s)
+        && (c.sentCode.isEmpty() || c.sentCode.mid(2, 2) == u"00"_s);
+}
 
-QList<CollectionBalance> collectionBalances(const store::OpenYear &year)
+// A year's collections from its code table and journal, opened with the rest of the year before
+// (by the codes' last two digits).
+QList<CollectionBalance> balancesOf(const dbf::Table &nast, const dbf::Table &j, const QMap<QString, CollectionBalance> &opening)
 {
     // By the last two characters of the codes, in code order.
     QMap<QString, CollectionBalance> bySuffix;
-    const dbf::Table &nast = year.nast();
     for (int r = 0; r < nast.recordCount(); ++r) {
         if (nast.isDeleted(r) || nast.text(r, u"typ"_s) == u"-"_s)
             continue;
@@ -49,6 +56,20 @@ QList<CollectionBalance> collectionBalances(const store::OpenYear &year)
                 c.name = name;
         }
     }
+    QSet<QString> carried;
+    for (auto it = opening.cbegin(); it != opening.cend(); ++it) {
+        auto found = bySuffix.find(it.key());
+        if (found == bySuffix.end()) {
+            // The collection is gone from this year's codes; its money is not.
+            CollectionBalance c;
+            c.receivedCode = it->receivedCode;
+            c.sentCode = it->sentCode;
+            c.name = it->name;
+            found = bySuffix.insert(it.key(), c);
+        }
+        found->opening = it->toSend();
+        carried.insert(it.key());
+    }
     QHash<QString, CollectionBalance *> byCode;
     for (CollectionBalance &c : bySuffix) {
         if (!c.receivedCode.isEmpty())
@@ -56,7 +77,7 @@ QList<CollectionBalance> collectionBalances(const store::OpenYear &year)
         if (!c.sentCode.isEmpty())
             byCode.insert(c.sentCode, &c);
     }
-    const dbf::Table &j = year.omra();
+    QSet<const CollectionBalance *> moved;
     const int stlp = j.requireField(u"stlp"_s), datum = j.requireField(u"datum"_s);
     const int p14 = j.requireField(u"p14"_s), v37 = j.requireField(u"v37"_s);
     for (int r = 0; r < j.recordCount(); ++r) {
@@ -66,6 +87,7 @@ QList<CollectionBalance> collectionBalances(const store::OpenYear &year)
         CollectionBalance *c = byCode.value(code);
         if (!c)
             continue;
+        moved.insert(c);
         const QDate d = j.date(r, datum);
         if (code == c->receivedCode) {
             const Money m = j.money(r, p14);
@@ -79,9 +101,52 @@ QList<CollectionBalance> collectionBalances(const store::OpenYear &year)
                 c->lastSent = d;
         }
     }
-    QList<CollectionBalance> out = bySuffix.values();
+    QList<CollectionBalance> out;
+    for (auto it = bySuffix.cbegin(); it != bySuffix.cend(); ++it)
+        if (!isGeneral(*it) || moved.contains(&*it) || carried.contains(it.key()))
+            out.append(*it);
     std::stable_partition(out.begin(), out.end(), [](const CollectionBalance &c) { return c.open(); });
     return out;
+}
+
+// What each collection of a year leaves to send, by the codes' last two digits.
+QMap<QString, CollectionBalance> restOf(const QList<CollectionBalance> &list)
+{
+    QMap<QString, CollectionBalance> rest;
+    for (const CollectionBalance &c : list) {
+        if (c.toSend() == Money())
+            continue;
+        CollectionBalance r = c;
+        r.opening = c.toSend();
+        r.collected = r.sent = Money();
+        r.lastCollected = r.lastSent = QDate();
+        rest.insert((c.receivedCode.isEmpty() ? c.sentCode : c.receivedCode).mid(2, 2), r);
+    }
+    return rest;
+}
+
+} // namespace
+
+QList<CollectionBalance> collectionBalances(const store::OpenYear &year)
+{
+    // The chain of years before this one, as far back as their tables are there without a gap.
+    constexpr int kMaxYearsBack = 50;
+    const store::ProgramFolder &folder = year.folder();
+    int first = year.year();
+    while (first > year.year() - kMaxYearsBack && QFileInfo::exists(folder.journalPath(first - 1))
+           && QFileInfo::exists(folder.codesPath(first - 1)))
+        --first;
+    QMap<QString, CollectionBalance> opening;
+    for (int y = first; y < year.year(); ++y) {
+        try {
+            const auto nast = dbf::Table::open(folder.codesPath(y), dbf::Table::Mode::ReadOnly);
+            const auto j = dbf::Table::open(folder.journalPath(y), dbf::Table::Mode::ReadOnly);
+            opening = restOf(balancesOf(*nast, *j, opening));
+        } catch (const dbf::Error &) {
+            opening.clear();   // a year that cannot be read starts the chain anew
+        }
+    }
+    return balancesOf(year.nast(), year.omra(), opening);
 }
 
 QStringList openCollectionLines(const store::OpenYear &year)
@@ -89,7 +154,8 @@ QStringList openCollectionLines(const store::OpenYear &year)
     QStringList out;
     for (const CollectionBalance &c : collectionBalances(year))
         if (c.open())
-            out.append(u"%1 %2: %3"_s.arg(c.receivedCode, c.name.trimmed(), c.toSend().toString()));
+            out.append(u"%1 %2: %3"_s.arg(c.receivedCode.isEmpty() ? c.sentCode : c.receivedCode, c.name.trimmed(),
+                                          c.toSend().toString()));
     return out;
 }
 
@@ -104,6 +170,7 @@ NamedValues collectionValues(const QList<CollectionBalance> &list)
         nn.replace(u' ', u'_');
         const QString p = u"zb"_s + (nn.isEmpty() ? u"__"_s : nn) + u'_';
         v.setText(p + u"nazov"_s, c.name);
+        v.setMoney(p + u"prenos"_s, c.opening);
         v.setMoney(p + u"prijate"_s, c.collected);
         v.setMoney(p + u"odoslane"_s, c.sent);
         v.setMoney(p + u"zostava"_s, c.toSend());

@@ -18,7 +18,7 @@ namespace {
 const QStringList &fieldNames()
 {
     static const QStringList f = {u"znak"_s, u"kod_p"_s, u"kod_v"_s, u"nazov"_s, u"prijate"_s, u"odoslane"_s,
-                                  u"zostava"_s, u"posl_prijem"_s, u"posl_odosl"_s};
+                                  u"zostava"_s, u"posl_prijem"_s, u"posl_odosl"_s, u"prenos"_s};
     return f;
 }
 
@@ -35,7 +35,8 @@ report::PrintJob build(const report::PrintRequest &req)
     Money left;
     for (const CollectionBalance &c : collectionBalances(*s.year)) {
         rows->append({c.open() ? u"*"_s : QString(), c.receivedCode, c.sentCode, c.name, QVariant::fromValue(c.collected),
-                      QVariant::fromValue(c.sent), QVariant::fromValue(c.toSend()), c.lastCollected, c.lastSent});
+                      QVariant::fromValue(c.sent), QVariant::fromValue(c.toSend()), c.lastCollected, c.lastSent,
+                      QVariant::fromValue(c.opening)});
         if (c.open())
             left += c.toSend();
     }
@@ -54,7 +55,7 @@ report::Printout collectionsPrintout()
             build,
             {{u"znak"_s, u"* pri zbierke, ktorú treba ešte odoslať"_s}, {u"kod_p"_s, u"kód prijatej zbierky (14..)"_s},
              {u"kod_v"_s, u"kód odoslanej zbierky (37..)"_s}, {u"prijate"_s, u"prijatá suma"_s},
-             {u"odoslane"_s, u"odoslaná suma"_s}, {u"zostava"_s, u"zostáva odoslať"_s},
+             {u"prenos"_s, u"zostalo odoslať z minulého roka"_s}, {u"odoslane"_s, u"odoslaná suma"_s}, {u"zostava"_s, u"zostáva odoslať"_s},
              {u"posl_prijem"_s, u"dátum posledného príjmu"_s}, {u"posl_odosl"_s, u"dátum posledného odoslania"_s},
              {u"zb_spolu"_s, u"spolu zostáva odoslať"_s}}};
 }
