@@ -14,6 +14,28 @@ QStringList cashRegisters(const store::OpenYear &year)
     return journal::registersOfKind(year.ucpok(), journal::MoneyPair::Cash);
 }
 
+QStringList cashRegisters(const store::OpenYear &year, const QString &currency)
+{
+    QStringList out;
+    for (const QString &naz : cashRegisters(year))
+        if (bookCurrency(year, naz) == currency)
+            out.append(naz);
+    return out;
+}
+
+QString bookCurrency(const store::OpenYear &year, const QString &naz)
+{
+    const int reg = year.registerRow(naz);
+    const QString mena = reg >= 0 ? year.ucpok().text(reg, u"mena"_s).trimmed().toUpper() : QString();
+    if (mena == u"€"_s || mena == u"EUR"_s)
+        return u"EUR"_s;
+    if (mena == u"SK"_s || mena == u"SKK"_s)
+        return u"SKK"_s;
+    if (mena.isEmpty())
+        return year.year() < 2009 ? u"SKK"_s : u"EUR"_s;
+    return mena;
+}
+
 Money cashBookBalance(const store::OpenYear &year, const QString &naz, const QDate &day)
 {
     const int reg = year.registerRow(naz);

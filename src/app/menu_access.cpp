@@ -24,7 +24,9 @@ void wireAccessMenu(const MenuWiring &w)
         return [&s, &window, &printer, &list] {
             access::gui::CashBookSource book;
             if (s.year) {
-                book.registers = access::cashRegisters(*s.year);
+                // Only a book of the sheet's own currency is compared; none leaves the sheet without.
+                book.registers = access::cashRegisters(
+                    *s.year, list.variant() == access::DenominationVariant::Euro ? u"EUR"_s : u"SKK"_s);
                 book.day = s.today();
                 book.balance = [&s, day = book.day](const QString &naz) { return access::cashBookBalance(*s.year, naz, day); };
             }

@@ -49,5 +49,21 @@ TEST(CashBook, BalanceUpToTheDayAndTheDifference)
     EXPECT_EQ(v.value(u"pc"_s), counted.value(u"pc"_s));
 }
 
+TEST(CashBook, ACountIsComparedOnlyWithABookOfItsCurrency)
+{
+    testing::YearSession y;
+    const struct { const char16_t *naz, *mena, *currency; } registers[] = {
+        {u"P", u"€", u"EUR"}, {u"P1", u"Sk", u"SKK"}, {u"P2", u"", u"EUR"}, {u"P3", u"SKK", u"SKK"}, {u"P4", u"EUR", u"EUR"}};
+    for (const auto &r : registers) {
+        y.addRegister(r.naz, 0);
+        y.registers().setText(y.s.year->registerRow(QString::fromUtf16(r.naz)), u"mena"_s, QString::fromUtf16(r.mena));
+    }
+    y.registers().commitAll();
+    for (const auto &r : registers)
+        EXPECT_EQ(bookCurrency(*y.s.year, QString::fromUtf16(r.naz)), QString::fromUtf16(r.currency)) << QString::fromUtf16(r.naz).toStdString();
+    EXPECT_EQ(cashRegisters(*y.s.year, u"EUR"_s), (QStringList{u"P"_s, u"P2"_s, u"P4"_s}));
+    EXPECT_EQ(cashRegisters(*y.s.year, u"SKK"_s), (QStringList{u"P1"_s, u"P3"_s}));
+}
+
 } // namespace
 } // namespace omra::access
