@@ -4,6 +4,7 @@
 // either done with its version or not done at all, whatever moment the program is stopped at.
 #include "session/code_table_upgrade.h"
 
+#include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
 #include "session/session.h"
 #include "store/backup.h"
@@ -69,7 +70,7 @@ void writeCodes(const QString &path, const CodeLadderData &d)
         text(r, u"stl"_s, row.stl);
         text(r, u"typ"_s, row.typ);
         text(r, u"nazov"_s, row.nazov);
-        if (t->hasField(u"min"_s) && t->integer(r, u"min"_s) != row.min)
+        if (t->hasField(u"min"_s) && (t->integer(r, u"min"_s) != row.min || row.rec < 0))
             t->setInteger(r, u"min"_s, row.min);
         if (t->hasField(u"zdan"_s) && (t->logical(r, u"zdan"_s) != row.zdan || row.rec < 0))
             t->setLogical(r, u"zdan"_s, row.zdan);
@@ -137,10 +138,17 @@ void loanCaptions(Session &s)
     }
 }
 
+bool readsWhole(const Table &t) { return t.problems().isEmpty() && dbf::checkValues(t).isEmpty(); }
+
 } // namespace
 
 void runCodeTableUpgrades(Session &s)
 {
+    // A step changes the code table and re-codes the journal from what they hold: on a table
+    // that does not read whole it would build on what is missing. Such a table is named as
+    // damaged when the year opens and stays as it is.
+    if (!readsWhole(s.year->nast()) || !readsWhole(s.year->omra()))
+        return;
     const int year = s.year->year();
     CodeLadderData d = readLadderData(*s.year);
     // A table without a version record (damaged, or made by hand) would otherwise run every step

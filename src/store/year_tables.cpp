@@ -4,6 +4,7 @@
 
 #include "platform/core/file_errors.h"
 #include "platform/core/files.h"
+#include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
 
 #include <QDir>
@@ -72,6 +73,10 @@ void retypeText(const Table &t, QList<dbf::FieldChange> &changes, const QString 
 }
 
 
+// Every layout change and rebuild works only on a table that reads whole: what cannot be
+// read would be lost in the new file. Such a table is named as damaged when the year opens.
+bool readsWhole(const Table &t) { return t.problems().isEmpty() && dbf::checkValues(t).isEmpty(); }
+
 int udajeNumber(const ProgramFolder &folder, const QString &field)
 {
     auto u = Table::open(folder.path(u"DBF/udaje.dbf"_s));
@@ -101,6 +106,8 @@ QString bankReferencesPath(const ProgramFolder &folder, int year)
 void upgradeJournal(const ProgramFolder &folder, int year)
 {
     auto j = Table::open(folder.journalPath(year));
+    if (!readsWhole(*j))
+        return;
     if (liveFieldCount(*j) < 47 && !j->hasField(u"stlp_"_s))
         j->alter({dbf::FieldChange::add(dbf::FieldDef::text(u"stlp_"_s, 4))});
 }
@@ -109,6 +116,8 @@ void upgradeJournal(const ProgramFolder &folder, int year)
 void upgradeRegisters(const ProgramFolder &folder, int year)
 {
     auto t = Table::open(folder.registersPath(year));
+    if (!readsWhole(*t))
+        return;
     if (!t->hasField(u"bic"_s)) {
         QList<dbf::FieldChange> changes;
         retypeText(*t, changes, u"naz"_s, 3);
@@ -152,6 +161,8 @@ void openingBalances(const ProgramFolder &folder, int year, Money &cash, Money &
 void packCodeTable(const ProgramFolder &folder, int year)
 {
     auto t = Table::open(folder.codesPath(year));
+    if (!readsWhole(*t))
+        return;
     for (int r = 0; r < t->recordCount(); ++r)
         if (t->isDeleted(r)) {
             t->pack();
@@ -191,6 +202,9 @@ bool rebuildOldCodeTable(const ProgramFolder &folder, int year)
     const QString path = folder.codesPath(year);
     {
         auto t = Table::open(path, Table::Mode::ReadOnly);
+        // Rows that cannot be read are not missing: the table is named as damaged and kept.
+        if (!readsWhole(*t))
+            return false;
         const int kod = t->requireField(u"kod"_s);
         for (int r = 0; r < t->recordCount(); ++r)
             if (!t->isDeleted(r) && dbf::textEquals(t->text(r, kod), u"1300"_s)) {

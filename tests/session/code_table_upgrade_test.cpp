@@ -278,6 +278,10 @@ TEST(CodeLadder, TablesOfEveryLevelReachTheLevelOfTheirYearWithTheExpectedRows)
             openYear(fx.session, year);
             const std::string what = std::to_string(year) + " from " + std::to_string(level);
             expectRows(rowsByCode(fx.session.year->nast()), want, what);
+            const Table &codes = fx.session.year->nast();
+            for (int r = 0; r < codes.recordCount(); ++r)
+                EXPECT_FALSE(codes.isBlank(r, u"min"_s)) << what << ": the row of " << codes.text(r, u"kod"_s).toStdString()
+                                                          << " has a min, 0 when nothing else";
             EXPECT_EQ(fx.session.state.wzmena, year >= 2015 ? 86 : 84) << what;
             fx.session.year.reset();
         }

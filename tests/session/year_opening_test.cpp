@@ -11,6 +11,12 @@ using namespace omra::testing;
 
 namespace {
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 Money eur(int64_t units) { return Money::fromCents(units * 100); }
 
 // A journal in the layout before the field stlp_ was added (46 fields).
@@ -464,6 +470,70 @@ TEST(SampleYear, ReplacesOnlyTheYearsTables)
 // A damaged table is named when the year opens, not only when the user first tries to change it
 // (and for the identification record, which is seldom changed, never): the header's count cut
 // below the journal's records, and bytes in the identification record that read as no value.
+// A code table that does not read whole lost every user code to the template at opening, or
+// went up the whole ladder again (collections renamed, journal lines re-coded): it is named and
+// left exactly as it is, and so is the journal.
+TEST(CommonOpening, ACodeTableThatDoesNotReadWholeIsNamedAndNeitherRebuiltNorUpgraded)
+{
+    const auto le16 = [](QByteArray &b, int at, int value) {
+        b[at] = char(value & 0xFF);
+        b[at + 1] = char((value >> 8) & 0xFF);
+    };
+    const auto word = [](const QByteArray &b, int at) { return int(uint8_t(b[at])) | int(uint8_t(b[at + 1])) << 8; };
+    const struct { const char *what; std::function<void(QByteArray &, const Table &)> damage; } cases[] = {
+        {"header length 60000", [&](QByteArray &b, const Table &) { le16(b, 8, 60000); }},
+        {"record length one too long", [&](QByteArray &b, const Table &) { le16(b, 10, word(b, 10) + 1); }},
+        {"an unknown type letter", [](QByteArray &b, const Table &) { b[32 + 11] = 'Z'; }},
+        {"random bytes in the version record", [&](QByteArray &b, const Table &t) {
+             int version = -1;
+             for (int r = 0; r < t.recordCount() && version < 0; ++r)
+                 if (t.text(r, u"kod"_s).trimmed().isEmpty())
+                     version = r;
+             ASSERT_GE(version, 0);
+             const dbf::FieldDef &min = t.field(t.fieldIndex(u"min"_s));
+             const int at = word(b, 8) + version * word(b, 10) + min.offset;
+             for (int i = 0; i < min.length; ++i)
+                 b[at + i] = "X#\x07q"[i % 4];
+         }},
+    };
+    for (const auto &c : cases) {
+        SessionFixture fx;
+        fx.makeShared();
+        fx.makeYear(2026, {{u"P"_s, eur(10)}});
+        openYear(fx.session, 2026);   // the layouts upgraded while they are sound
+        fx.session.year.reset();
+        fx.ui.clear();
+        const QString codes = fx.path(u"DBF/nast2026.dbf"_s), journal = fx.path(u"DBF/omra2026.dbf"_s);
+        {
+            auto j = Table::open(journal);
+            const int r = j->appendBlank();
+            j->setText(r, u"stlp"_s, u"1402"_s);
+            j->commit(r);
+        }
+        {
+            QFile f(codes);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll();
+            {
+                auto t = Table::open(codes, Table::Mode::ReadOnly);
+                c.damage(b, *t);
+            }
+            f.seek(0);
+            f.write(b);
+        }
+        const QByteArray codesBefore = fileBytes(codes), journalBefore = fileBytes(journal);
+        const auto backups = [&] { return QDir(fx.path(u"zaloha"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot); };
+        const QStringList backupsBefore = backups();
+        openYear(fx.session, 2026);
+        ASSERT_TRUE(fx.session.year) << c.what;
+        EXPECT_EQ(fileBytes(codes), codesBefore) << c.what;
+        EXPECT_EQ(fileBytes(journal), journalBefore) << c.what;
+        EXPECT_EQ(backups(), backupsBefore) << c.what << ": no upgrade backup, no upgrade";
+        const QString shown = boxes(fx.ui).join(u'\n');
+        EXPECT_TRUE(shown.contains(u"nast2026.dbf"_s)) << c.what << ": " << shown.toStdString();
+    }
+}
+
 TEST(CommonOpening, NamesEveryDamagedTableAsTheYearOpens)
 {
     SessionFixture fx;
