@@ -107,7 +107,7 @@ void restrictToOwner(const QString &path)
 
 QString missingKeyMessage(const store::ProgramFolder &folder)
 {
-    return u"Neoprávnený zásah do dát! Chýba kľúč inštalácie, súbor %1, a bez neho sa heslá nedajú overiť: nikto sa "
+    return u"Chýba kľúč inštalácie, súbor %1, a bez neho sa heslá nedajú overiť: nikto sa "
            u"neprihlási a heslá sa nedajú meniť. Obnovte kľúč zo zálohy: skopírujte súbor %2 z niektorého priečinka "
            u"zálohy (ZALOHA) do priečinka programu."_s
         .arg(QDir::toNativeSeparators(installationKeyPath(folder)), QString::fromUtf16(kCheckKeyFile));
@@ -115,7 +115,7 @@ QString missingKeyMessage(const store::ProgramFolder &folder)
 
 QString changedKeyMessage(const store::ProgramFolder &folder)
 {
-    return u"Neoprávnený zásah do dát! Kľúč inštalácie, súbor %1, sa zmenil: tabuľka hesiel bola zapečatená iným "
+    return u"Kľúč inštalácie, súbor %1, sa zmenil: tabuľka hesiel bola zapečatená iným "
            u"kľúčom, a preto sa nikto neprihlási. Obnovte pôvodný kľúč zo zálohy: skopírujte súbor %2 z niektorého "
            u"priečinka zálohy (ZALOHA) do priečinka programu."_s
         .arg(QDir::toNativeSeparators(installationKeyPath(folder)), QString::fromUtf16(kCheckKeyFile));

@@ -21,10 +21,11 @@ const QString kSorry = u"Prepáčte, ale nemôžem ... "_s;
 const QString kOnlyAdmin = u"Len správca ..."_s;
 const QString kOwnCredentials = u"Zadajte svoje meno a heslo"_s;
 
-std::optional<ui::Credentials> ask(Session &s, const QString &instruction)
+std::optional<ui::Credentials> ask(Session &s, const QString &instruction, bool confirmation = false)
 {
     ui::CredentialsRequest r;
     r.instruction = instruction;
+    r.confirmation = confirmation;
     r.helpTopic = u"hesla"_s;
     auto c = s.ui->credentials(r);
     if (c)
@@ -135,7 +136,7 @@ std::optional<ui::Credentials> doubleEntry(Session &s, const Table &t, const QSt
                 break;
             first = ask(s, instruction);
         }
-        const auto second = ask(s, instruction);
+        const auto second = ask(s, instruction, true);
         if (!second)
             return std::nullopt;
         if (normalisedName(first->name) == normalisedName(second->name)
@@ -251,6 +252,20 @@ void togglePrompt(Session &s, Table &t, const Access &a)
 
 } // namespace
 
+bool passwordsSet(Session &s) { return judge(s, *openPasswords(s.folder)).state != AccessState::Fresh; }
+
+bool setFirstAdministrator(Session &s)
+{
+    try {
+        auto t = openPasswords(s.folder);
+        Access a = judge(s, *t);
+        return a.state == AccessState::Fresh && ensureAdministratorPassword(s, *t, a);
+    } catch (const dbf::Error &e) {
+        s.ui->error(u"Heslo"_s, e.message());
+        return false;
+    }
+}
+
 bool passwordFront(Session &s, int result, PasswordAction action)
 {
     ProgramState &st = s.state;
@@ -296,7 +311,7 @@ bool passwordFront(Session &s, int result, PasswordAction action)
     }
 }
 
-bool loginNeeded(Session &s)
+bool loginAsked(Session &s)
 {
     // Without the table only a fresh installation starts; once a password was set, the table
     // that is missing is told as such.
@@ -316,7 +331,7 @@ bool loginAtStart(Session &s)
     ProgramState &st = s.state;
     bool ask = true;
     try {
-        ask = loginNeeded(s);
+        ask = loginAsked(s);
     } catch (const dbf::Error &e) {
         // The table or the key that could let the user in cannot be read.
         s.ui->error(u"Heslo"_s, e.message());

@@ -20,4 +20,15 @@ bool passwordFront(Session &s, int result, PasswordAction action = PasswordActio
 // password, nothing is asked and the start is logged as "(-)".
 bool loginAtStart(Session &s);
 
+// Whether the start asks for a name and password: a password was set and the prompt is not
+// switched off by the administrator (a switch that its check value does not confirm is told as
+// an edit and asks). A table or key that cannot be read is a dbf::Error.
+bool loginAsked(Session &s);
+
+// Whether the administrator has a password (a dbf::Error when the table cannot be read).
+bool passwordsSet(Session &s);
+// While nobody has a password: the administrator's first name and password, typed twice alike;
+// false when none was set.
+bool setFirstAdministrator(Session &s);
+
 } // namespace omra::access

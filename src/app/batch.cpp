@@ -1,4 +1,5 @@
 // A batch run: the command line's command over the program folder, without a window.
+#include "app/batch_login.h"
 #include "app/commands.h"
 #include "app/entry.h"
 #include "app/run_folder.h"
@@ -39,6 +40,13 @@ int runBatch(int argc, char **argv)
     origin.remembered = !origin.given && !remembered.isEmpty()
                         && QDir::cleanPath(QDir(remembered).absolutePath()) == at.folder;
     setRunFolder(at.folder, origin);
+    const bool loginFromStdin = takeLoginStdinOption(args);
+    const BatchLogin login(args, loginFromStdin, err);
+    if (login.refused())
+        return kExitLoginRefused;
+    // The passwords command reads its own names and passwords from standard input.
+    if (loginFromStdin && args.value(0) == u"passwords")
+        args.append(QStringLiteral("--login-stdin"));
     return runCommand(batchCommands(), args, out, err);
 }
 

@@ -212,7 +212,7 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
         } else if (screen == u"identification"_s) {
             settings::IdentificationForm form(s.year->udaje(), *s.ui);
             for (const Assignment &v : values) {
-                if (!form.hasField(v.name) || v.name == u"verzia"_s) {
+                if (!form.hasField(v.name)) {
                     err << u"Pole „%1“ sa na tejto obrazovke neupravuje.\n"_s.arg(v.name);
                     done = false;
                     break;
@@ -224,9 +224,9 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
             }
             if (done)
                 form.ok();
-            const dbf::Table &u = s.year->udaje();
-            for (int f = 0; u.recordCount() > 0 && f < u.fieldCount(); ++f)
-                out << u.field(f).name << u'=' << form.value(u.field(f).name) << u'\n';
+            for (const QString &f : settings::IdentificationForm::fields())
+                if (form.hasField(f))
+                    out << f << u'=' << form.value(f) << u'\n';
         } else {
             settings::GeneralSettings g(s);
             for (const Assignment &v : values) {

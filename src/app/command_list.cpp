@@ -21,6 +21,7 @@ CommandTable batchCommands()
              logCommand(),
              newYearCommand(),
              openCommand(),
+             passwordsCommand(),
              printCommand(),
              setupCommand(),
              valuesCommand(),

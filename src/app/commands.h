@@ -41,6 +41,7 @@ Command importCommand();
 Command logCommand();
 Command newYearCommand();
 Command openCommand();
+Command passwordsCommand();
 Command printCommand();
 Command setupCommand();
 Command valuesCommand();

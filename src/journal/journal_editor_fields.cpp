@@ -18,7 +18,8 @@ using namespace detail;
 
 namespace {
 
-// `text` without the characters that the table's code page has no byte for; `firstAt` gets the
+// `text` without the characters that the table's code page has no byte for and without control
+// characters; `firstAt` gets the
 // position of the first one taken out (-1 when none) and `removed` the characters taken out.
 QString storableText(const dbf::Table &t, const QString &text, int *firstAt, QString *removed)
 {
@@ -29,13 +30,16 @@ QString storableText(const dbf::Table &t, const QString &text, int *firstAt, QSt
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
         const QString ch = text.mid(i, n);
         QByteArray probe;
-        if (codec.encode(ch, probe)) {
+        const QString control = dbf::controlCharacterIn(ch);
+        if (control.isEmpty() && codec.encode(ch, probe)) {
             kept += ch;
         } else {
             if (*firstAt < 0)
                 *firstAt = int(kept.size());
-            if (!removed->contains(ch))
-                *removed += ch;
+            // A control character is named, it would not show.
+            const QString shown = control.isEmpty() ? ch : control;
+            if (!removed->contains(shown))
+                *removed += shown;
         }
         i += n;
     }

@@ -61,6 +61,9 @@ std::optional<QString> setFieldText(dbf::Table &t, int rec, int fi, const QStrin
                 return u"Nesprávne číslo: %1"_s.arg(typed);
             t.setInteger(rec, f.name, n);
         } else {
+            const QString control = dbf::controlCharacterIn(text, f.type == dbf::FieldType::Memo);
+            if (!control.isEmpty())
+                return u"text poľa %1 obsahuje znak, ktorý sa nedá uložiť (%2)"_s.arg(f.name, control);
             t.setText(rec, fi, text);
         }
     } catch (const dbf::Error &e) {

@@ -11,7 +11,21 @@ namespace omra::settings {
 
 IdentificationForm::IdentificationForm(dbf::Table &udaje, ui::UiPort &ui) : m_udaje(udaje), m_ui(ui) {}
 
-bool IdentificationForm::hasField(const QString &field) const { return m_udaje.recordCount() > 0 && m_udaje.hasField(field); }
+const QStringList &IdentificationForm::fields()
+{
+    static const QStringList list{
+        u"nazov1"_s, u"nazov2"_s, u"nazov3"_s, u"farnost"_s, u"dekanat"_s, u"dieceza"_s, u"ico"_s,    u"dic"_s,
+        u"adresa1"_s, u"adresa2"_s, u"filialky"_s, u"ucet"_s, u"tel0"_s, u"meno1"_s, u"tel1"_s, u"tel1_"_s,
+        u"meno2"_s, u"meno2_"_s, u"tel2"_s, u"tel2_"_s, u"naz1"_s, u"naz1_"_s, u"naz2"_s, u"naz2_"_s,
+        u"forma"_s, u"sidlo1"_s, u"sidlo1_"_s, u"sidlo2"_s, u"sidlo2_"_s, u"psc"_s, u"psc_"_s, u"obec"_s,
+        u"obec_"_s, u"smer"_s, u"telef"_s, u"fax"_s, u"mail"_s};
+    return list;
+}
+
+bool IdentificationForm::hasField(const QString &field) const
+{
+    return m_udaje.recordCount() > 0 && fields().contains(field.toLower()) && m_udaje.hasField(field);
+}
 
 int IdentificationForm::length(const QString &field) const
 {

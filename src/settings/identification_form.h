@@ -6,6 +6,7 @@
 #include "settings/setup_grid.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace omra::dbf {
 class Table;
@@ -27,6 +28,9 @@ class IdentificationForm
 public:
     IdentificationForm(dbf::Table &udaje, ui::UiPort &ui);
 
+    // The fields the screen shows, in its order; the other fields of the record (the version,
+    // the prompt switch, the general settings) are not the screen's and are never changed by it.
+    static const QStringList &fields();
     bool hasField(const QString &field) const;
     int length(const QString &field) const;     // the width of a text field
     QString value(const QString &field) const;  // as the entry field shows it

@@ -446,15 +446,18 @@ TEST_F(Passwords, TheStartLogsEveryAttemptAndTheEndOfTheRun)
     EXPECT_FALSE(log[3].success);
     EXPECT_EQ(log[3].end.size(), 8);
 
-    // The batch command prints the last entries.
+    // The batch command prints the last entries, after its own login (the prompt is on).
     QProcess p;
     p.setWorkingDirectory(fx.root());
-    p.start(QStringLiteral(OMRA_BINARY), {u"log"_s, u"--last"_s, u"2"_s});
+    p.start(QStringLiteral(OMRA_BINARY), {u"log"_s, u"--last"_s, u"2"_s, u"--login-stdin"_s});
+    p.write("SPRAVCA\nKLUC\n");
+    p.closeWriteChannel();
     ASSERT_TRUE(p.waitForFinished(60000));
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(out.count(u'\n'), 3) << out.toStdString();
     EXPECT_TRUE(out.contains(u"nikto"_s));
+    EXPECT_TRUE(out.contains(u"SPRAVCA"_s));
     EXPECT_FALSE(out.contains(u"(-)"_s));
 }
 

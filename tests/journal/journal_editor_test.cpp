@@ -677,6 +677,11 @@ TEST_F(Editor, ACharacterTheTableCannotStoreIsLeftOutAndTheRestKept)
     ed->fieldLeft(u"popis"_s, ed->value(u"popis"_s));
     EXPECT_TRUE(ed->refusedField().isEmpty());
     EXPECT_EQ(fx.journal().text(1, u"popis"_s), u"Dar pre farnosť €"_s);
+    // Control characters would reach every printout: left out as well, and named.
+    ed->fieldLeft(u"popis"_s, u"Dar\tpre\u001bfaru\u0001"_s);
+    EXPECT_EQ(ed->refusedField(), u"popis"_s);
+    EXPECT_EQ(ed->value(u"popis"_s), u"Darprefaru"_s);
+    EXPECT_TRUE(fx.ui.shown().last().text.contains(u"„TABESCU+0001“"_s)) << fx.ui.shown().last().text.toStdString();
 }
 
 // The status bar names a classification column in full; the screen may cut its caption.

@@ -78,9 +78,19 @@ TEST_F(SettingsTest, TheIdentificationRecordIsStoredOnYesAndLeftOnNo)
     EXPECT_EQ(udaje().integer(0, u"ico"_s), 178616);
     IdentificationForm form(udaje(), ys.ui);
     EXPECT_EQ(form.value(u"ico"_s), u"178616"_s);
-    // Ten digits do not fit the organisation number: said, and nothing changes.
+    // Ten digits do not fit the organisation number: said, and nothing changes. Nor do control
+    // characters in a text, which would be printed as typed.
     EXPECT_FALSE(form.setValue(u"ico"_s, u"1234567890"_s));
     EXPECT_EQ(ys.ui.shown().last().message.icon, ui::Icon::Exclamation);
+    EXPECT_FALSE(udaje().hasPendingEdits());
+    for (const QString &typed : {u"Farnosť\tBánová"_s, u"Farnosť\u0001"_s, u"\u001b[31mFarnosť"_s, u"Farnosť\nBánová"_s}) {
+        EXPECT_FALSE(form.setValue(u"nazov2"_s, typed)) << typed.toStdString();
+        EXPECT_TRUE(ys.ui.shown().last().message.text.contains(u"obsahuje znak, ktorý sa nedá uložiť"_s));
+        EXPECT_FALSE(udaje().hasPendingEdits());
+    }
+    // The fields that are not the screen's (the prompt switch, the data version) are not reached.
+    for (const QString &field : {u"pas"_s, u"verzia"_s, u"dat"_s})
+        EXPECT_FALSE(form.setValue(field, u"1"_s)) << field.toStdString();
     EXPECT_FALSE(udaje().hasPendingEdits());
 }
 

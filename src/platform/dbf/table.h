@@ -273,6 +273,10 @@ private:
 // Text comparison of the program: equal when equal after trailing blanks are removed.
 bool textEquals(const QString &a, const QString &b);
 QString trimRight(const QString &s);
+// The first control character of a typed text (TAB, ESC, ...; line breaks too unless
+// `lineBreaks`), named as the user can read it ("TAB", "U+0001"); empty when there is none.
+// Such characters are never stored from an entry field: they would reach every printout.
+QString controlCharacterIn(const QString &text, bool lineBreaks = false);
 
 // An in-memory index of a table on a key built from its fields. Keys compare ordinally
 // (by code point), trailing blanks ignored. Rebuild it after the table changes.

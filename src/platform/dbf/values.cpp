@@ -30,6 +30,22 @@ QString trimRight(const QString &s)
 
 bool textEquals(const QString &a, const QString &b) { return trimRight(a) == trimRight(b); }
 
+QString controlCharacterIn(const QString &text, bool lineBreaks)
+{
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control || (lineBreaks && (c == u'\n' || c == u'\r')))
+            continue;
+        switch (c.unicode()) {
+        case 0x09: return u"TAB"_s;
+        case 0x0a: return u"LF"_s;
+        case 0x0d: return u"CR"_s;
+        case 0x1b: return u"ESC"_s;
+        default: return u"U+%1"_s.arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+        }
+    }
+    return {};
+}
+
 QByteArray Table::raw(int rec, int fi) const
 {
     const FieldDef &f = field(fi);

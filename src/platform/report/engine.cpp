@@ -31,6 +31,7 @@ constexpr int bandTimeLimitMs = 10000;
 struct RenderStopped
 {
     QString where;
+    QString reason;   // empty: the band took too long
 };
 
 struct BandOutput
@@ -375,8 +376,10 @@ private:
         QElapsedTimer timer;
         timer.start();
         BandOutput out = layOutBand(band, where);
+        if (js.spent())
+            throw RenderStopped{where, js.spentReason()};
         if (timer.elapsed() > bandTimeLimitMs)
-            throw RenderStopped{where};
+            throw RenderStopped{where, {}};
         return out;
     }
 
@@ -600,16 +603,21 @@ private:
     }
 };
 
-Document stoppedDocument(const Layout &layout, const QString &where)
+Document stoppedDocument(const Layout &layout, const RenderStopped &stop)
 {
+    const QString &where = stop.where;
     Document d;
     d.title = layout.name;
     d.info.title = layout.name;
     d.paperSize = QSizeF(layout.paperWidth(), layout.paperHeight());
     d.landscape = layout.orientation == Orientation::Landscape;
     d.stopped = true;
-    d.messages << u"Zostava %1: tlač bola zastavená, pásmo %2 sa pripravovalo príliš dlho (viac ako %3 s)."_s
-                      .arg(layout.name, where).arg(bandTimeLimitMs / 1000);
+    if (!stop.reason.isEmpty())
+        d.messages << u"Zostava %1: tlač bola zastavená v pásme %2: %3."_s.arg(layout.name, where, stop.reason);
+    else
+        d.messages << u"Zostava %1: tlač bola zastavená, pásmo %2 sa pripravovalo príliš dlho (viac ako %3 s)."_s
+                          .arg(layout.name, where)
+                          .arg(bandTimeLimitMs / 1000);
     return d;
 }
 
@@ -641,7 +649,7 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
         Runner r(layout, records, values, options);
         return r.run(int(first.pages.size()));
     } catch (const RenderStopped &stop) {
-        return stoppedDocument(layout, stop.where);
+        return stoppedDocument(layout, stop);
     }
 }
 
@@ -669,7 +677,7 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
         sink.end(frame.messages, false);
         return frame;
     } catch (const RenderStopped &stop) {
-        Document d = stoppedDocument(layout, stop.where);
+        Document d = stoppedDocument(layout, stop);
         sink.end(d.messages, true);
         return d;
     }

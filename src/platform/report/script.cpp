@@ -5,7 +5,10 @@
 #include "platform/core/money.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 #include <cmath>
 
@@ -16,6 +19,22 @@ namespace omra::report {
 static QString timeoutText()
 {
     return u"výpočet výrazu trval príliš dlho a bol zastavený"_s;
+}
+
+static QString memoryText()
+{
+    return u"výpočet výrazu potreboval priveľa pamäte a bol zastavený"_s;
+}
+
+// The resident memory of the program in bytes (0 where it cannot be read).
+static qint64 residentBytes()
+{
+    QFile f(u"/proc/self/statm"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = f.read(128).split(' ');
+    static const qint64 page = sysconf(_SC_PAGESIZE);
+    return parts.size() > 1 ? parts[1].toLongLong() * page : 0;
 }
 
 // Helpers for layout authors. Amounts round half away from zero to cents, as Money does.
@@ -90,13 +109,22 @@ Script::Script()
                                u" Object.defineProperty(v, '_text', {value: text}); Object.defineProperty(v, '_time', {value: v.getTime()});"
                                u" return v; })"_s);
     m_dateText = m_global.property(u"_datum"_s);
+    m_baseline = residentBytes();
     m_watchdog = std::thread([this] {
         std::unique_lock lock(m_mutex);
         while (!m_stop) {
-            m_wake.wait_for(lock, std::chrono::milliseconds(50));
+            // Often enough that a doubling string or a loop of large arrays is caught soon.
+            m_wake.wait_for(lock, std::chrono::milliseconds(10));
             const qint64 started = m_evalStarted.load();
-            if (started && QDateTime::currentMSecsSinceEpoch() - started > timeLimitMs)
+            if (!started)
+                continue;
+            if (QDateTime::currentMSecsSinceEpoch() - started > timeLimitMs) {
+                m_stopCause = 1;
                 m_js.setInterrupted(true);
+            } else if (m_baseline > 0 && residentBytes() - m_baseline > memoryLimitBytes) {
+                m_stopCause = 2;
+                m_js.setInterrupted(true);
+            }
         }
     });
 }
@@ -121,14 +149,22 @@ QJSValue Script::eval(const QString &expression)
     }
     if (it->isError())
         return *it;
+    if (m_spent)
+        return m_spentError;
+    m_stopCause = 0;
     m_evalStarted = QDateTime::currentMSecsSinceEpoch();
     QJSValue v = it->call();
     m_evalStarted = 0;
     if (m_js.isInterrupted()) {
         m_js.setInterrupted(false);
         m_js.catchError();
-        *it = m_js.newErrorObject(QJSValue::GenericError, timeoutText());
-        return *it;
+        m_spent = true;
+        m_spentReason = m_stopCause == 2 ? memoryText() : timeoutText();
+        m_spentError = m_js.newErrorObject(QJSValue::GenericError, m_spentReason);
+        // What the stopped evaluation made is given back now, not at the end of the print.
+        v = QJSValue();
+        m_js.collectGarbage();
+        return m_spentError;
     }
     if (m_js.hasError()) {
         // Only for errors raised by the engine outside JavaScript; normally call() returns them.
@@ -206,7 +242,7 @@ QString scriptErrorText(const QJSValue &error, const QString &expression)
         return u"hodnota iného druhu, než výraz potrebuje"_s + in + u" (" + message + u')';
     if (name == u"RangeError"_s)
         return u"hodnota mimo dovoleného rozsahu"_s + in + u" (" + message + u')';
-    if (message == timeoutText())
+    if (message == timeoutText() || message == memoryText())
         return message + in;
     return u"výraz skončil chybou „%1“"_s.arg(error.isError() ? message : error.toString()) + in;
 }

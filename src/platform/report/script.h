@@ -24,9 +24,15 @@ public:
     Script(const Script &) = delete;
     Script &operator=(const Script &) = delete;
 
-    // An evaluation that runs longer than this (an endless loop in a user's layout) is stopped
-    // and its expression fails from then on.
+    // An evaluation that runs longer than this (an endless loop in a user's layout), or that
+    // makes the program take more memory than this above what it took when the engine was made,
+    // is stopped; the engine is then spent: every evaluation fails at once with the same reason,
+    // and the print stops (the limits count for the whole printout, not for each field).
     static constexpr int timeLimitMs = 3000;
+    static constexpr qint64 memoryLimitBytes = qint64(512) << 20;
+
+    bool spent() const { return m_spent; }
+    QString spentReason() const { return m_spentReason; }
 
     QJSEngine &engine() { return m_js; }
     QJSValue global() const { return m_global; }
@@ -50,6 +56,11 @@ private:
 
     // The watchdog: a thread that interrupts the engine when one evaluation runs too long.
     std::atomic<qint64> m_evalStarted{0};
+    std::atomic<int> m_stopCause{0};   // 1: time, 2: memory
+    qint64 m_baseline = 0;             // resident bytes when the engine was made
+    bool m_spent = false;
+    QString m_spentReason;
+    QJSValue m_spentError;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;

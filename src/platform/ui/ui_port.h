@@ -58,6 +58,7 @@ struct CredentialsRequest
     int maxLength = 15;
     QString hint;               // status-bar text while the dialog is up
     QString helpTopic;          // the help topic F1 opens
+    bool confirmation = false;  // the second entry of a new name and password, typed again alike
 };
 
 struct Credentials

@@ -375,22 +375,36 @@ TEST(ReportRenderer, PdfAndPngOfTheExampleLayout)
     }
 }
 
-TEST(ReportEngine, EndlessExpressionIsStoppedOnce)
+TEST(ReportEngine, AnEndlessOrGreedyExpressionStopsThePrintWithinOneLimit)
 {
-    // A user's layout with an endless loop must not hang the program: the first evaluation is
-    // stopped after the time limit and the element fails at once on the other records.
-    const Layout l = parse(R"X(<layout name="slucka"><band type="detail" height="5">
-      <field width="150" expression="(function () { while (true) {} })()"/><field width="150" expression="x"/></band></layout>)X");
-    RowsSource src({u"x"_s});
-    for (int i = 0; i < 50; ++i) src.append({i});
-    QElapsedTimer t;
-    t.start();
-    const Document d = runLayout(l, src);
-    EXPECT_LT(t.elapsed(), 3 * Script::timeLimitMs);
-    ASSERT_EQ(d.messages.size(), 1);
-    EXPECT_TRUE(d.messages[0].contains(u"príliš dlho"_s)) << d.messages[0].toStdString();
-    EXPECT_EQ(texts(d).value(0), u"0"_s);   // the stopped element prints nothing
-    EXPECT_EQ(texts(d).value(49), u"49"_s);
+    // A user's layout with endless loops or an expression that eats memory must not hang the
+    // program or take its memory: the first one is stopped, and with it the whole print, however
+    // many such fields follow.
+    const struct { const char *what; QString expression; QString reason; } cases[] = {
+        {"endless", u"(function () { while (true) {} })()"_s, u"príliš dlho"_s},
+        {"doubling string", u"(function () { var s = 'abcdefgh'; while (true) s = s + s; })()"_s, u"priveľa pamäte"_s},
+        {"large arrays", u"(function () { var a = []; while (true) a.push(new Uint8Array(1 << 26)); })()"_s,
+         u"priveľa pamäte"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString fields;
+        for (int i = 0; i < 20; ++i)
+            fields += u"<field width=\"5\" expression=\"%1\"/>"_s.arg(c.expression.toHtmlEscaped());
+        const Layout l = parse((u"<layout name=\"slucka\"><band type=\"detail\" height=\"5\">"_s + fields
+                                + u"<field width=\"150\" expression=\"x\"/></band></layout>"_s)
+                                   .toUtf8()
+                                   .constData());
+        RowsSource src({u"x"_s});
+        for (int i = 0; i < 50; ++i) src.append({i});
+        QElapsedTimer t;
+        t.start();
+        const Document d = runLayout(l, src);
+        EXPECT_LT(t.elapsed(), 2 * Script::timeLimitMs);
+        EXPECT_TRUE(d.stopped);
+        ASSERT_EQ(d.messages.size(), 1);
+        EXPECT_TRUE(d.messages[0].contains(c.reason)) << d.messages[0].toStdString();
+    }
 }
 
 TEST(ReportRenderer, ImagesFromTheProgramFolder)
