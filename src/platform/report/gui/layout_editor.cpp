@@ -87,10 +87,11 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     addButton(u"+ Obrázok"_s, [this] { addElement(ElementKind::Image); });
     addButton(u"Odstrániť"_s, [this] { deleteSelected(); });
     bar->addSeparator();
-    QToolButton *undoB = addButton(u"Späť"_s, [this] { m_undo.undo(); });
-    QToolButton *redoB = addButton(u"Znova"_s, [this] { m_undo.redo(); });
-    connect(&m_undo, &QUndoStack::canUndoChanged, undoB, &QToolButton::setEnabled);
-    connect(&m_undo, &QUndoStack::canRedoChanged, redoB, &QToolButton::setEnabled);
+    QUndoStack &undo = m_doc.undoStack();
+    QToolButton *undoB = addButton(u"Späť"_s, [&undo] { undo.undo(); });
+    QToolButton *redoB = addButton(u"Znova"_s, [&undo] { undo.redo(); });
+    connect(&undo, &QUndoStack::canUndoChanged, undoB, &QToolButton::setEnabled);
+    connect(&undo, &QUndoStack::canRedoChanged, redoB, &QToolButton::setEnabled);
     undoB->setEnabled(false);
     redoB->setEnabled(false);
     addButton(u"XML..."_s, [this] { editXml(); })->setToolTip(u"Strana, pásma, skupiny a premenné v zápise XML"_s);
@@ -110,8 +111,8 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
             QMessageBox::warning(this, u"Uložiť zostavu"_s, err);
     });
     addButton(u"Zavrieť"_s, [this] { reject(); });
-    new QShortcut(QKeySequence::Undo, this, [this] { m_undo.undo(); });
-    new QShortcut(QKeySequence::Redo, this, [this] { m_undo.redo(); });
+    new QShortcut(QKeySequence::Undo, this, [&undo] { undo.undo(); });
+    new QShortcut(QKeySequence::Redo, this, [&undo] { undo.redo(); });
     new QShortcut(QKeySequence::Save, this, [this] {
         QString err;
         if (!save(&err)) QMessageBox::warning(this, u"Uložiť zostavu"_s, err);
@@ -119,10 +120,10 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
 
     m_canvas = new LayoutCanvas;
     m_canvas->onSelectionChanged = [this] {
-        m_selection = m_canvas->selection();
+        m_doc.takeSelection(m_canvas->selection());
         fillPanel();
     };
-    m_canvas->onGeometryChanged = [this](const auto &c) { geometryFromCanvas(c); };
+    m_canvas->onGeometryChanged = [this](const auto &c) { m_doc.applyGeometry(c, m_canvas->selection()); };
     m_canvas->onArrow = [this](double dx, double dy, bool resize) {
         if (resize) resizeSelected(dx, dy);
         else moveSelected(dx, dy);
@@ -232,7 +233,7 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
 
     m_names = new QListWidget;
     m_names->setToolTip(u"Dvojklik vloží meno do výrazu vybraného poľa."_s);
-    connect(m_names, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *it) { insertName(it->data(Qt::UserRole).toString()); });
+    connect(m_names, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *it) { m_doc.insertName(it->data(Qt::UserRole).toString()); });
 
     // The page in the middle; the properties and the names in panels the user may move to
     // either side, float beside the window or close (the page then takes their room).
@@ -257,7 +258,7 @@ LayoutEditor::LayoutEditor(QWidget *parent) : QDialog(parent)
     m_status = new QLabel;
     m_status->setObjectName(u"stav"_s);
     m_window->statusBar()->addWidget(m_status, 1);
-
+    connect(&m_doc, &LayoutDocument::changed, this, &LayoutEditor::refresh);
 
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
@@ -307,39 +308,26 @@ bool LayoutEditor::openFile(const QString &path, QString *error)
     }
 }
 
-void LayoutEditor::setLayout(const Layout &layout)
-{
-    m_layout = layout;
-    m_selection.clear();
-    m_undo.clear();
-    refresh();
-}
-
 void LayoutEditor::refresh()
 {
-    // Drop a selection that no longer exists.
-    const auto bands = m_layout.bands();
-    QList<ElementRef> sel;
-    for (const ElementRef &r : m_selection)
-        if (r.band >= 0 && r.band < int(bands.size()) && r.element < int(bands[size_t(r.band)]->elements.size()))
-            sel << r;
-    m_selection = sel;
-    m_canvas->show(m_layout, m_selection);
+    m_canvas->show(m_doc.layout(), m_doc.selection());
     fillPanel();
+    if (const QString warning = m_doc.offPageWarning(); !warning.isEmpty())
+        m_status->setText(warning);
 }
 
 void LayoutEditor::fillPanel()
 {
     m_filling = true;
-    if (m_selection.size() == 1 && m_selection.first().element < 0) {
-        const Band *b = band(m_selection.first().band);
+    if (m_doc.selection().size() == 1 && m_doc.selection().first().element < 0) {
+        const Band *b = m_doc.band(m_doc.selection().first().band);
         m_panels->setCurrentIndex(2);
         m_bandHeight->setValue(b->height);
         m_bandPrintWhen->setText(b->printWhen);
         m_bandBefore->setChecked(b->newPageBefore);
         m_bandAfter->setChecked(b->newPageAfter);
-    } else if (m_selection.size() == 1) {
-        const Element &e = *element(m_selection.first());
+    } else if (m_doc.selection().size() == 1) {
+        const Element &e = *m_doc.element(m_doc.selection().first());
         m_panels->setCurrentIndex(1);
         static const char16_t *kinds[] = {u"text", u"pole (výraz)", u"čiara", u"rámik", u"obrázok"};
         m_kindLabel->setText(QString::fromUtf16(kinds[int(e.kind)]));
@@ -358,7 +346,7 @@ void LayoutEditor::fillPanel()
         m_blankZero->setChecked(e.blankZero);
         m_blankZero->setEnabled(e.kind == ElementKind::Field);
         m_fontFamily->setText(e.fontFamily.value_or(QString()));
-        m_fontFamily->setPlaceholderText(m_layout.font.family);
+        m_fontFamily->setPlaceholderText(m_doc.layout().font.family);
         m_fontSize->setValue(e.fontSize.value_or(0));
         m_bold->setCurrentIndex(e.bold ? (*e.bold ? 1 : 2) : 0);
         m_italic->setCurrentIndex(e.italic ? (*e.italic ? 1 : 2) : 0);
@@ -395,9 +383,9 @@ void LayoutEditor::fillPanel()
 
 void LayoutEditor::panelEdited()
 {
-    if (m_filling || m_selection.size() != 1) return;
-    if (m_selection.first().element < 0) {
-        editSelectedBand(u"Zmeniť pásmo"_s, [this](Band &b) {
+    if (m_filling || m_doc.selection().size() != 1) return;
+    if (m_doc.selection().first().element < 0) {
+        m_doc.editSelectedBand(u"Zmeniť pásmo"_s, [this](Band &b) {
             b.height = m_bandHeight->value();
             b.printWhen = m_bandPrintWhen->text().trimmed();
             b.newPageBefore = m_bandBefore->isChecked();
@@ -405,7 +393,7 @@ void LayoutEditor::panelEdited()
         });
         return;
     }
-    editSelected(u"Zmeniť vlastnosti"_s, [this](Element &e) {
+    m_doc.editSelected(u"Zmeniť vlastnosti"_s, [this](Element &e) {
         e.name = m_name->text().trimmed();
         e.x = m_x->value();
         e.y = m_y->value();
@@ -441,7 +429,7 @@ void LayoutEditor::panelEdited()
 QString LayoutEditor::validate() const
 {
     try {
-        Layout::fromXml(m_layout.toXml(), m_path.isEmpty() ? m_layout.name : m_path);
+        Layout::fromXml(m_doc.layout().toXml(), m_path.isEmpty() ? m_doc.layout().name : m_path);
     } catch (const LayoutError &e) {
         return e.message();
     }
@@ -453,15 +441,15 @@ QString LayoutEditor::validate() const
         const QJSValue f = js.evaluate(u"(function () { return (\n"_s + expr + u"\n); })"_s);
         if (f.isError()) bad << u"%1: %2 (%3)"_s.arg(where, expr, f.toString());
     };
-    for (const Band *b : m_layout.bands()) {
+    for (const Band *b : m_doc.layout().bands()) {
         check(b->printWhen, bandTypeLabel(b->type));
         for (const Element &e : b->elements) {
             check(e.expression, bandTypeLabel(b->type));
             check(e.printWhen, bandTypeLabel(b->type));
         }
     }
-    for (const Group &g : m_layout.groups) check(g.expression, u"skupina "_s + g.name);
-    for (const Variable &v : m_layout.variables) check(v.expression, u"premenná "_s + v.name);
+    for (const Group &g : m_doc.layout().groups) check(g.expression, u"skupina "_s + g.name);
+    for (const Variable &v : m_doc.layout().variables) check(v.expression, u"premenná "_s + v.name);
     if (!bad.isEmpty())
         return u"Zostavu nemožno uložiť, výrazy majú chybu:\n"_s + bad.join(u'\n');
     return {};
@@ -475,12 +463,12 @@ bool LayoutEditor::save(QString *error)
         return false;
     }
     try {
-        m_layout.saveFile(m_path);
+        m_doc.layout().saveFile(m_path);
     } catch (const LayoutError &e) {
         if (error) *error = e.message();
         return false;
     }
-    m_undo.setClean();
+    m_doc.setSaved();
     const QString shown = m_programDir.isEmpty() ? m_path : QDir(m_programDir).relativeFilePath(m_path);
     m_status->setText(u"Zostava je uložená do súboru %1 (%2)."_s.arg(shown, QTime::currentTime().toString(u"HH:mm"_s)));
     return true;
@@ -514,7 +502,7 @@ void LayoutEditor::preview()
     const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
     Document doc;
     try {
-        doc = runLayout(m_layout, records, job.values, {m_programDir});
+        doc = runLayout(m_doc.layout(), records, job.values, {m_programDir});
     } catch (const std::exception &e) {
         showPrintMessages(this, {u"Náhľad nemožno pripraviť: %1"_s.arg(QString::fromUtf8(e.what()))});
         return;
@@ -529,8 +517,8 @@ void LayoutEditor::preview()
 bool LayoutEditor::replaceFromXml(const QByteArray &xml, QString *error)
 {
     try {
-        const Layout l = Layout::fromXml(xml, m_path.isEmpty() ? m_layout.name : QFileInfo(m_path).fileName());
-        change(u"Upraviť XML"_s, l, {});
+        const Layout l = Layout::fromXml(xml, m_path.isEmpty() ? m_doc.layout().name : QFileInfo(m_path).fileName());
+        m_doc.replace(u"Upraviť XML"_s, l);
         return true;
     } catch (const LayoutError &e) {
         if (error) *error = e.message();
@@ -544,7 +532,7 @@ void LayoutEditor::editXml()
     d.setWindowTitle(u"Zostava v zápise XML"_s);
     d.resize(900, 700);
     auto *text = new QPlainTextEdit;
-    text->setPlainText(QString::fromUtf8(m_layout.toXml()));
+    text->setPlainText(QString::fromUtf8(m_doc.layout().toXml()));
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono(u"DejaVu Sans Mono"_s);
     mono.setStyleHint(QFont::Monospace);

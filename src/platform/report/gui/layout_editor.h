@@ -4,11 +4,11 @@
 #pragma once
 
 #include "platform/report/gui/layout_canvas.h"
+#include "platform/report/gui/layout_document.h"
 #include "platform/report/layout.h"
 #include "platform/report/printouts.h"
 
 #include <QDialog>
-#include <QUndoStack>
 #include <functional>
 
 class QCheckBox;
@@ -35,22 +35,23 @@ public:
     void setPreviewData(std::function<PrintJob()> data) { m_previewData = std::move(data); }
 
     bool openFile(const QString &path, QString *error = nullptr);
-    void setLayout(const Layout &layout);           // a layout not yet in a file
-    const Layout &layout() const { return m_layout; }
+    void setLayout(const Layout &layout) { m_doc.setLayout(layout); }   // a layout not yet in a file
+    const Layout &layout() const { return m_doc.layout(); }
     QString filePath() const { return m_path; }
-    bool isModified() const { return !m_undo.isClean(); }
-    QUndoStack &undoStack() { return m_undo; }
+    bool isModified() const { return m_doc.isModified(); }
+    QUndoStack &undoStack() { return m_doc.undoStack(); }
+    LayoutDocument &document() { return m_doc; }
 
-    // The editing operations behind the mouse, the keys and the buttons.
-    void select(const QList<ElementRef> &refs);
-    QList<ElementRef> selection() const { return m_selection; }
-    void moveSelected(double dxMm, double dyMm);
-    void resizeSelected(double dwMm, double dhMm);
-    void addElement(ElementKind kind);              // into the selected band (or the detail)
-    void deleteSelected();
+    // The editing operations behind the mouse, the keys and the buttons: the document's.
+    void select(const QList<ElementRef> &refs) { m_doc.select(refs); }
+    QList<ElementRef> selection() const { return m_doc.selection(); }
+    void moveSelected(double dxMm, double dyMm) { m_doc.moveSelected(dxMm, dyMm); }
+    void resizeSelected(double dwMm, double dhMm) { m_doc.resizeSelected(dwMm, dhMm); }
+    void addElement(ElementKind kind) { m_doc.addElement(kind); }   // into the selected band (or the detail)
+    void deleteSelected() { m_doc.deleteSelected(); }
     // Changes the single selected element (or band) through `edit`, as one undo step.
-    void editSelected(const QString &what, const std::function<void(Element &)> &edit);
-    void editSelectedBand(const QString &what, const std::function<void(Band &)> &edit);
+    void editSelected(const QString &what, const std::function<void(Element &)> &edit) { m_doc.editSelected(what, edit); }
+    void editSelectedBand(const QString &what, const std::function<void(Band &)> &edit) { m_doc.editSelectedBand(what, edit); }
 
     // Writes the file when the layout reads back and its expressions parse, keeping the file's
     // comments, and says so on the status line; else a Slovak message and nothing is written.
@@ -67,25 +68,17 @@ protected:
     void reject() override;
 
 private:
-    friend class LayoutSnapshot;
-    void applySnapshot(const Layout &l, const QList<ElementRef> &sel);
-    void change(const QString &what, const Layout &after, const QList<ElementRef> &sel);
+    // Draws the document anew: the canvas, the panel and a warning of an element off the paper.
     void refresh();
     void fillPanel();
     void panelEdited();
-    Element *element(ElementRef r);
-    Band *band(int index);
-    void geometryFromCanvas(const QList<QPair<ElementRef, QRectF>> &changes);
-    void insertName(const QString &name);
     QString validate() const;
 
-    Layout m_layout;
+    LayoutDocument m_doc;
     QString m_path;
     QString m_programDir;
     const Printout *m_printout = nullptr;
     std::function<PrintJob()> m_previewData;
-    QList<ElementRef> m_selection;
-    QUndoStack m_undo;
     bool m_filling = false;
 
     QMainWindow *m_window;

@@ -1,8 +1,5 @@
-// The edits of the layout editor: each change of the layout (move, resize, add, delete, a
-// property, a name put into an expression) is one undo step over the whole layout.
-#include "platform/report/gui/layout_editor.h"
+#include "platform/report/gui/layout_document.h"
 
-#include <QLabel>
 #include <QUndoCommand>
 
 #include <algorithm>
@@ -17,7 +14,7 @@ namespace omra::report::gui {
 class LayoutSnapshot : public QUndoCommand
 {
 public:
-    LayoutSnapshot(LayoutEditor *ed, const QString &text, Layout before, QList<ElementRef> selBefore, Layout after,
+    LayoutSnapshot(LayoutDocument *ed, const QString &text, Layout before, QList<ElementRef> selBefore, Layout after,
                    QList<ElementRef> selAfter)
         : QUndoCommand(text), m_ed(ed), m_before(std::move(before)), m_after(std::move(after)),
           m_selBefore(std::move(selBefore)), m_selAfter(std::move(selAfter))
@@ -27,7 +24,7 @@ public:
     void redo() override { m_ed->applySnapshot(m_after, m_selAfter); }
 
 private:
-    LayoutEditor *m_ed;
+    LayoutDocument *m_ed;
     Layout m_before, m_after;
     QList<ElementRef> m_selBefore, m_selAfter;
 };
@@ -53,46 +50,71 @@ void forEachSelected(Layout &l, const QList<ElementRef> &selection, const std::f
 
 } // namespace
 
-void LayoutEditor::applySnapshot(const Layout &l, const QList<ElementRef> &sel)
+LayoutDocument::LayoutDocument(QObject *parent) : QObject(parent) {}
+
+void LayoutDocument::setLayout(const Layout &layout)
+{
+    m_layout = layout;
+    m_selection.clear();
+    m_undo.clear();
+    Q_EMIT changed();
+}
+
+QList<ElementRef> LayoutDocument::valid(const QList<ElementRef> &refs) const
+{
+    const auto bands = m_layout.bands();
+    QList<ElementRef> sel;
+    for (const ElementRef &r : refs)
+        if (r.band >= 0 && r.band < int(bands.size()) && r.element < int(bands[size_t(r.band)]->elements.size()))
+            sel << r;
+    return sel;
+}
+
+void LayoutDocument::applySnapshot(const Layout &l, const QList<ElementRef> &sel)
 {
     m_layout = l;
-    m_selection = sel;
-    refresh();
+    m_selection = valid(sel);
+    Q_EMIT changed();
+}
+
+QString LayoutDocument::offPageWarning() const
+{
     // An element moved or sized off the paper would not print (wholly off, the layout cannot
     // be saved so) or would print cut off.
     if (const QStringList off = m_layout.offPageElements(); !off.isEmpty())
-        m_status->setText(u"Pozor, %1. Zostavu tak nemožno uložiť."_s.arg(off.first()));
-    else if (const QStringList part = m_layout.offPageElements(true); !part.isEmpty())
-        m_status->setText(u"Pozor, %1; vytlačí sa len jeho časť na strane."_s.arg(part.first()));
+        return u"Pozor, %1. Zostavu tak nemožno uložiť."_s.arg(off.first());
+    if (const QStringList part = m_layout.offPageElements(true); !part.isEmpty())
+        return u"Pozor, %1; vytlačí sa len jeho časť na strane."_s.arg(part.first());
+    return {};
 }
 
-void LayoutEditor::change(const QString &what, const Layout &after, const QList<ElementRef> &sel)
+void LayoutDocument::change(const QString &what, const Layout &after, const QList<ElementRef> &sel)
 {
     if (after == m_layout && sel == m_selection)
         return;
     m_undo.push(new LayoutSnapshot(this, what, m_layout, m_selection, after, sel));
 }
 
-Band *LayoutEditor::band(int index)
+const Band *LayoutDocument::band(int index) const
 {
-    auto bands = m_layout.bands();
+    const auto bands = m_layout.bands();
     return index >= 0 && index < int(bands.size()) ? bands[size_t(index)] : nullptr;
 }
 
-Element *LayoutEditor::element(ElementRef r)
+const Element *LayoutDocument::element(ElementRef r) const
 {
-    Band *b = band(r.band);
+    const Band *b = band(r.band);
     if (!b || r.element < 0 || r.element >= int(b->elements.size())) return nullptr;
     return &b->elements[size_t(r.element)];
 }
 
-void LayoutEditor::select(const QList<ElementRef> &refs)
+void LayoutDocument::select(const QList<ElementRef> &refs)
 {
-    m_selection = refs;
-    refresh();
+    m_selection = valid(refs);
+    Q_EMIT changed();
 }
 
-void LayoutEditor::moveSelected(double dx, double dy)
+void LayoutDocument::moveSelected(double dx, double dy)
 {
     Layout after = m_layout;
     forEachSelected(after, m_selection, [&](Element &e) {
@@ -102,7 +124,7 @@ void LayoutEditor::moveSelected(double dx, double dy)
     change(u"Posunúť"_s, after, m_selection);
 }
 
-void LayoutEditor::resizeSelected(double dw, double dh)
+void LayoutDocument::resizeSelected(double dw, double dh)
 {
     Layout after = m_layout;
     forEachSelected(
@@ -117,7 +139,7 @@ void LayoutEditor::resizeSelected(double dw, double dh)
     change(u"Zmeniť veľkosť"_s, after, m_selection);
 }
 
-void LayoutEditor::addElement(ElementKind kind)
+void LayoutDocument::addElement(ElementKind kind)
 {
     Layout after = m_layout;
     auto bands = after.bands();
@@ -146,7 +168,7 @@ void LayoutEditor::addElement(ElementKind kind)
     change(u"Pridať prvok"_s, after, {ElementRef{bi, int(b.elements.size()) - 1}});
 }
 
-void LayoutEditor::deleteSelected()
+void LayoutDocument::deleteSelected()
 {
     Layout after = m_layout;
     auto bands = after.bands();
@@ -161,7 +183,7 @@ void LayoutEditor::deleteSelected()
     change(u"Odstrániť"_s, after, {});
 }
 
-void LayoutEditor::editSelected(const QString &what, const std::function<void(Element &)> &edit)
+void LayoutDocument::editSelected(const QString &what, const std::function<void(Element &)> &edit)
 {
     if (m_selection.size() != 1 || m_selection.first().element < 0) return;
     Layout after = m_layout;
@@ -170,7 +192,7 @@ void LayoutEditor::editSelected(const QString &what, const std::function<void(El
     change(what, after, m_selection);
 }
 
-void LayoutEditor::editSelectedBand(const QString &what, const std::function<void(Band &)> &edit)
+void LayoutDocument::editSelectedBand(const QString &what, const std::function<void(Band &)> &edit)
 {
     if (m_selection.size() != 1) return;
     Layout after = m_layout;
@@ -178,7 +200,7 @@ void LayoutEditor::editSelectedBand(const QString &what, const std::function<voi
     change(what, after, m_selection);
 }
 
-void LayoutEditor::geometryFromCanvas(const QList<QPair<ElementRef, QRectF>> &changes)
+void LayoutDocument::applyGeometry(const QList<QPair<ElementRef, QRectF>> &changes, const QList<ElementRef> &sel)
 {
     Layout after = m_layout;
     auto bands = after.bands();
@@ -200,15 +222,16 @@ void LayoutEditor::geometryFromCanvas(const QList<QPair<ElementRef, QRectF>> &ch
         if (std::abs(e.width - before.width) < 0.05) e.width = before.width;
         if (std::abs(e.height - before.height) < 0.05) e.height = before.height;
     }
-    const QList<ElementRef> sel = m_canvas->selection();
     if (after == m_layout) {
-        m_selection = sel;
+        m_selection = valid(sel);
         return;
     }
     change(u"Posunúť"_s, after, sel);
 }
 
-void LayoutEditor::insertName(const QString &name)
+void LayoutDocument::replace(const QString &what, const Layout &after) { change(what, after, {}); }
+
+void LayoutDocument::insertName(const QString &name)
 {
     QString n = name;
     if (n.contains(u'(')) n = n.left(n.indexOf(u'(')) + u"()"_s;
