@@ -58,11 +58,11 @@ void CodesSetup::add()
     int first = -1;
     try {
         if (m_view == View::Codes) {
-            first = t.appendBlank();
+            first = appendEmptyRow();
         } else {
             // The received and the sent code of a new collection, marked for row 10 of table E.
             for (const auto &[kod, typ] : {std::pair{u"14"_s, u"P"_s}, std::pair{u"37"_s, u"V"_s}}) {
-                const int rec = t.appendBlank();
+                const int rec = appendEmptyRow();
                 t.setText(rec, u"kod"_s, kod);
                 t.setText(rec, u"stl"_s, kod);
                 t.setText(rec, u"typ"_s, typ);

@@ -82,14 +82,28 @@ void RegistersSetup::storeRow(int rec)
     m_year.rebuildRegisterIndex();
 }
 
+// A code that another row has is refused as it is typed: the row stays with the code it had,
+// and the cursor on it, to be given another one.
+std::optional<QString> RegistersSetup::refusal(int rec, int fi, const QString &text) const
+{
+    const dbf::Table &t = const_cast<RegistersSetup *>(this)->table();
+    if (fi != t.fieldIndex(u"naz"_s) || text.trimmed().isEmpty())
+        return std::nullopt;
+    for (int row = 0; row < rowCount(); ++row) {
+        const int other = record(row);
+        if (other != rec && dbf::textEquals(t.text(other, u"naz"_s), text.trimmed()))
+            return u"Účet „%1“ už v zozname je, dva riadky nemôžu mať rovnaký kód!\nZadajte iný kód."_s.arg(text.trimmed());
+    }
+    return std::nullopt;
+}
+
 void RegistersSetup::add()
 {
     if (readOnly())
         return;
     if (hasUnsavedEdits())
         storeRow(currentRecord());
-    const int rec = table().appendBlank();
-    table().setInteger(rec, u"cd"_s, 0);   // the document number stays as on the last line
+    const int rec = appendEmptyRow();   // cd 0: the document number stays as on the last line
     setCurrentRecord(rec);
     reload();
 }

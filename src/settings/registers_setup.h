@@ -33,6 +33,7 @@ public:
 
 protected:
     void storeRow(int rec) override;
+    std::optional<QString> refusal(int rec, int fi, const QString &text) const override;
 
 private:
     void rememberCodes();

@@ -83,6 +83,10 @@ bool SetupGrid::setCell(int row, int column, const QString &text)
     if (m_readOnly || rec < 0 || fi < 0)
         return false;
     moveTo(row);
+    if (const auto refused = refusal(rec, fi, text)) {
+        m_ui.error(u"Pozor!"_s, *refused);
+        return false;
+    }
     if (const auto problem = setFieldText(m_table, rec, fi, text)) {
         m_ui.warn(u"Pozor!"_s, *problem);
         return false;
@@ -116,6 +120,30 @@ bool SetupGrid::settleCurrentRow(const QString &question)
             reload();
     }
     return true;
+}
+
+std::optional<QString> SetupGrid::refusal(int, int, const QString &) const { return std::nullopt; }
+
+int SetupGrid::appendEmptyRow()
+{
+    const int rec = m_table.appendBlank();
+    for (int f = 0; f < m_table.fieldCount(); ++f) {
+        switch (m_table.field(f).type) {
+        case dbf::FieldType::Numeric:
+        case dbf::FieldType::Float:
+        case dbf::FieldType::Integer:
+        case dbf::FieldType::Double:
+        case dbf::FieldType::Currency:
+            m_table.setInteger(rec, m_table.field(f).name, 0);
+            break;
+        case dbf::FieldType::Logical:
+            m_table.setLogical(rec, m_table.field(f).name, false);
+            break;
+        default:
+            break;
+        }
+    }
+    return rec;
 }
 
 void SetupGrid::storeRow(int rec)

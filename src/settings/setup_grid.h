@@ -72,6 +72,11 @@ protected:
     bool settleCurrentRow(const QString &question);
     // Stores the pending edits of `rec`; screens with rules of their own check them here.
     virtual void storeRow(int rec);
+    // Why `text` may not go into field `fi` of `rec` (shown, and the cell keeps its value);
+    // nothing when it may.
+    virtual std::optional<QString> refusal(int rec, int fi, const QString &text) const;
+    // Appends a record whose numbers are 0 and whose logicals are false (not blank).
+    int appendEmptyRow();
     // Builds the rows again from the table (after adding or removing records).
     void reload();
     void setCurrentRecord(int rec) { m_current = rec; }

@@ -97,6 +97,16 @@ TEST_F(CodesTest, AddTwiceLeavesTwoBlankCodesAtTheTop)
     EXPECT_EQ(g.ok(), Outcome::Close);
     EXPECT_EQ(ys.ui.texts(), QStringList(2, u"CHCETE ULOŽIŤ ZMENU DO DATABÁZY?"_s));
     EXPECT_FALSE(nast().hasPendingEdits());
+    // Stored with numbers 0 and logicals false, not blank.
+    const int added = nast().recordCount() - 1;
+    for (int f = 0; f < nast().fieldCount(); ++f) {
+        const dbf::FieldType type = nast().field(f).type;
+        const QByteArray raw = nast().raw(added, f).trimmed();
+        if (type == dbf::FieldType::Numeric)
+            EXPECT_EQ(raw.left(1), "0") << nast().field(f).name.toStdString();
+        else if (type == dbf::FieldType::Logical)
+            EXPECT_EQ(raw, "F") << nast().field(f).name.toStdString();
+    }
 }
 
 TEST_F(CodesTest, DeletingAProtectedRowWithUnsavedEditsAsksToSaveLocksTheGridAndDeletesNothing)

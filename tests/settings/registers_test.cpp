@@ -195,12 +195,13 @@ TEST_F(RegistersTest, ADuplicateCodeIsRefusedNamingItAndOddValuesAreStoredAsType
 {
     RegistersSetup g(*ys.s.year, ys.ui);
     const int b = rowOfCode(g, u"B"_s), p1 = rowOfCode(g, u"P1"_s);
-    ASSERT_TRUE(g.setCell(b, 0, u"P1"_s));
-    g.moveTo(p1);
+    // Refused as it is typed: the row keeps its code and stays current.
+    EXPECT_FALSE(g.setCell(b, 0, u"P1"_s));
     ASSERT_EQ(ys.ui.texts().size(), 1);
     EXPECT_TRUE(ys.ui.texts()[0].startsWith(u"Účet „P1“ už v zozname je"_s));
-    EXPECT_TRUE(ys.ui.texts()[0].contains(u"Kód zostáva „B“"_s));
+    EXPECT_TRUE(ys.ui.texts()[0].endsWith(u"Zadajte iný kód."_s));
     EXPECT_EQ(g.cellText(b, 0), u"B"_s);
+    EXPECT_EQ(g.currentRow(), b);
 
     // Codes outside the scheme, an empty currency and a numbering switch other than 0-2.
     ys.ui.clear();
@@ -219,19 +220,21 @@ TEST_F(RegistersTest, ADuplicateCodeIsRefusedNamingItAndOddValuesAreStoredAsType
     EXPECT_EQ(ys.ui.texts().last(), u"Nesprávna suma: 12,345"_s);
     EXPECT_FALSE(registers().hasPendingEdits());
 
-    // A new row with a taken code is stored without one, and the user is told to give it one.
+    // A new row refuses a taken code too and is stored with the code typed next; its numbers
+    // are stored as 0, not blank.
     ys.ui.clear();
     const int p1Record = g.record(p1);
     g.add();
-    ASSERT_TRUE(g.setCell(g.currentRow(), 0, u"P"_s));
+    EXPECT_FALSE(g.setCell(g.currentRow(), 0, u"P"_s));
+    ASSERT_TRUE(g.setCell(g.currentRow(), 0, u"P2"_s));
     ASSERT_TRUE(g.setCell(g.currentRow(), 1, u"Pokladňa kostola"_s));
     const int added = g.currentRecord();
     g.moveTo(g.rowOf(p1Record));
     ASSERT_EQ(ys.ui.texts().size(), 1);
-    EXPECT_TRUE(ys.ui.texts()[0].endsWith(u"Riadok sa uloží bez kódu; doplňte mu iný kód."_s));
-    EXPECT_EQ(registers().text(added, u"naz"_s), QString());
+    EXPECT_EQ(registers().text(added, u"naz"_s), u"P2"_s);
     EXPECT_EQ(registers().text(added, u"nazov"_s), u"Pokladňa kostola"_s);
-    EXPECT_EQ(registers().integer(added, u"cd"_s), 0);
+    for (const QString &f : {u"cd"_s, u"poc_zost"_s})
+        EXPECT_EQ(registers().raw(added, registers().fieldIndex(f)).trimmed().left(1), "0") << f.toStdString();
 }
 
 TEST_F(RegistersTest, MonthNumberingOnABankAccountGivesTheMonthOfTheLine)
