@@ -1,5 +1,7 @@
 #include "store/open_year.h"
 
+#include "platform/core/slovak_order.h"
+
 #include "platform/dbf/check.h"
 
 #include <QFileInfo>
@@ -25,9 +27,7 @@ void PickListCursor::rebuild(const dbf::Table &journal, const QString &field)
         seen.insert(t);
         m_items.append(t);
     }
-    std::sort(m_items.begin(), m_items.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
+    sortSlovak(m_items);
 }
 
 OpenYear::~OpenYear() = default;
