@@ -23,7 +23,7 @@ void wireStatementsMenu(const MenuWiring &w)
                 return;
             statements::YearData data;
             statements::readYearData(*s.year, data);
-            settings::gui::showStatementData(s, statements::preliminaryTaxOf(data), &window);
+            settings::gui::showStatementData(s, statements::computedTaxOf(data), &window);
         });
     });
     // The statement leaves the journal on its last line; the screen shows it there.

@@ -42,9 +42,9 @@ totals::Totals columnTotals(std::span<const JournalLine> journal)
     return t;
 }
 
-Money preliminaryTaxOf(const YearData &data)
+Money computedTaxOf(const YearData &data)
 {
-    return preliminaryTax(data.year, columnTotals(data.journal)).money(u"dp1050"_s);
+    return statementTax(data.year, versionYear(), columnTotals(data.journal)).tax;
 }
 
 NamedValues annualNamedValues(const AnnualStatement &s, const StatementTax &tax)

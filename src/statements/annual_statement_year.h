@@ -65,8 +65,11 @@ int versionYear();
 AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to, StatementTax *tax = nullptr);
 
 
-// The computed tax that the statement data screen shows: the preliminary computation's dp1050
-// for the year read into `data`, to the cent.
-Money preliminaryTaxOf(const YearData &data);
+// The computed tax that the statement data screen shows ("vypočítaná:"): the tax the annual
+// statement's row L takes when no other is ticked, for the year read into `data`, to the cent.
+// It is the tax of the statement's first step (statementTax): the preliminary computation, the
+// year's own rules for a year before the program's version year, and 0 for the version year and
+// after, whose tax is not computed yet.
+Money computedTaxOf(const YearData &data);
 
 } // namespace omra::statements

@@ -105,13 +105,17 @@ TEST(AnnualStatementYear, TaxOfTheFirstStepAndTheValuesCommand)
     addRecord(ys.journal(), {{u"stlp", u"2100"}, {u"ucet", u"P"}, {u"p21", eur(5000000)}, {u"pokl_p", eur(5000000)}});
     statements::YearData data;
     statements::readYearData(*ys.s.year, data);
-    // The version year itself: no tax.
+    // The version year itself: no tax, on the statement data screen as in row L (the screen
+    // used to show the preliminary computation's tax).
+    EXPECT_FALSE(statements::preliminaryTax(data.year, statements::columnTotals(data.journal)).money(u"dp1050"_s).isZero());
     EXPECT_EQ(statements::annualStatementOf(data, {}, {}, {}).rl1, Money());
+    EXPECT_EQ(statements::computedTaxOf(data), Money());
     // A year before it: the tax of that year's rules, as the tax return computes it.
     data.year = 2025;
     const Money expected = statements::statementTax(2025, statements::versionYear(), statements::columnTotals(data.journal)).tax;
     EXPECT_FALSE(expected.isZero());
     EXPECT_EQ(statements::annualStatementOf(data, {}, {}, {}).rl1, expected);
+    EXPECT_EQ(statements::computedTaxOf(data), expected);
 
     // What "omra values rocnyvykaz" prints.
     statements::StatementTax tax;

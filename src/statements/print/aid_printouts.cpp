@@ -19,20 +19,6 @@ namespace omra::statements {
 
 namespace {
 
-// "1 234,5678": the Slovak amount form with every place of the exact value.
-QString slovakExact(const Decimal &d)
-{
-    const QString point = d.toPointString(2);
-    const qsizetype dot = point.indexOf(u'.');
-    const QString fraction = point.mid(dot + 1);
-    const Money whole = Money::fromUnits(point.left(dot).toLongLong());
-    QString s = whole.toString();          // "-1 234,00" (for "-0.xx" the sign is lost: put back below)
-    s.chop(3);
-    if (d.isNegative() && !s.startsWith(u'-'))
-        s.prepend(u'-');
-    return s + u',' + fraction;
-}
-
 // The member whose rules a worksheet layout shows: dp21b is 2021, dpNN is 20NN.
 int memberOfLayout(const QString &layout)
 {
@@ -138,7 +124,7 @@ QVariantMap aidLayoutValues(const NamedValues &values)
     QVariantMap map = values.toVariantMap();
     for (const auto &[name, value] : values.all())
         if (const Decimal *d = std::get_if<Decimal>(&value))
-            map.insert(name + u'x', slovakExact(*d));
+            map.insert(name + u'x', d->roundedToCents().toString());
     return map;
 }
 

@@ -26,8 +26,11 @@ namespace omra::statements {
 // telefon (the compiler as the identification record's boxes give them) and dnes.
 QVariantMap aidHeaderValues(const settings::IdentificationRecord &id, int year, const QDate &today);
 
-// A computation's values as a layout receives them; an exact decimal also as the text "<name>x"
-// in the Slovak form with every place it has ("66,475", "1 234,50").
+// A computation's values as a layout receives them; an exact decimal (a tax line from 2020 on)
+// also as the text "<name>x" to the cent, as the return is filled in: rounded mathematically
+// (half a cent up), the rule of the income tax act (§ 47 of Act 595/2003 Coll. as in force from
+// 2020): "66,475" prints "66,48". The annual statement's row L rounds the tax the same way, so
+// the two printed figures agree; the computation itself stays exact.
 QVariantMap aidLayoutValues(const NamedValues &values);
 
 // Registers the worksheets and the financial statements aid. From a menu entry the context is

@@ -72,18 +72,27 @@ TEST(AidPrintouts, EveryAidPrintsItsYearAndTheButtonsEditTheCopiesThatPrint)
     }
 }
 
-TEST(AidPrintouts, ExactTaxLinesAlsoAsTextWithEveryPlace)
+TEST(AidPrintouts, ExactTaxLinesPrintToTheCentRoundedHalfUp)
 {
-    NamedValues v;
-    v.setDecimal(u"dp600"_s, Decimal::fromUnits(15595248165, 4));
-    v.setDecimal(u"dp1100"_s, Decimal());
-    v.setMoney(u"dp500"_s, Money::fromCents(-50));
-    const QVariantMap m = statements::aidLayoutValues(v);
-    EXPECT_EQ(m.value(u"dp600x"_s).toString(), u"1\u00A0559\u00A0524,8165"_s);
-    EXPECT_EQ(m.value(u"dp1100x"_s).toString(), u"0,00"_s);
-    EXPECT_FALSE(m.contains(u"dp500x"_s));
-    EXPECT_EQ(m.value(u"dp500"_s).value<Money>(), Money::fromCents(-50));
-    NamedValues neg;
-    neg.setDecimal(u"d"_s, Decimal::fromUnits(-5, 1));
-    EXPECT_EQ(statements::aidLayoutValues(neg).value(u"dx"_s).toString(), u"-0,50"_s);
+    // The tax lines from 2020 on are exact ("12,345", "1 200 000,0024" used to print so), while
+    // the return is filled in euros and cents rounded mathematically, as row L rounds the tax.
+    struct Case { int64_t units; int scale; const char16_t *printed; } cases[] = {
+        {15595248165, 4, u"1\u00A0559\u00A0524,82"},
+        {12345, 3, u"12,35"},
+        {12344, 3, u"12,34"},
+        {12000000024, 4, u"1\u00A0200\u00A0000,00"},
+        {49995, 4, u"5,00"},
+        {-5, 1, u"-0,50"},
+        {0, 0, u"0,00"},
+    };
+    for (const Case &c : cases) {
+        NamedValues v;
+        v.setDecimal(u"dp1050"_s, Decimal::fromUnits(c.units, c.scale));
+        EXPECT_EQ(statements::aidLayoutValues(v).value(u"dp1050x"_s).toString(), QString::fromUtf16(c.printed)) << c.units;
+    }
+    NamedValues m;
+    m.setMoney(u"dp500"_s, Money::fromCents(-50));
+    const QVariantMap map = statements::aidLayoutValues(m);
+    EXPECT_FALSE(map.contains(u"dp500x"_s));
+    EXPECT_EQ(map.value(u"dp500"_s).value<Money>(), Money::fromCents(-50));
 }
