@@ -51,9 +51,12 @@ QUrl Links::url(const QString &entry) const
     if (!a.contains(u"://"_s) && a.contains(u'@') && !a.startsWith(u"mailto:"_s))
         return QUrl(u"mailto:"_s + a, QUrl::StrictMode);
     const QUrl u(a, QUrl::StrictMode);
-    if (!u.isValid() || !(u.scheme() == u"https"_s || u.scheme() == u"http"_s || u.scheme() == u"mailto"_s))
-        return {};
-    return u;
+    return opens(u) ? u : QUrl();
+}
+
+bool Links::opens(const QUrl &u)
+{
+    return u.isValid() && (u.scheme() == u"https"_s || u.scheme() == u"http"_s || u.scheme() == u"mailto"_s);
 }
 
 QString Links::notSetText()

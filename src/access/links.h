@@ -26,6 +26,8 @@ public:
     // What opening the entry opens: a web address as it stands, an e-mail address after
     // "mailto:"; an empty or unusable address gives an invalid QUrl.
     QUrl url(const QString &entry) const;
+    // Whether an address may be handed to the browser: http, https and mailto only.
+    static bool opens(const QUrl &url);
     const std::map<QString, QString> &all() const { return m_addresses; }
 
     // The status text of an entry whose address is not set.

@@ -98,7 +98,9 @@ void showNewsBrowser(Session &s)
 
 void showRegistrationInvitation(Session &s)
 {
-    const QString address = Links::load(s.folder).address(u"help.registration"_s);
+    // Through the same check as the menu's addresses: a web or e-mail address, nothing else.
+    const QUrl url = Links::load(s.folder).url(u"help.registration"_s);
+    const QString address = url.isValid() ? url.toString() : QString();
     if (windows().registration)
         windows().registration(address);
     else

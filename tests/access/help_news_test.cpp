@@ -2,8 +2,10 @@
 #include "access/help_book.h"
 #include "access/links.h"
 #include "access/news.h"
+#include "session/session.h"
 #include "support/program_fixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace omra;
@@ -98,4 +100,25 @@ TEST(Links, AddressesComeFromTheInstallationsFileAndOnlyWebAndMailOpen)
     const Links shipped = Links::load(store::ProgramFolder(fx.root()));
     EXPECT_TRUE(shipped.url(u"web.tax.home"_s).toString().startsWith(u"https://www.financnasprava.sk/"_s));
     EXPECT_TRUE(shipped.url(u"web.portal"_s).isValid());
+
+    // The invitation to register takes its address through the same check.
+    SessionFixture sf;
+    const struct { QString line, handed; } cases[] = {
+        {u"help.registration = file:///etc/passwd"_s, QString()},
+        {u"help.registration = javascript:alert(1)"_s, QString()},
+        {u"help.registration = https://example.sk/registracia"_s, u"https://example.sk/registracia"_s},
+    };
+    for (const auto &c : cases) {
+        QFile f(sf.root() + u"/adresy.ini"_s);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.line.toUtf8() + '\n');
+        f.close();
+        QString handed = u"(nič)"_s;
+        NewsWindows w;
+        w.registration = [&handed](const QString &address) { handed = address; };
+        const NewsWindows before = setNewsWindows(w);
+        showRegistrationInvitation(sf.session);
+        setNewsWindows(before);
+        EXPECT_EQ(handed, c.handed) << c.line.toStdString();
+    }
 }

@@ -163,7 +163,7 @@ RegistrationDialog::RegistrationDialog(const QString &address, QWidget *parent) 
     auto *button = new QPushButton(u"Registrovať sa"_s, this);
     button->setObjectName(u"register"_s);
     const QUrl url = address.isEmpty() ? QUrl() : QUrl(address, QUrl::StrictMode);
-    if (!url.isValid() || url.isEmpty()) {
+    if (!Links::opens(url)) {
         button->setEnabled(false);
         note->setText(Links::notSetText());
     }
@@ -187,7 +187,7 @@ void runRegistrationInvitation(const QString &address, QWidget *parent)
 
 void openAddress(const QUrl &url)
 {
-    if (url.isValid() && !url.isEmpty())
+    if (Links::opens(url))
         QDesktopServices::openUrl(url);
 }
 
