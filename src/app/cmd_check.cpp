@@ -28,10 +28,18 @@ QStringList filesIn(const QString &dir, std::initializer_list<const char16_t *> 
     const QDir d(real);
     if (!d.exists())
         return out;
-    for (const QString &n : d.entryList(QDir::Files, QDir::Name))
+    // A folder under a table's name is checked too: it is named as what it is, not skipped.
+    for (const QString &n : d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
         if (!n.startsWith(u'.') && (suffixes.size() == 0 || hasSuffix(n, suffixes)) && !hasSuffix(n, {u".fpt", u".dbt"}))
             out << d.filePath(n);
     return out;
+}
+
+// The tables that hold exactly one record: the identification and the captions.
+bool isOneRecordTable(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName().toLower();
+    return name == u"udaje.dbf"_s || name == u"nast_zakl.dbf"_s || name == u"nast_obr.dbf"_s || name == u"nast_tlac.dbf"_s;
 }
 
 QString records(int n)
@@ -70,7 +78,10 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
     int bad = 0, inUse = 0;
     for (const QString &f : files) {
         const QString name = QDir::cleanPath(f);
-        const omra::dbf::CheckResult r = omra::dbf::checkTableFile(f);
+        omra::dbf::CheckResult r = omra::dbf::checkTableFile(f);
+        if (r.records == 0 && r.uncounted > 0 && isOneRecordTable(f))
+            r.problems << u"tabuľka jedného záznamu nezapočítava žiadny záznam, hoci jeho bajty obsahuje "_s
+                          u"(program by pri uložení záznam vyprázdnil)"_s;
         if (r.inUse) {
             ++inUse;
             out << name << u": používa sa (má ju otvorenú iný program), nedá sa skontrolovať\n"_s;

@@ -5,6 +5,7 @@
 #include "platform/dbf/table.h"
 #include "session/code_table_upgrade.h"
 #include "session/session.h"
+#include "store/backup.h"
 #include "store/paired_append.h"
 #include "store/staged_tables.h"
 #include "store/year_tables.h"
@@ -78,6 +79,38 @@ QStringList ensureStatementRecords(Table &v, int year, const CarriedLoans *carri
 
 namespace {
 
+// An append stopped before the header counted its record leaves that record's bytes past the
+// count: they are not read, and the next append writes over them. The table is copied as it is
+// into a backup folder first, and the user told where. A table of one record that counts none
+// but holds a record's bytes is damage: saving into it would blank the record.
+void keepUncountedRecords(Session &s)
+{
+    store::OpenYear &y = *s.year;
+    const QList<dbf::Table *> oneRecord{&y.udaje(), &y.stlpec(), &y.obr(), &y.tlac()};
+    for (dbf::Table *t : y.tables()) {
+        if (t == &y.stl() || t->uncountedBytes() == 0 || !t->problems().isEmpty())
+            continue;
+        const QString name = QFileInfo(t->path()).fileName();
+        QString kept;
+        try {
+            kept = u"Súbor tabuľky bol uložený do %1."_s.arg(backupDisplayName(QFileInfo(keepTableAsItIs(s.folder, t->path(), s.today())).fileName()));
+        } catch (const dbf::Error &e) {
+            t->markDamaged(u"za posledným záznamom je %1 bajtov, ktoré hlavička nezapočítava, a nedajú sa uložiť: %2"_s
+                               .arg(t->uncountedBytes()).arg(e.message()));
+            continue;
+        }
+        if (oneRecord.contains(t) && t->recordCount() == 0 && t->uncountedBytes() >= t->recordLength()) {
+            t->markDamaged(u"tabuľka jedného záznamu nezapočítava žiadny záznam, hoci jeho bajty obsahuje. "_s + kept);
+            continue;
+        }
+        s.ui->message({ui::Icon::Exclamation, u"Upozornenie"_s,
+                       u"Tabuľka %1: za posledným záznamom je %2 bajtov, ktoré hlavička nezapočítava (záznam, ktorého pridanie "
+                       u"sa nedokončilo); program ich nečíta a ďalší pridaný záznam sa zapíše na ich miesto. %3"_s
+                           .arg(name).arg(t->uncountedBytes()).arg(kept),
+                       ui::Buttons::Ok, 1});
+    }
+}
+
 ui::Message damageBox(const QString &message)
 {
     return {ui::Icon::Exclamation, u"Poškodená tabuľka"_s,
@@ -89,6 +122,7 @@ ui::Message damageBox(const QString &message)
 // program while it is open) is shown once the work at hand is done, not from within a read.
 void reportDamage(Session &s)
 {
+    keepUncountedRecords(s);
     for (const QString &m : s.year->damageMessages())
         s.ui->message(damageBox(m));
     s.year->setDamageListener([&s](const QString &m) {

@@ -116,7 +116,14 @@ StartResult runStartup(Session &s, const StartOptions &options)
 
     if (isFirstStart(folder))
         setUpFirstStart(folder);
-    refreshSampleYear(folder);
+    try {
+        refreshSampleYear(folder);
+    } catch (const dbf::Error &e) {
+        // The sample year is not the user's data: the start goes on with the copy it has.
+        s.ui->warn(u"Upozornenie"_s, u"Vzorový rok sa nepodarilo obnoviť zo súborov programu:\n%1\n\n"
+                                     u"Údaje v priečinku DBF sú v poriadku a program sa spúšťa ďalej."_s
+                                         .arg(e.message()));
+    }
     s.year.reset();
     makeDailyBackup(s);
 

@@ -160,6 +160,7 @@ QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &to
 
 QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today)
 {
+    removeBackupLeftovers(folder);
     const QString dir = firstFree(folder, [&](int n) { return manualBackupName(today, n); }, kIdentification);
     return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s, u"Databázy boli skopírované do adresára  "_s, [&] {
         copyAccessFiles(folder, dir);
@@ -169,6 +170,7 @@ QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &t
 
 QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui, const QDate &today)
 {
+    removeBackupLeftovers(folder);
     const QString name = QFileInfo(journalPath).fileName();
     const QString dir = firstFree(folder, [&](int n) { return journalBackupName(today, n); }, name);
     return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s, u"Neupravená databáza bola skopírovaná do adresára  "_s,
@@ -181,6 +183,7 @@ QString backupJournal(const ProgramFolder &folder, const QString &journalPath, u
 QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &journalPath, const QString &codesPath,
                                 ui::UiPort &ui, const QDate &today)
 {
+    removeBackupLeftovers(folder);
     const QString name = QFileInfo(journalPath).fileName();
     const QString dir = firstFree(folder, [&](int n) { return upgradeBackupName(today, n); }, name);
     return fillBackup(dir, ui, {}, u"Neupravené databázy boli skopírované do adresára  "_s, [&] {
@@ -189,6 +192,36 @@ QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &jour
         copyTable(journalPath, dir);
         syncDirectory(dir);
     });
+}
+
+QString keepTableAsItIs(const ProgramFolder &folder, const QString &tablePath, const QDate &today)
+{
+    const QString name = QFileInfo(tablePath).fileName();
+    const auto bytesOf = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray now = bytesOf(tablePath);
+    // Kept already on an earlier opening: the same bytes in a folder of this kind.
+    const QDir backups(resolveCase(folder.path(u"zaloha"_s)));
+    for (const QString &d : backups.entryList({u"*-r*"_s}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString copy = resolveCase(backups.filePath(d) + u'/' + name);
+        if (QFileInfo(copy).isFile() && QFileInfo(copy).size() == now.size() && bytesOf(copy) == now)
+            return backups.filePath(d);
+    }
+    QString dir;
+    for (int n = 1; dir.isEmpty(); ++n) {
+        const QString candidate = backupFolder(folder, setAsideBackupName(today, n));
+        if (!(QFileInfo(candidate).isDir() && folderHolds(candidate, name)))
+            dir = candidate;
+    }
+    makeFolder(dir);
+    const QString memo = dbf::Table::memoPathFor(tablePath);
+    if (!memo.isEmpty())
+        copyOne(memo, resolveCase(dir + u'/' + QFileInfo(memo).fileName()));
+    copyOne(tablePath, resolveCase(dir + u'/' + name));
+    syncDirectory(dir);
+    return dir;
 }
 
 QString setAsideYearFiles(const ProgramFolder &folder, int year, const QDate &today, QStringList *moved)

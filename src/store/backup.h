@@ -32,6 +32,7 @@ QString setAsideBackupName(const QDate &day, int n);         // 20260322-r1
 QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today);
 
 // A copy of every file of DBF into ZALOHA/YYYYMMDD-N, the first N not taken. Tables must be closed.
+// Like every backup, it first removes the temporary copies that ended processes left.
 QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today);
 
 // A copy of the journal table into ZALOHA/YYYYMMDD-uN, the first N whose folder holds no file of
@@ -53,5 +54,12 @@ void removeBackupLeftovers(const ProgramFolder &folder);
 // an empty text when there was nothing to move; `moved` receives the file names. Throws
 // dbf::Error when a file cannot be moved.
 QString setAsideYearFiles(const ProgramFolder &folder, int year, const QDate &today, QStringList *moved = nullptr);
+
+// Copies the table at `tablePath` (and its memo file) as it is into ZALOHA/YYYYMMDD-rN, the
+// first N whose folder holds no file of its name, so that the bytes of an interrupted append
+// past its counted records are kept before the next append writes over them. A copy equal to
+// the table made earlier serves again. Returns the folder; throws dbf::Error when a file
+// cannot be copied.
+QString keepTableAsItIs(const ProgramFolder &folder, const QString &tablePath, const QDate &today);
 
 } // namespace omra::store

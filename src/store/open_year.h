@@ -94,10 +94,12 @@ public:
 
     ~OpenYear();
 
+    // Every open table of the year.
+    QList<dbf::Table *> tables() const;
+
 private:
     OpenYear(const ProgramFolder &folder, int year) : m_folder(folder), m_year(year) {}
     std::unique_ptr<dbf::Table> openTable(const QString &path, dbf::Table::Mode mode = dbf::Table::Mode::Exclusive);
-    QList<dbf::Table *> tables() const;
     std::function<void(const QString &)> m_damageListener;
     ProgramFolder m_folder;
     int m_year;

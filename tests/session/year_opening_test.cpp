@@ -490,10 +490,10 @@ TEST(CommonOpening, ACodeTableThatDoesNotReadWholeIsNamedAndNeitherRebuiltNorUpg
                  if (t.text(r, u"kod"_s).trimmed().isEmpty())
                      version = r;
              ASSERT_GE(version, 0);
-             const dbf::FieldDef &min = t.field(t.fieldIndex(u"min"_s));
-             const int at = word(b, 8) + version * word(b, 10) + min.offset;
-             for (int i = 0; i < min.length; ++i)
-                 b[at + i] = "X#\x07q"[i % 4];
+             // Every byte after the deletion mark: the code no longer blank, the level unreadable.
+             const int at = word(b, 8) + version * word(b, 10);
+             for (int i = 1; i < word(b, 10); ++i)
+                 b[at + i] = "X#\x07q9"[i % 5];
          }},
     };
     for (const auto &c : cases) {
@@ -531,6 +531,69 @@ TEST(CommonOpening, ACodeTableThatDoesNotReadWholeIsNamedAndNeitherRebuiltNorUpg
         EXPECT_EQ(backups(), backupsBefore) << c.what << ": no upgrade backup, no upgrade";
         const QString shown = boxes(fx.ui).join(u'\n');
         EXPECT_TRUE(shown.contains(u"nast2026.dbf"_s)) << c.what << ": " << shown.toStdString();
+    }
+}
+
+// A header that counts one record too few (what an interrupted append leaves) hides that
+// record, and the next append writes over it: the table is first copied as it is into a backup
+// folder, which the opening names. A table of one record that counts none is damage.
+TEST(CommonOpening, BytesOfAnUncountedRecordAreKeptBeforeAnAppendWritesOverThem)
+{
+    const struct { const char *what; const char16_t *table; bool damage; const char16_t *shown; } cases[] = {
+        {"the journal counting one line too few", u"DBF/omra2026.dbf", false, u"za posledným záznamom je"},
+        {"the screen captions counting no record", u"DBF/nast_obr.dbf", true, u"tabuľka jedného záznamu nezapočítava"},
+    };
+    for (const auto &c : cases) {
+        SessionFixture fx;
+        fx.makeShared();
+        fx.makeYear(2026, {{u"P"_s, eur(10)}});
+        openYear(fx.session, 2026);
+        fx.session.year.reset();
+        fx.ui.clear();
+        const QString path = fx.path(QString::fromUtf16(c.table));
+        {
+            auto t = Table::open(path);
+            if (!c.damage) {
+                for (int i = 0; i < 2; ++i) {
+                    const int r = t->appendBlank();
+                    t->setText(r, u"popis"_s, u"riadok %1"_s.arg(i));
+                    t->commit(r);
+                }
+            }
+            ASSERT_GE(t->recordCount(), 1) << c.what;
+        }
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll();
+            b[4] = char(uint8_t(b[4]) - 1);   // the count, one less
+            f.seek(0);
+            f.write(b);
+        }
+        const QByteArray before = fileBytes(path);
+        for (int opening = 0; opening < 2; ++opening) {
+            openYear(fx.session, 2026);
+            ASSERT_TRUE(fx.session.year) << c.what;
+            const QString shown = boxes(fx.ui).join(u'\n');
+            EXPECT_TRUE(shown.contains(QString::fromUtf16(c.shown))) << c.what << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(u"uložený do ZALOHA\\20260322-r1"_s)) << c.what << ": " << shown.toStdString();
+            fx.session.year.reset();
+            fx.ui.clear();
+        }
+        const QString copy = fx.path(u"zaloha/20260322-r1/"_s + QFileInfo(path).fileName());
+        EXPECT_EQ(fileBytes(copy), before) << c.what;
+        EXPECT_FALSE(fx.exists(u"zaloha/20260322-r2"_s)) << c.what << ": kept once";
+        openYear(fx.session, 2026);
+        store::OpenYear &y = *fx.session.year;
+        dbf::Table &t = c.damage ? y.obr() : y.omra();
+        EXPECT_EQ(t.isReadOnly(), c.damage) << c.what;
+        if (!c.damage) {
+            const int r = t.appendBlank();
+            t.setText(r, u"popis"_s, u"nový"_s);
+            t.commit(r);
+            EXPECT_EQ(fileBytes(copy), before) << c.what << ": the copy keeps what the append wrote over";
+        }
+        fx.session.year.reset();
     }
 }
 

@@ -90,22 +90,35 @@ TEST(Backup, DailyCopiesEveryFileOnceADay)
 
 // A backup killed while it copied left its hidden temporary copy behind, and nothing removed it:
 // one folder collected hundreds of megabytes.
-TEST(Backup, TheStartRemovesTemporaryCopiesThatEndedProcessesLeftInBackupFolders)
+TEST(Backup, EveryBackupRemovesTemporaryCopiesThatEndedProcessesLeftInBackupFolders)
 {
-    BackupFixture fx;
-    const QString dead = endedProcessId();
-    const QString old = fx.zaloha(u"20260101-2"_s);
-    ASSERT_TRUE(QDir().mkpath(old));
-    const QStringList names{u".omra2026.dbf.tmp"_s + dead, u".omra2026.dbf.tmp"_s + QString::number(::getpid()), u"omra2026.dbf"_s};
-    for (const QString &n : names) {
-        QFile f(old + u'/' + n);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(4096, 'x'));
+    const struct { const char *kind; std::function<void(BackupFixture &)> run; } kinds[] = {
+        {"daily", [](BackupFixture &fx) { store::dailyBackup(fx.session.folder, fx.ui, fx.day); }},
+        {"manual", [](BackupFixture &fx) { store::manualBackup(fx.session.folder, fx.ui, fx.day); }},
+        {"journal", [](BackupFixture &fx) {
+             store::backupJournal(fx.session.folder, fx.path(u"DBF/omra2026.dbf"_s), fx.ui, fx.day);
+         }},
+        {"before a code upgrade", [](BackupFixture &fx) {
+             store::backupBeforeCodeUpgrade(fx.session.folder, fx.path(u"DBF/omra2026.dbf"_s), fx.path(u"DBF/nast2026.dbf"_s),
+                                            fx.ui, fx.day);
+         }},
+    };
+    for (const auto &k : kinds) {
+        BackupFixture fx;
+        const QString dead = endedProcessId();
+        const QString old = fx.zaloha(u"20260101-2"_s);
+        ASSERT_TRUE(QDir().mkpath(old));
+        const QStringList names{u".omra2026.dbf.tmp"_s + dead, u".omra2026.dbf.tmp"_s + QString::number(::getpid()), u"omra2026.dbf"_s};
+        for (const QString &n : names) {
+            QFile f(old + u'/' + n);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        k.run(fx);
+        EXPECT_FALSE(QFile::exists(old + u'/' + names[0])) << k.kind << ": left by an ended process";
+        EXPECT_TRUE(QFile::exists(old + u'/' + names[1])) << k.kind << ": a copy this process is writing";
+        EXPECT_TRUE(QFile::exists(old + u'/' + names[2])) << k.kind;
     }
-    store::dailyBackup(fx.session.folder, fx.ui, fx.day);
-    EXPECT_FALSE(QFile::exists(old + u'/' + names[0])) << "left by an ended process";
-    EXPECT_TRUE(QFile::exists(old + u'/' + names[1])) << "a copy this process is writing";
-    EXPECT_TRUE(QFile::exists(old + u'/' + names[2]));
 }
 
 TEST(Backup, ManualCountsUpAndReusesAFolderThatIsNotTaken)

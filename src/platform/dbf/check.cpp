@@ -206,6 +206,7 @@ CheckResult checkTableFile(const QString &path)
         res.notes = t->notes();
         res.problems += checkValues(*t);
         res.records = t->recordCount();
+        res.uncounted = t->uncountedBytes();
     } catch (const Error &e) {
         if (e.kind() == Error::Kind::InUse)
             res.inUse = true;

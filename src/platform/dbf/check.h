@@ -14,6 +14,7 @@ struct CheckResult
     QStringList problems;   // damage or unreadable values; empty when the table is sound
     QStringList notes;      // oddities that lose nothing
     int records = -1;       // records read, -1 when the file could not be opened at all
+    qint64 uncounted = 0;   // bytes of an interrupted append past the counted records
     bool inUse = false;     // held open by another program: not checked, not known to be damaged
 };
 

@@ -100,9 +100,11 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
             if (rest > h.recordLength)
                 h.problems << u"hlavička uvádza %1 záznamov, za nimi je však ešte %2 bajtov (celých záznamov: %3), "
                               u"ktoré hlavička nezapočítava"_s.arg(h.declaredCount).arg(rest).arg(rest / h.recordLength);
-            else if (rest > 0)
+            else if (rest > 0) {
+                h.uncounted = rest;
                 h.notes << u"za posledným záznamom je %1 bajtov, ktoré hlavička nezapočítava; "
                            u"nečítajú sa (prerušené pridávanie)"_s.arg(rest);
+            }
         }
         if (offset < h.recordLength)
             h.notes << u"záznam (%1 bajtov) je dlhší ako jeho polia (%2 bajtov)"_s.arg(h.recordLength).arg(offset);

@@ -157,6 +157,7 @@ void TableImpl::takeHeader(const ParsedHeader &h, const QByteArray &head)
 {
     problems = h.problems;
     notes = h.notes;
+    uncounted = h.uncounted;
     version = h.version;
     codePageMark = h.codePageMark;
     codec = Codec(codePageMark);

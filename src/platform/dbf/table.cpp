@@ -134,6 +134,13 @@ void Table::setDamageListener(std::function<void(const QString &message)> listen
     d->damageListener = std::move(listener);
 }
 QStringList Table::notes() const { return d->notes; }
+qint64 Table::uncountedBytes() const { return d->uncounted; }
+
+void Table::markDamaged(const QString &problem)
+{
+    d->problems << problem;
+    d->readOnly = true;
+}
 
 bool Table::isNull(int rec, int fi) const
 {

@@ -160,6 +160,13 @@ public:
     // Oddities found when opening that lose nothing committed, such as the bytes of an append
     // that was interrupted before the header counted it; they do not make the table read-only.
     QStringList notes() const;
+    // The bytes past the counted records that an append interrupted before the header counted
+    // it leaves (at most one record's worth); 0 when there are none. The next append writes
+    // over them.
+    qint64 uncountedBytes() const;
+    // Damage that only the caller can tell (a table of one record that counts none): it joins
+    // problems() and the table becomes read-only.
+    void markDamaged(const QString &problem);
     uint8_t version() const;
     CodePage codePage() const;
 

@@ -29,6 +29,7 @@ struct ParsedHeader
     QList<FieldDef> fields;
     QStringList problems;          // damage; the table is then opened read-only
     QStringList notes;             // oddities that lose nothing (an interrupted append)
+    qint64 uncounted = 0;          // bytes of at most one record past the count
 };
 
 // Parses a header and field list from the beginning of a file (at least its header), given
@@ -144,6 +145,7 @@ public:
     bool pagesLost = false;      // the file was cut short behind our back while open
     std::function<void(const QString &)> damageListener;
     QStringList notes;
+    qint64 uncounted = 0;
 
     uint8_t version = 0x03;
     uint8_t codePageMark = 0xC8;

@@ -137,6 +137,26 @@ TEST(Commands, CheckTellsDamageFromATableInUse)
     EXPECT_FALSE(r.out.contains(u"ucpok2026.dbf: CHYBA"_s)) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(u"Poškodených tabuliek: 2 z 3."_s)) << r.out.toStdString();
 
+    // A folder under a table's name, and a table of one record that counts none.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"DBF/omra2025.dbf"_s));
+    const QString captions = dir.filePath(u"DBF/nast_obr.dbf"_s);
+    Table::create(captions, {FieldDef::text(u"p19"_s, 20)});
+    {
+        auto t = Table::open(captions);
+        t->setText(t->appendBlank(), u"p19"_s, u"Pôžičky"_s);
+        t->commitAll();
+    }
+    patch(captions, [](QByteArray &b, int, int) { b[4] = 0; });
+    const Output more = runOmra(dir.path(), {u"check"_s, u"DBF/omra2025.dbf"_s, u"DBF/nast_obr.dbf"_s});
+    EXPECT_EQ(more.code, 1);
+    EXPECT_TRUE(more.out.contains(u"omra2025.dbf: CHYBA:"_s)) << more.out.toStdString();
+    EXPECT_TRUE(more.out.contains(u"nast_obr.dbf: CHYBA: tabuľka jedného záznamu"_s)) << more.out.toStdString();
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(u"prog/DBF/omra2024.dbf"_s)));
+    makeTable(dir.filePath(u"prog/DBF/omra2026.dbf"_s));
+    const Output all = runOmra(dir.filePath(u"prog"_s), {u"check"_s});
+    EXPECT_TRUE(all.out.contains(u"DBF/omra2024.dbf: CHYBA:"_s)) << all.out.toStdString();
+    EXPECT_EQ(all.code, 1);
+
     const Output inUse = runOmra(dir.path(), {u"check"_s, u"ucpok2026.dbf"_s});
     EXPECT_EQ(inUse.code, 3) << inUse.out.toStdString();
     EXPECT_FALSE(inUse.out.contains(u"v poriadku"_s)) << inUse.out.toStdString();
