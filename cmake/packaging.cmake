@@ -55,6 +55,9 @@ if(DEFINED ENV{DEBEMAIL} AND NOT "$ENV{DEBEMAIL}" STREQUAL "")
   endif()
 endif()
 set(OMRA_MAINTAINER "${_maintainer}" CACHE STRING "The package's maintainer: Name <address>")
+# The program's web page, named in the package and in the AppStream metadata (which AppStream 1.0
+# requires); the default is a placeholder of the reserved example domain.
+set(OMRA_HOMEPAGE "https://example.org/omra" CACHE STRING "The program's web page")
 
 install(FILES data/desktop/sk.omra.Omra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/desktop/sk.omra.Omra.metainfo.xml ${CMAKE_BINARY_DIR}/desktop/sk.omra.Omra.metainfo.xml @ONLY)
@@ -98,6 +101,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${OMRA_HOMEPAGE}")
 # The libraries' packages come from dpkg-shlibdeps, with the versions the binary needs; the
 # platform plugins that show a window (xcb, wayland) are loaded at run time, so they are named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -187,7 +187,7 @@ void putTotalCaptions(const ListingEntry &entry, const ListingChoice &choice, QV
         interimIn = entry.groups.contains(u"12"_s);
     } else if (entry.lines == ListingLines::Column) {
         const QString code = choice.code.trimmed();
-        income = code.size() == 4 && code.endsWith(u"00"_s) ? u"stĺpec "_s + code.left(2) : u"kód "_s + code;
+        income = code.size() == 4 && code.endsWith(u"00"_s) ? QString(u"stĺpec "_s + code.left(2)) : QString(u"kód "_s + code);
         expense.clear();
         interimOut = interimIn = false;
     }
