@@ -256,10 +256,10 @@ ImportPlan planImport(const store::OpenYear &year, const QString &account, const
             l.entry.reference = codec.nearestForm(e.reference);
             if (e.pending) {
                 l.refused = true;
-                l.note = u"čaká na zaúčtovanie, neimportuje sa"_s;
+                l.note = u"čaká na zaúčtovanie"_s;
             } else if (e.date.year() != year.year()) {
                 l.refused = true;
-                l.note = u"dátum mimo roka %1, neimportuje sa"_s.arg(year.year());
+                l.note = u"dátum mimo roka %1"_s.arg(year.year());
             }
             l.ticked = !l.refused;
             plan.lines.append(l);
@@ -461,6 +461,10 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
             const QString refsPath = referenceTablePath(year.folder(), year.year());
             store::finishPairedAppend(store::pairedAppendNote(refsPath), j.path(), refsPath);
             refs = openReferences(year, true);
+        } else if (QFileInfo::exists(referenceTablePath(year.folder(), year.year()))) {
+            // The dry run writes the references too, so a side table that cannot be written
+            // fails it as it fails the import.
+            refs = openReferences(year, true);
         }
         const int refsFirst = refs ? refs->recordCount() : 0;
         // A dry run writes the lines as the import does and then drops them, so that it meets
@@ -513,9 +517,11 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
                                                            l.code.isEmpty() ? u"----"_s : l.code, e.remittance.left(40)));
         }
         // The journal lines and their references as one change.
-        if (dryRun)
+        if (dryRun) {
             j.revertAll();
-        else if (out.appended > 0)
+            if (refs)
+                refs->revertAll();
+        } else if (out.appended > 0)
             store::PairedAppend::begin(store::pairedAppendNote(refs->path()), j, out.firstRecord, *refs, refsFirst).commit();
     } catch (const dbf::Error &err) {
         j.revertAll();
@@ -525,7 +531,7 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
         out.error = u"Import sa nepodaril, do denníka sa nič nepridalo: %1"_s.arg(err.message());
         return out;
     }
-    if (refs) {
+    if (refs && !dryRun) {
         // The references of lines that are gone from the journal are forgotten.
         try {
             for (int r : plan.staleReferences)

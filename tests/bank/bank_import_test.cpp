@@ -273,6 +273,7 @@ TEST_F(BankImport, ASideTableThatCannotBeWrittenFailsTheWholeImport)
     const ImportOutcome failed = applyImport(*y.s.year, planImport(*y.s.year, u"B1"_s, st));
     EXPECT_TRUE(failed.error.contains(u"nič nepridalo"_s)) << failed.error.toStdString();
     EXPECT_EQ(j().recordCount(), 2);
+    EXPECT_EQ(applyImport(*y.s.year, planImport(*y.s.year, u"B1"_s, st), true).error, failed.error);   // the dry run alike
 
     ASSERT_TRUE(QFile::remove(refs));
     const ImportOutcome done = applyImport(*y.s.year, planImport(*y.s.year, u"B1"_s, st));

@@ -41,6 +41,10 @@ TEST(StatementImportDialog, TicksAndChosenCodesMakeThePlan)
     EXPECT_TRUE(t->item(2, StatementImportDialog::Note)->text().contains(u"čaká na zaúčtovanie"_s));
     EXPECT_EQ(t->item(2, StatementImportDialog::Partner)->text(), u"Ivan Ščukin"_s);
     EXPECT_TRUE(t->item(2, StatementImportDialog::Partner)->toolTip().contains(u"Иван"_s));
+    if (const QString png = qEnvironmentVariable("OMRA_PNG_DIR"); !png.isEmpty()) {
+        d.show();
+        d.grab().save(png + u"/import-vypisu.png"_s);
+    }
 
     // The payment's list holds payment codes only; the first one is chosen.
     const ui::PickList payments = journal::codeList(*y.s.year, journal::CodeList::Payment);
