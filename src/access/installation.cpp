@@ -64,6 +64,8 @@ std::optional<InstallationKey> readInstallationKey(const store::ProgramFolder &f
         return std::nullopt;
     if (!in.open(QIODevice::ReadOnly))
         throw dbf::Error(u"Súbor %1 sa nedá prečítať: %2"_s.arg(QDir::toNativeSeparators(path), fileDeviceReason(in, errno)));
+    // A key written by an earlier version was readable by everyone.
+    restrictToOwner(path);
     const QList<QByteArray> lines = in.read(4096).split('\n');
     InstallationKey k;
     k.key = QByteArray::fromHex(lines.value(0).trimmed());

@@ -35,6 +35,12 @@ struct BatchLogin::Run
     Session session;
 };
 
+namespace {
+bool g_loggedIn = false;
+}
+
+bool BatchLogin::loggedIn() { return g_loggedIn; }
+
 bool takeLoginStdinOption(QStringList &args) { return args.removeAll(u"--login-stdin"_s) > 0; }
 
 BatchLogin::BatchLogin(const QStringList &args, bool fromStdin, QTextStream &err)
@@ -60,7 +66,9 @@ BatchLogin::BatchLogin(const QStringList &args, bool fromStdin, QTextStream &err
     if (!access::loginAtStart(m_run->session)) {
         err << u"Prihlásenie sa nepodarilo, príkaz sa nevykonal.\n"_s;
         m_refused = true;
+        return;
     }
+    g_loggedIn = true;
 }
 
 BatchLogin::~BatchLogin()

@@ -28,6 +28,8 @@ public:
     BatchLogin &operator=(const BatchLogin &) = delete;
 
     bool refused() const { return m_refused; }
+    // Whether this run's login asked for a name and password and let the user in.
+    static bool loggedIn();
 
 private:
     struct Run;

@@ -1,5 +1,6 @@
 // "omra open [YEAR]": the start of the program without a window and without a login, and its end
 // as by the journal screen's end button.
+#include "app/batch_login.h"
 #include "app/batch_session.h"
 #include "app/commands.h"
 #include "platform/dbf/table.h"
@@ -21,6 +22,7 @@ int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
     if (!batch.lockData(err))
         return app::kExitLocked;
     shell::StartOptions options;
+    options.loggedIn = app::BatchLogin::loggedIn();
     if (!args.isEmpty())
         options.year = args.first();
     Session &s = batch.session;

@@ -143,7 +143,7 @@ StartResult runStartup(Session &s, const StartOptions &options)
     const int pouziv = udajeNumber(s.year->udaje(), u"pouziv"_s);
     s.state.vr_32 = pouziv == 1 || pouziv == 0 ? u"Náklady na farské priestory"_s : u"Náklady na komunitné priestory"_s;
 
-    if (!askLogin(s))
+    if (!options.loggedIn && !askLogin(s))
         return StartResult::LoginFailed;
 
     const int mode = udajeNumber(s.year->udaje(), u"tlac_prn"_s);

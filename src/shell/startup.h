@@ -42,6 +42,8 @@ struct StartOptions
     std::function<void()> showWindow;
     // A year to open instead of the current one, checked as a typed year is.
     std::optional<QString> year;
+    // The user was logged in before (the login of a batch command): the start asks nothing.
+    bool loggedIn = false;
 };
 
 // Throws dbf::Error naming the missing files when `folder` lacks the program's templates (the

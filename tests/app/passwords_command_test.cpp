@@ -30,6 +30,7 @@ TEST(PasswordsCommand, SetsUpTheUsersAndEveryCommandThatChangesOrPrintsDataAsksT
         {{u"backup"_s}, {}, 4, u"--login-stdin"_s},
         {{u"log"_s, u"--login-stdin"_s}, "peter\nzle\npeter\nzle\n", 4, u"Bohužiaľ..."_s},
         {{u"backup"_s, u"--login-stdin"_s}, "Peter\nABC\n", 0, u"Užívateľ PETER je prihlásený"_s},
+        {{u"open"_s, u"--login-stdin"_s}, "farar\nheslo\n", 0, u"Správca je prihlásený"_s},
         {{u"check"_s}, {}, 0, QString()},
         {{u"help"_s}, {}, 0, u"omra passwords"_s},
         // A user changes their own password; the old one no longer logs in.
