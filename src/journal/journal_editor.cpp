@@ -75,6 +75,10 @@ QString JournalEditor::windowTitle() const
     QStringList parts;
     for (const QString &f : {u"nazov1"_s, u"nazov2"_s, u"nazov3"_s})
         parts.append(u.recordCount() > 0 && u.hasField(f) ? u.text(0, f) : QString());
+    // With the prompt switched off nobody logs in: no user to name.
+    const bool promptOff = u.recordCount() > 0 && u.hasField(u"pas"_s) && u.logical(0, u"pas"_s);
+    if (promptOff && m_session.state.name1 == u"(-)"_s)
+        return parts.join(u"  "_s);
     return parts.join(u"  "_s) + u"    ("_s + m_session.state.name1 + u')';
 }
 

@@ -138,3 +138,16 @@ TEST_F(JournalKeys, DuringAnAdd)
     EXPECT_EQ(s.year->omra().recordCount(), 2);
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u'|').toStdString();
 }
+
+// The title names the user logged in; with the prompt off nobody logs in, and no "((-))" shows.
+TEST_F(JournalKeys, TheTitleNamesTheUserOnlyWhenThePromptIsOn)
+{
+    struct Case { bool promptOff; const char16_t *name; bool named; } cases[] = {
+        {false, u"(-)", true}, {false, u"ADMIN", true}, {true, u"(-)", false}};
+    for (const Case &c : cases) {
+        s.year->udaje().setLogical(0, u"pas"_s, c.promptOff);
+        s.state.name1 = QString::fromUtf16(c.name);
+        const QString title = screen()->editor().windowTitle();
+        EXPECT_EQ(title.endsWith(u"    ("_s + s.state.name1 + u')'), c.named) << title.toStdString();
+    }
+}

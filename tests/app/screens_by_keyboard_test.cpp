@@ -6,6 +6,7 @@
 #include "support/desktop_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
@@ -175,6 +176,22 @@ struct ScreensByKeyboard : DesktopFixture
         inspector.stop();
         return found;
     }
+
+    // Runs a menu entry; `inside` sees the first window it opens, which is closed after.
+    void withWindow(const QString &id, const std::function<void(QWidget *)> &inside)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr) << id.toStdString();
+            seen = true;
+            inside(w);
+            if (w->isVisible())
+                qobject_cast<QDialog *>(w)->reject();
+        });
+        menu()->trigger(id);
+        EXPECT_TRUE(seen) << id.toStdString();
+    }
 };
 
 } // namespace
@@ -197,4 +214,37 @@ TEST_F(ScreensByKeyboard, EveryControlByTabEveryButtonByALetterAndAllOnASmallScr
                                        << it->join(u"\n  "_s).toStdString();
         s.state.q = false;
     }
+}
+
+// The forms open with the first field ready for typing, and Enter moves on as Tab does; Enter
+// on a button presses it.
+TEST_F(ScreensByKeyboard, FormsStartInTheirFirstFieldEnterMovesOnAndPressesButtons)
+{
+    struct Case { const char16_t *id, *first, *second; } cases[] = {
+        {u"system.identification", u"nazov1", u"nazov2"}, {u"system.statementData", u"c1a", u"c1b"}};
+    for (const Case &c : cases) {
+        withWindow(QString::fromUtf16(c.id), [&](QWidget *w) {
+            QCoreApplication::processEvents();
+            QWidget *f = QApplication::focusWidget();
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->objectName(), QString::fromUtf16(c.first));
+            QTest::keyClick(f, Qt::Key_Return);
+            EXPECT_TRUE(w->isVisible());
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromUtf16(c.second));
+        });
+        s.state.q = false;
+    }
+    withWindow(u"system.registers"_s, [&](QWidget *w) {
+        auto *add = w->findChildren<QPushButton *>().value(0);
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (ui::withoutAccessKey(b->text()) == u"Pridať"_s)
+                add = b;
+        auto *grid = w->findChild<QAbstractItemView *>();
+        const int rows = grid->model()->rowCount();
+        add->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(add, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == rows + 1; }, 2000));
+        ui.answer(ui::Answer::No);   // the new row is not kept
+    });
 }

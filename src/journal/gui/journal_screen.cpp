@@ -352,6 +352,19 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
             return true;
         }
         if (key == Qt::Key_Escape) {
+            // In a new line, Esc in a field that holds what is stored leaves the line: the
+            // buttons then ask whether to keep it, as after PgDn.
+            if (m_editor.editKind() == EditKind::Add && widgetText(field) == m_editor.value(field)) {
+                const bool leaving = !m_activeField.isEmpty();
+                if (leaving)
+                    leaveField(m_activeField);
+                const int seen = m_editor.navigationEntries();
+                enqueue([this, leaving, seen] {
+                    if (!leaving || m_editor.navigationEntries() == seen)
+                        m_editor.pageKey(PageKey::PageDown);
+                });
+                return true;
+            }
             // The field's stored value comes back, also in place of a value it refused.
             enqueue([this, field] { m_editor.restoreField(field); });
             return true;

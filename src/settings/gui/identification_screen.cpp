@@ -2,6 +2,7 @@
 
 #include "settings/gui/screen_texts.h"
 #include "settings/gui/ok_row.h"
+#include "platform/ui/gui/shown_windows.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -101,6 +102,10 @@ IdentificationScreen::IdentificationScreen(IdentificationForm &form, QWidget *pa
     layout->addWidget(m_tabs);
     layout->addLayout(okRow(this, [this] { ok(); }));
     refreshOffered();
+    ui::enterMovesOn(this);
+    // Typing starts in the first field.
+    if (QLineEdit *first = m_entries.value(u"nazov1"_s); first && first->isEnabled())
+        first->setFocus(Qt::OtherFocusReason);
     resize(760, 500);
 }
 
@@ -109,12 +114,13 @@ QLineEdit *IdentificationScreen::addEntry(QGridLayout *grid, int row, const QStr
     if (!caption.isEmpty())
         grid->addWidget(fixedText(caption, grid->parentWidget()), row, column - 1);
     auto *e = new QLineEdit(m_form.value(field), grid->parentWidget());
+    e->setObjectName(field);
     const int length = m_form.length(field);
     if (length > 0)
         e->setMaxLength(length);
     e->setEnabled(m_form.hasField(field));
-    // As wide as the field, within the screen.
-    const int ch = e->fontMetrics().averageCharWidth();
+    // As wide as the field, within the screen; a digit is wider than the average letter.
+    const int ch = std::max(e->fontMetrics().averageCharWidth(), e->fontMetrics().horizontalAdvance(u'0'));
     e->setFixedWidth(std::clamp(length, 6, 50) * ch + 12);
     grid->addWidget(e, row, column);
     m_entries.insert(field, e);

@@ -1,6 +1,7 @@
 #include "settings/gui/statement_data_screen.h"
 
 #include "platform/dbf/table.h"
+#include "platform/ui/gui/shown_windows.h"
 #include "session/session.h"
 
 #include <QCheckBox>
@@ -104,6 +105,10 @@ StatementDataScreen::StatementDataScreen(StatementDataEditor &editor, QWidget *p
     row->addWidget(ok);
     layout->addLayout(row);
     showDerived();
+    ui::enterMovesOn(this);
+    // Typing starts in the first amount, not in the currency above the tables.
+    if (QLineEdit *first = m_entries.value(u"c1a"_s))
+        first->setFocus(Qt::OtherFocusReason);
 }
 
 QLineEdit *StatementDataScreen::amountEntry(const QString &field)

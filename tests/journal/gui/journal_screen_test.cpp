@@ -338,6 +338,33 @@ TEST_F(Screen, TwoLinesByKeyboard)
     EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
 }
 
+// Esc gives a field typed over its value back; in a field of a new line that holds what is
+// stored, it leaves the line with the question whether to keep it.
+TEST_F(Screen, EscRestoresAFieldThenLeavesANewLine)
+{
+    fx.line(u"P"_s, 12);
+    open();
+    screen->startAdd();
+    settle();
+    auto *popis = qobject_cast<QComboBox *>(screen->fieldWidget(u"popis"_s));
+    popis->setFocus(Qt::TabFocusReason);
+    settle();
+    QTest::keyClicks(popis->lineEdit(), u"Dar"_s);
+    QTest::keyClick(popis->lineEdit(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(popis->currentText(), QString());
+    EXPECT_EQ(screen->editor().editKind(), EditKind::Add);
+    EXPECT_TRUE(boxes().isEmpty());
+
+    fx.ui.answer(Answer::No);   // the new line is not kept
+    QTest::keyClick(popis->lineEdit(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(boxes(), QStringList{u"Uložiť tento nový záznam ?"_s});
+    EXPECT_EQ(screen->editor().editKind(), EditKind::None);
+    EXPECT_EQ(fx.journal().recordCount(), 1);
+    EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u'|').toStdString();
+}
+
 TEST_F(Screen, PageUpEndsAnEditOnceTheScreenWasActivatedAgain)
 {
     fx.line(u"P"_s, 1);

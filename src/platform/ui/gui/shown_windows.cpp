@@ -1,8 +1,13 @@
 #include "platform/ui/gui/shown_windows.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -35,6 +40,33 @@ QChar accessLetter(const QString &text)
 }
 
 } // namespace
+
+namespace {
+class EnterAsTab : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *k = static_cast<QKeyEvent *>(event);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &tab);
+        return true;
+    }
+};
+} // namespace
+
+void enterMovesOn(QWidget *form)
+{
+    auto *filter = new EnterAsTab(form);
+    for (QLineEdit *e : form->findChildren<QLineEdit *>())
+        if (!qobject_cast<QComboBox *>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox *>(e->parentWidget()))
+            e->installEventFilter(filter);
+}
 
 QString withoutAccessKey(const QString &caption)
 {
@@ -98,6 +130,19 @@ QSize roomOnScreen(const QScreen *screen)
 
 bool ShownWindows::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter presses the button that has the focus, also one that is not the dialog's default
+    // (a grid's screen keeps Enter for the grid, not for a button it would press from there).
+    // The journal screen's buttons in the main window handle Enter themselves.
+    if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        auto *b = qobject_cast<QPushButton *>(watched);
+        if (b && !b->autoDefault() && b->isEnabled() && !qobject_cast<QMainWindow *>(b->window()) && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+            b->animateClick();
+            return true;
+        }
+        return false;
+    }
     if (event->type() != QEvent::Show || !watched->isWidgetType())
         return false;
     auto *w = static_cast<QWidget *>(watched);

@@ -14,6 +14,10 @@ namespace omra::ui {
 
 void giveAccessKeys(QWidget *window);
 
+// In the one-line fields of `form` Enter confirms the field and moves on to the next control,
+// as Tab does (the fields already there when it is called).
+void enterMovesOn(QWidget *form);
+
 // The caption without its access-key mark ("&Pridať" → "Pridať").
 QString withoutAccessKey(const QString &caption);
 
@@ -23,7 +27,7 @@ QSize roomOnScreen(const QScreen *screen);
 
 // Installed on the application: every window shown gets its access keys (except the main
 // window, whose journal screen has keys of its own), and a window larger than its screen's
-// room is made to fit it.
+// room is made to fit it. Enter presses the button that has the focus.
 class ShownWindows : public QObject
 {
 public:
