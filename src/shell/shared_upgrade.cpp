@@ -8,6 +8,7 @@
 
 #include "access/news.h"
 #include "platform/core/files.h"
+#include "platform/core/system.h"
 #include "platform/dbf/table.h"
 #include "session/session.h"
 #include "session/year_opening.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,6 +81,52 @@ void removeCustomized(const QString &tlac, const QString &base)
             QFile::remove(dir.filePath(f));
 }
 
+// The backup before the upgrade is taken once for a data version: a start that the upgrade did
+// not finish (it is then done again at the next start) does not take another. This note says
+// which data version the backup in which folder was taken for, and keeps the values an upgrade
+// step had to clear until the finished upgrade names them.
+QString backupNotePath(const store::ProgramFolder &folder) { return folder.dataDir() + u"/.upgrade_backup"_s; }
+
+QStringList readNote(const store::ProgramFolder &folder)
+{
+    QFile f(backupNotePath(folder));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts) : QStringList();
+}
+
+void writeNote(const store::ProgramFolder &folder, const QStringList &lines)
+{
+    const QString failure = writeFileAtomically(backupNotePath(folder), (lines.join(u'\n') + u'\n').toUtf8());
+    if (!failure.isEmpty())
+        throw dbf::Error(failure);
+}
+
+void backupOnce(Session &s, const QString &verzia)
+{
+    const QStringList lines = readNote(s.folder);
+    if (lines.size() >= 2 && lines[0] == verzia && QFileInfo::exists(lines[1] + u"/udaje.dbf"_s))
+        return;
+    const QString dir = store::manualBackup(s.folder, *s.ui, s.today());
+    writeNote(s.folder, {verzia, dir});
+}
+
+// The IČO became a number of eight digits. A value that does not fit (a longer number typed
+// into the old text field) would stop the change of the field: it is cleared first, and the
+// user is told to type it again; the backup holds it.
+QString icoThatDoesNotFit(const Table &u)
+{
+    const int ico = u.fieldIndex(u"ico"_s);
+    if (ico < 0 || u.recordCount() == 0)
+        return {};
+    const QString value = u.text(0, ico).trimmed();
+    bool digits = !value.isEmpty();
+    for (QChar c : value)
+        digits = digits && c.isDigit();
+    const QString significant = QString(value).remove(QRegularExpression(u"^0+"_s));
+    if (value.isEmpty() || (digits && significant.size() <= 8))
+        return {};
+    return value;
+}
+
 void reopenCurrentYear(Session &s)
 {
     const int year = s.state.nrocn;
@@ -103,7 +151,7 @@ void upgradeSharedTables(Session &s)
     if (!(verzia == u"0"_s || verzia < ver))
         return;   // the data are of this version or of a newer one
 
-    store::manualBackup(s.folder, *s.ui, s.today());
+    backupOnce(s, verzia);
     const auto below = [&verzia](const char16_t *threshold) { return verzia < QString::fromUtf16(threshold); };
 
     if (below(u"2008.15"))
@@ -141,8 +189,16 @@ void upgradeSharedTables(Session &s)
     if (below(u"2011.11")) {
         Table &u = s.year->udaje();
         const int ico = u.fieldIndex(u"ico"_s);
-        if (ico >= 0 && !(u.field(ico).type == dbf::FieldType::Numeric && u.field(ico).length == 8 && u.field(ico).decimals == 0))
+        if (ico >= 0 && !(u.field(ico).type == dbf::FieldType::Numeric && u.field(ico).length == 8 && u.field(ico).decimals == 0)) {
+            const QString ico = icoThatDoesNotFit(u);
+            if (!ico.isEmpty()) {
+                // Kept in the note first, so that a start stopped after the change still names it.
+                writeNote(s.folder, readNote(s.folder) << u"ico="_s + ico);
+                u.setBlank(0, u"ico"_s);
+                u.commit(0);
+            }
             u.alter({FieldChange::retype(u"ico"_s, FieldDef::number(u"ico"_s, 8))});
+        }
         appendMissing(u, {FieldDef::number(u"dat"_s, 1)});
         setNumber(u, u"dat"_s, 1);
     }
@@ -223,6 +279,16 @@ void upgradeSharedTables(Session &s)
         u.setText(0, u"verzia"_s, ver);
         u.commit(0);
     }
+    QString icoToTypeAgain;
+    for (const QString &line : readNote(s.folder))
+        if (line.startsWith(u"ico="_s))
+            icoToTypeAgain = line.mid(4);
+    removeFile(backupNotePath(s.folder));
+    if (!icoToTypeAgain.isEmpty())
+        s.ui->warn(u"Upozornenie"_s, u"IČO „%1“ z identifikačných údajov sa nezmestí do nového poľa IČO (najviac 8 číslic), "
+                                     u"preto bolo pri úprave údajov vymazané; v zálohe dát zostalo. Zapíšte ho znova "
+                                     u"v menu „Identifikačné údaje“."_s
+                                         .arg(icoToTypeAgain));
 }
 
 } // namespace omra::shell

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace omra::report;
 using namespace omra::print;
@@ -212,6 +214,18 @@ TEST(PrintCommand, WritesPdfOfARegisteredPrintoutOrReportsWhy)
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains(u"Súbor %1 nemožno zapísať: súbor alebo priečinok neexistuje"_s.arg(nowhere))) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains(u"No such file"_s));
+
+    // A device that takes no byte (a node of its own like /dev/full, where one can be made): the
+    // writes are checked to the last, and the device is written to, never replaced by a file.
+    const QString full = dir.filePath(u"full"_s);
+    if (::mknod(QFile::encodeName(full).constData(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+        for (const QString &option : {u"--pdf"_s, u"--text"_s}) {
+            r = runOmraIn(fx.root(), {u"print"_s, u"ukazka"_s, option, full});
+            EXPECT_EQ(r.code, 1) << option.toStdString() << ": " << r.out.toStdString();
+            EXPECT_TRUE(r.err.contains(u"na disku nie je dosť voľného miesta"_s)) << option.toStdString() << ": " << r.err.toStdString();
+            EXPECT_FALSE(QFileInfo(full).isFile()) << option.toStdString();
+        }
+    }
 }
 
 TEST(PrintLayouts, MessagesComeBeforeThePagesAndABrokenCopySaysHowToGoBack)

@@ -240,3 +240,38 @@ TEST(SharedUpgrade, OldLayoutsGetTheirFieldsOnceAndKeepTheirValues)
         EXPECT_TRUE(fx.exists(u"tlac_old2012_2/dennik1_.xml"_s)) << "moved aside before the deletions";
     }
 }
+
+// An old IČO of nine digits stopped the start at every launch, with a new backup each time: the
+// value is cleared and named, the upgrade finishes, and a start the upgrade did not finish
+// takes no second backup.
+TEST(SharedUpgrade, AValueThatDoesNotFitItsNewFieldIsNamedAndTheBackupIsTakenOnce)
+{
+    UpgradeFixture fx(u"2011.10"_s);
+    {
+        Table &u = fx.session.year->udaje();
+        u.alter({dbf::FieldChange::retype(u"ico"_s, FieldDef::text(u"ico"_s, 9))});
+        u.setText(0, u"ico"_s, u"123456789"_s);
+        u.commit(0);
+    }
+    // The first start is stopped as the news of a later step is shown.
+    struct Stop {};
+    fx.ui.echo = [](const QString &text) {
+        if (text.contains(u"Nové tlačivá"_s))
+            throw Stop{};
+    };
+    EXPECT_THROW(shell::upgradeSharedTables(fx.session), Stop);
+    fx.ui.echo = nullptr;
+    fx.session.year.reset();
+    openYear(fx.session, 2026);
+    fx.ui.clear();
+    shell::upgradeSharedTables(fx.session);
+
+    const Table &u = fx.session.year->udaje();
+    EXPECT_EQ(u.text(0, u"verzia"_s), u"2026.03"_s);
+    EXPECT_EQ(u.field(u.fieldIndex(u"ico"_s)).type, dbf::FieldType::Numeric);
+    EXPECT_TRUE(u.isBlank(0, u"ico"_s));
+    EXPECT_TRUE(fx.ui.texts().join(u'\n').contains(u"IČO „123456789“"_s)) << fx.ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(QDir(fx.path(u"zaloha"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"20260322-1"_s});
+    auto old = Table::open(fx.path(u"zaloha/20260322-1/udaje.dbf"_s), Table::Mode::ReadOnly);
+    EXPECT_EQ(old->text(0, u"ico"_s), u"123456789"_s) << "the backup keeps the value";
+}

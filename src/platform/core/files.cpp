@@ -10,6 +10,7 @@
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -56,9 +57,44 @@ void syncDirectory(const QString &dir)
     }
 }
 
+namespace {
+
+// Every byte of `data` to `fd`; 0 or the system's error number.
+int writeAll(int fd, const QByteArray &data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += n;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool isSpecialFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 QString writeFileAtomically(const QString &path, const QByteArray &data)
 {
     const QFileInfo info(path);
+    if (isSpecialFile(path)) {
+        // A device or a pipe (/dev/stdout) is written to as it is, never replaced by a file.
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return fileFailure(path, u"sa nedá zapísať"_s, errno);
+        int e = writeAll(fd, data);
+        if (::close(fd) != 0 && e == 0)
+            e = errno;
+        return e == 0 ? QString() : fileFailure(path, u"sa nedá zapísať"_s, e);
+    }
     const QString tmp = info.absolutePath() + u"/."_s + info.fileName() + u".tmp"_s + QString::number(::getpid());
     const QByteArray tmpName = QFile::encodeName(tmp);
     int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -11,9 +11,14 @@ namespace omra {
 QString resolveCase(const QString &path);
 
 // Writes `data` to `path` through a temporary file that is flushed and renamed over the
-// target, then flushes the folder: a crash leaves the old file or the new one. Returns an
-// empty text on success, else a Slovak error message.
+// target, then flushes the folder: a crash leaves the old file or the new one. A device or
+// pipe is written to directly. Returns an empty text when every byte was written and the file
+// closed without error, else a Slovak error message.
 QString writeFileAtomically(const QString &path, const QByteArray &data);
+
+// Whether `path` names something that is neither a file nor a folder (a device such as
+// /dev/null, a pipe): an output there is written to as it is, never replaced.
+bool isSpecialFile(const QString &path);
 
 // Copies `from` to `to` as writeFileAtomically writes. Returns an empty text on success, else a
 // Slovak error message naming the file and the reason.

@@ -1,6 +1,7 @@
 // Writing PDF files.
 #include "platform/report/pdf_writer.h"
 #include "platform/core/file_errors.h"
+#include "platform/core/files.h"
 
 #include <cerrno>
 
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QFile>
 #include <QSaveFile>
 
 #include <cmath>
@@ -57,7 +59,7 @@ QByteArray textString(const QString &s)
 class Writer
 {
 public:
-    Writer(QSaveFile &file, const Document &frame) : f(&file), info(frame.info)
+    Writer(QFileDevice &file, const Document &frame) : f(&file), info(frame.info)
     {
         W = frame.paperSize.width() * ptPerMm;
         H = frame.paperSize.height() * ptPerMm;
@@ -123,7 +125,7 @@ public:
     }
 
 private:
-    QSaveFile *f = nullptr;
+    QFileDevice *f = nullptr;
     DocumentInfo info;
     double W = 0, H = 0;
     int catalog = 0, pagesId = 0, resources = 0, infoId = 0;
@@ -360,11 +362,36 @@ QString writePdfDocument(const Document &doc, const QString &path)
     return sink.error();
 }
 
+// The output: a new file put in place when whole (QSaveFile), or a device or pipe written to
+// as it is.
 struct PdfFileSink::State
 {
-    QSaveFile file;
+    std::unique_ptr<QFileDevice> output;
     std::unique_ptr<Writer> writer;
-    explicit State(const QString &path) : file(path) {}
+    explicit State(const QString &path)
+    {
+        if (isSpecialFile(path))
+            output = std::make_unique<QFile>(path);
+        else
+            output = std::make_unique<QSaveFile>(path);
+    }
+    QFileDevice &file() { return *output; }
+    void cancel()
+    {
+        if (auto *save = qobject_cast<QSaveFile *>(output.get()))
+            save->cancelWriting();
+        else
+            output->close();
+    }
+    bool commit()
+    {
+        if (auto *save = qobject_cast<QSaveFile *>(output.get()))
+            return save->commit();
+        // The last write and the close tell whether everything arrived.
+        const bool flushed = output->flush();
+        output->close();
+        return flushed && output->error() == QFileDevice::NoError;
+    }
 };
 
 PdfFileSink::PdfFileSink(QString path) : m_path(std::move(path)) {}
@@ -373,11 +400,11 @@ PdfFileSink::~PdfFileSink() = default;
 void PdfFileSink::begin(const Document &frame)
 {
     m_state = std::make_unique<State>(m_path);
-    if (!m_state->file.open(QIODevice::WriteOnly)) {
-        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, fileDeviceReason(m_state->file, errno));
+    if (!m_state->file().open(QIODevice::WriteOnly)) {
+        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, fileDeviceReason(m_state->file(), errno));
         return;
     }
-    m_state->writer = std::make_unique<Writer>(m_state->file, frame);
+    m_state->writer = std::make_unique<Writer>(m_state->file(), frame);
 }
 
 void PdfFileSink::page(const Page &page)
@@ -397,7 +424,7 @@ void PdfFileSink::end(const QStringList &, bool stopped)
 {
     if (!m_state || !m_state->writer || !m_error.isEmpty() || stopped) {
         // A print that was stopped leaves no half file behind.
-        if (m_state) m_state->file.cancelWriting();
+        if (m_state) m_state->cancel();
         return;
     }
     try {
@@ -407,11 +434,11 @@ void PdfFileSink::end(const QStringList &, bool stopped)
         m_error = u"Súbor %1 nemožno zapísať: v systéme nie je písmo TrueType, ktoré by sa dalo vložiť."_s.arg(m_path);
     }
     if (!m_error.isEmpty()) {
-        m_state->file.cancelWriting();
+        m_state->cancel();
         return;
     }
-    if (!m_state->file.commit())
-        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, fileDeviceReason(m_state->file, errno));
+    if (!m_state->commit())
+        m_error = u"Súbor %1 nemožno zapísať: %2"_s.arg(m_path, fileDeviceReason(m_state->file(), errno));
     m_written = m_error.isEmpty();
 }
 

@@ -1,6 +1,7 @@
 // Drawing pages of a Document.
 #include "platform/report/renderer.h"
 #include "platform/core/file_errors.h"
+#include "platform/core/files.h"
 
 #include <cerrno>
 
@@ -19,6 +20,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -120,7 +122,13 @@ bool writePng(const Document &doc, int index, const QString &path, double dpi)
 // Through Qt's PDF engine: for a system without a TrueType font to embed.
 static QString writePdfWithQt(const Document &doc, const QString &path)
 {
-    QSaveFile file(path);
+    // A device or pipe is written to as it is; a file is put in place when whole.
+    std::unique_ptr<QFileDevice> out;
+    if (isSpecialFile(path))
+        out = std::make_unique<QFile>(path);
+    else
+        out = std::make_unique<QSaveFile>(path);
+    QFileDevice &file = *out;
     if (!file.open(QIODevice::WriteOnly))
         return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, fileDeviceReason(file, errno));
     {
@@ -143,7 +151,9 @@ static QString writePdfWithQt(const Document &doc, const QString &path)
         }
         p.end();
     }
-    if (!file.commit())
+    auto *save = qobject_cast<QSaveFile *>(&file);
+    const bool written = save ? save->commit() : file.flush() && (file.close(), file.error() == QFileDevice::NoError);
+    if (!written)
         return u"Súbor %1 nemožno zapísať: %2"_s.arg(path, fileDeviceReason(file, errno));
     return {};
 }
