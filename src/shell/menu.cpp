@@ -97,7 +97,7 @@ QList<MenuItem> journalPad()
         entry(u"Editácia - oprava/zmena - s možnosťou nekorektných zápisov"_s, u"journal.correctFree"_s),
         separator(),
         entry(u"Import bankového výpisu..."_s, u"journal.bankImport"_s, {},
-              u"Pridá do denníka pohyby bankového výpisu (camt.053)"_s),
+              u"Pridá do denníka pohyby bankových výpisov (camt.053 alebo MT940)"_s),
         separator(),
         entry(u"Vymazať aktuálny záznam"_s, u"journal.delete"_s, {}, {}, empty),
         entry(u"Vložiť nový záznam pred aktuálny záznam"_s, u"journal.insert"_s, {}, {}, empty),
