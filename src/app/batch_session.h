@@ -3,6 +3,7 @@
 // answers every question with its default button.
 #pragma once
 
+#include "app/exit_codes.h"
 #include "app/run_folder.h"
 #include "platform/dbf/table.h"
 #include "platform/ui/scripted_ui.h"
@@ -19,17 +20,18 @@ namespace omra::app {
 class BatchSession
 {
 public:
-    explicit BatchSession(QTextStream &out)
+    // Notices and status texts go to `out`; warnings, stops and questions to `err`.
+    BatchSession(QTextStream &out, QTextStream &err)
         : lock(runFolder()), ui(true), session(runFolder(), ui)
     {
-        ui.echo = [&out](const QString &text) {
-            // One line per text: the lines of a box are joined, its empty lines dropped.
-            QStringList lines = text.split(u'\n');
-            lines.removeAll(QString());
-            out << lines.join(u' ') << u'\n';
-            out.flush();
+        ui.echo = [&out](const QString &text) { say(out, text); };
+        ui.echoBox = [&out, &err](const ui::Message &m) {
+            const bool problem = m.icon == ui::Icon::Stop || m.icon == ui::Icon::Exclamation || m.buttons != ui::Buttons::Ok;
+            say(problem ? err : out, m.text);
         };
     }
+    // Every text to one stream (a command whose standard output is its result alone).
+    explicit BatchSession(QTextStream &messages) : BatchSession(messages, messages) {}
 
     // Takes the lock; on failure prints why on `err`.
     bool lockData(QTextStream &err)
@@ -74,12 +76,19 @@ public:
         return status;
     }
 
+    // One line per text: the lines of a box are joined, its empty lines dropped.
+    static void say(QTextStream &s, const QString &text)
+    {
+        QStringList lines = text.split(u'\n');
+        lines.removeAll(QString());
+        s << lines.join(u' ') << u'\n';
+        s.flush();
+    }
+
     shell::ProgramLock lock;
     ui::ScriptedUi ui;
     Session session;
 };
 
-// Exit status of a batch command whose data are held by another running program.
-inline constexpr int kExitLocked = 3;
 
 } // namespace omra::app

@@ -18,7 +18,7 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     shell::applyEnvironment();
-    app::BatchSession batch(out);
+    app::BatchSession batch(out, err);
     if (!batch.lockData(err))
         return app::kExitLocked;
     if (shell::isFirstStart(batch.session.folder)) {
@@ -40,7 +40,11 @@ namespace omra::app {
 
 Command backupCommand()
 {
-    return {u"backup"_s, u"backup"_s, u"Zálohuje databázy do adresára ZALOHA\\RRRRMMDD-N."_s, runBackup};
+    return {.name = u"backup"_s,
+            .usage = QString(),
+            .summary = u"Zálohuje databázy do adresára zaloha/RRRRMMDD-N, ako Zálohovanie dát v menu."_s,
+            .options = {},
+            .run = runBackup};
 }
 
 } // namespace omra::app

@@ -84,23 +84,23 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
                           u"(program by pri uložení záznam vyprázdnil)"_s;
         if (r.inUse) {
             ++inUse;
-            out << name << u": používa sa (má ju otvorenú iný program), nedá sa skontrolovať\n"_s;
+            err << name << u": používa sa (má ju otvorenú iný program), nedá sa skontrolovať\n"_s;
         } else if (r.problems.isEmpty()) {
             out << name << u": v poriadku ("_s << records(r.records) << u")\n"_s;
         } else {
             ++bad;
             for (const QString &p : r.problems)
-                out << name << u": CHYBA: "_s << p << u'\n';
+                err << name << u": CHYBA: "_s << p << u'\n';
         }
         for (const QString &n : r.notes)
             out << name << u": poznámka: "_s << n << u'\n';
     }
     if (bad)
-        out << u"Poškodených tabuliek: %1 z %2.\n"_s.arg(bad).arg(files.size());
+        err << u"Poškodených tabuliek: %1 z %2.\n"_s.arg(bad).arg(files.size());
     else if (!inUse)
         out << u"Všetky tabuľky (%1) sú v poriadku.\n"_s.arg(files.size());
     if (inUse)
-        out << u"Používa sa a nebolo skontrolovaných: %1 z %2 (zatvorte program, ktorý ich má otvorené, a skúste znova).\n"_s
+        err << u"Používa sa a nebolo skontrolovaných: %1 z %2 (zatvorte program, ktorý ich má otvorené, a skúste znova).\n"_s
                    .arg(inUse).arg(files.size());
     return bad ? 1 : inUse ? omra::app::kExitLocked : 0;
 }
@@ -111,9 +111,14 @@ namespace omra::app {
 
 Command checkCommand()
 {
-    return {u"check"_s, u"check [SÚBOR ...]"_s,
-            u"prečíta každú tabuľku (bez argumentov tie v DBF a v priečinku programu) a vypíše každú chybu"_s, check,
-            FolderUse::None};
+    return {.name = u"check"_s,
+            .usage = u"[SÚBOR ...]"_s,
+            .summary = u"Prečíta každú tabuľku (bez argumentov tie v DBF a v priečinku programu) a vypíše každú chybu."_s,
+            .options = {},
+            .run = check,
+            .folder = FolderUse::None,
+            .details = u"Bez argumentov pracuje na priečinku programu, so súbormi na nich. Tabuľku, ktorú má otvorenú "
+                       "iný program, neskontroluje a skončí stavom 3."_s};
 }
 
 } // namespace omra::app

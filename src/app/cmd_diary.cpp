@@ -25,7 +25,7 @@ int runDiary(const QStringList &args, QTextStream &out, QTextStream &err)
             return 2;
         }
     }
-    app::BatchSession batch(out);
+    app::BatchSession batch(out, err);
     if (args.size() > 1 && !batch.lockData(err))
         return app::kExitLocked;
     try {
@@ -53,8 +53,12 @@ namespace omra::app {
 
 Command diaryCommand()
 {
-    return {u"diar"_s, u"diar [DÁTUM [TEXT ...]]"_s,
-            u"vypíše poznámky diára (alebo poznámku dňa), s textom ju uloží (prázdny text ju vymaže)"_s, runDiary};
+    return {.name = u"diar"_s,
+            .usage = u"[DÁTUM [TEXT ...]]"_s,
+            .summary = u"Vypíše poznámky diára (alebo poznámku dňa DÁTUM), s textom ju uloží (prázdny text ju vymaže)."_s,
+            .options = {},
+            .run = runDiary,
+            .details = u"DÁTUM je v tvare dd.mm.rrrr. Text, ktorý sa začína dvoma pomlčkami, sa píše za --."_s};
 }
 
 } // namespace omra::app

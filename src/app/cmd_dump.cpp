@@ -64,8 +64,12 @@ namespace omra::app {
 
 Command dumpCommand()
 {
-    return {u"dump"_s, u"dump SÚBOR [--deleted]"_s,
-            u"vypíše štruktúru tabuľky a jej záznamy ako CSV (zmazané len s --deleted)"_s, dump, FolderUse::None};
+    return {.name = u"dump"_s,
+            .usage = u"SÚBOR [--deleted]"_s,
+            .summary = u"Vypíše štruktúru tabuľky a jej záznamy ako CSV v UTF-8."_s,
+            .options = {{u"deleted"_s, QString(), u"aj zmazané záznamy"_s}},
+            .run = dump,
+            .folder = FolderUse::None};
 }
 
 } // namespace omra::app

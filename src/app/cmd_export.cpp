@@ -43,9 +43,11 @@ int runExport(const QStringList &args, QTextStream &out, QTextStream &err)
 
 Command exportCommand()
 {
-    return {u"export"_s, u"export --year ROK [--from DÁTUM --to DÁTUM] [--today DÁTUM]"_s,
-            u"Vyexportuje ročný výkaz o hospodárení roku ROK do súboru XLS v adresári Exporty a vypíše jeho cestu."_s,
-            runExport};
+    return {.name = u"export"_s,
+            .usage = u"--year ROK [--from DÁTUM --to DÁTUM] [--today DÁTUM]"_s,
+            .summary = u"Vyexportuje ročný výkaz o hospodárení roku ROK do súboru XLS v adresári Exporty a vypíše jeho cestu."_s,
+            .options = {{u"year"_s, u"ROK"_s, u"rok, na ktorom príkaz pracuje"_s}, {u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr), inak 1. január roka"_s}, {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak 31. december roka"_s}, {u"today"_s, u"DÁTUM"_s, u"dnešný deň, ak má byť iný ako v kalendári počítača (dd.mm.rrrr)"_s}},
+            .run = runExport};
 }
 
 } // namespace omra::app

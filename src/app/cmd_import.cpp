@@ -49,7 +49,7 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
     const bank::Statement &st = read.statements.front();
 
     shell::applyEnvironment();
-    BatchSession batch(out);
+    BatchSession batch(out, err);
     if (!batch.lockData(err))
         return kExitLocked;
     Session &s = batch.session;
@@ -101,9 +101,13 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
 
 Command importCommand()
 {
-    return {u"import"_s, u"import SÚBOR --year ROK [--register B1] [--dry-run]"_s,
-            u"Pridá do denníka roka ROK pohyby bankových výpisov súboru (camt.053 alebo MT940); s --dry-run len vypíše, čo by pridal."_s,
-            runImport};
+    return {.name = u"import"_s,
+            .usage = u"SÚBOR --year ROK [--register B1] [--dry-run]"_s,
+            .summary = u"Pridá do denníka roka ROK pohyby bankových výpisov súboru (camt.053 alebo MT940); s --dry-run len vypíše, čo by pridal."_s,
+            .options = {{u"year"_s, u"ROK"_s, u"rok, na ktorom príkaz pracuje"_s},
+                        {u"register"_s, u"ÚČET"_s, u"bankový účet, do ktorého sa pohyby pridajú (inak podľa IBAN výpisu)"_s},
+                        {u"dry-run"_s, QString(), u"nič nepridá, len vypíše, čo by pridal"_s}},
+            .run = runImport};
 }
 
 } // namespace omra::app

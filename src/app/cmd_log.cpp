@@ -52,9 +52,11 @@ namespace omra::app {
 
 Command logCommand()
 {
-    return {u"log"_s, u"log [--last N]"_s,
-            u"vypíše záznam o prihláseniach (meno, úspech, dátum, čas, koniec programu), s --last len posledných N"_s,
-            runLog};
+    return {.name = u"log"_s,
+            .usage = u"[--last N]"_s,
+            .summary = u"Vypíše záznam o prihláseniach (meno, úspech, dátum, čas, koniec programu)."_s,
+            .options = {{u"last"_s, u"N"_s, u"len posledných N záznamov"_s}},
+            .run = runLog};
 }
 
 } // namespace omra::app

@@ -38,7 +38,7 @@ int runNewYear(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     shell::applyEnvironment();
-    BatchSession batch(out);
+    BatchSession batch(out, err);
     if (!batch.lockData(err))
         return kExitLocked;
     return batch.run(err, [&] {
@@ -55,9 +55,13 @@ int runNewYear(const QStringList &args, QTextStream &out, QTextStream &err)
 
 Command newYearCommand()
 {
-    return {u"new-year"_s, u"new-year A|B --from ROK [--year NOVÝ]"_s,
-            u"Vytvorí databázu nového roka (A: nastavenia a zostatky podľa roka ROK, B: základné nastavenia a nulové zostatky) a otvorí ju."_s,
-            runNewYear};
+    return {.name = u"new-year"_s,
+            .usage = u"A|B --from ROK [--year NOVÝ]"_s,
+            .summary = u"Vytvorí databázu nového roka (A: nastavenia a zostatky podľa roka ROK, B: základné nastavenia a nulové zostatky) a otvorí ju."_s,
+            .options = {{u"from"_s, u"ROK"_s, u"rok, z ktorého sa nový rok zakladá"_s},
+                        {u"year"_s, u"NOVÝ"_s, u"nový rok, inak ROK + 1"_s}},
+            .run = runNewYear,
+            .firstWords = [] { return QStringList{u"A"_s, u"B"_s}; }};
 }
 
 } // namespace omra::app

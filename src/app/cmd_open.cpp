@@ -18,7 +18,7 @@ int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     shell::applyEnvironment();
-    app::BatchSession batch(out);
+    app::BatchSession batch(out, err);
     if (!batch.lockData(err))
         return app::kExitLocked;
     shell::StartOptions options;
@@ -48,9 +48,14 @@ namespace omra::app {
 
 Command openCommand()
 {
-    return {u"open"_s, u"open [ROK]"_s,
-            u"Spustí program bez okna (prvé spustenie, vzorový rok, denná záloha, otvorenie bežného roka alebo roka ROK) a ukončí ho."_s,
-            runOpen, FolderUse::MayCreate};
+    return {.name = u"open"_s,
+            .usage = u"[ROK]"_s,
+            .summary = u"Spustí program bez okna (prvé spustenie, vzorový rok, denná záloha, otvorenie bežného roka alebo roka ROK) a ukončí ho."_s,
+            .options = {},
+            .run = runOpen,
+            .folder = FolderUse::MayCreate,
+            .details = u"S voľbou --folder PRIEČINOK založí nový priečinok programu, ak PRIEČINOK neexistuje alebo je prázdny "
+                       "a priečinok, v ktorom má byť, existuje."_s};
 }
 
 } // namespace omra::app

@@ -14,7 +14,9 @@
 #include "print/printing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,17 +24,60 @@ namespace omra::app {
 
 namespace {
 
+report::PrintoutRegistry &printouts()
+{
+    static report::PrintoutRegistry registry = [] {
+        report::PrintoutRegistry r;
+        installPrintouts(r);
+        return r;
+    }();
+    return registry;
+}
+
+QList<Option> optionsOf(const report::Printout &p)
+{
+    QList<Option> options;
+    for (const report::PrintOption &o : p.options)
+        options.append({o.name, o.value, o.help});
+    return options;
+}
+
+// The printouts and what each takes, for the help.
+QString printoutHelp()
+{
+    QString s = u"Zostavy a ich voľby:\n"_s;
+    for (const auto &[n, p] : printouts().all()) {
+        s += u"  %1  %2\n"_s.arg(n, p.title);
+        QStringList words;
+        for (const report::PrintOption &o : p.options)
+            words << u"--%1 %2"_s.arg(o.name, o.value);
+        if (!words.isEmpty())
+            s += u"      "_s + words.join(u"  "_s) + u'\n';
+    }
+    return s;
+}
+
+// Copies a written file to the standard output (--pdf -).
+bool copyToStandardOutput(const QString &path, QTextStream &out, QTextStream &err)
+{
+    QFile file(path);
+    QFile stdoutFile;
+    out.flush();
+    if (!file.open(QIODevice::ReadOnly) || !stdoutFile.open(stdout, QIODevice::WriteOnly)
+        || stdoutFile.write(file.readAll()) != file.size() || !stdoutFile.flush()) {
+        err << u"Zostavu sa nepodarilo zapísať na štandardný výstup.\n"_s;
+        return false;
+    }
+    return true;
+}
+
 int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     QString name, pdf, text;
     QVariantMap options;
     for (int i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        if (a.startsWith(u"--"_s)) {
-            if (i + 1 >= args.size()) {
-                err << u"Voľbe %1 chýba hodnota.\n"_s.arg(a);
-                return 2;
-            }
+        if (a.startsWith(u"--"_s) && i + 1 < args.size()) {
             const QString key = a.mid(2), value = args[++i];
             if (key == u"pdf"_s) pdf = value;
             else if (key == u"text"_s) text = value;
@@ -41,12 +86,23 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
             name = a;
         } else {
             err << u"Nadbytočný argument: %1\n"_s.arg(a);
-            return 2;
+            return kExitUsage;
         }
     }
-    if (name.isEmpty() || (pdf.isEmpty() && text.isEmpty())) {
-        err << u"Použitie: omra print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [--voľba hodnota ...]\n"_s;
-        return 2;
+    if (name.isEmpty() || (pdf.isEmpty() && text.isEmpty()) || (pdf == u"-"_s && text == u"-"_s)) {
+        if (pdf == u"-"_s && text == u"-"_s)
+            err << u"Na štandardný výstup (-) môže ísť len jeden z --pdf a --text.\n"_s;
+        err << u"Použitie: omra print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [voľby zostavy]\nZostavy a ich voľby vypíše omra help print.\n"_s;
+        return kExitUsage;
+    }
+    // Only a printout of the program: a name is never taken for a path of a layout file.
+    const report::Printout *p = printouts().find(name);
+    if (!p) {
+        QStringList known;
+        for (const auto &[n, printout] : printouts().all())
+            known << n;
+        err << u"Neznáma zostava: %1. Zostavy programu: %2.\n"_s.arg(name, known.join(u", "_s));
+        return kExitUsage;
     }
     // A printout may read the data directory: not while another program works with it.
     shell::ProgramLock lock(app::runFolder());
@@ -54,68 +110,87 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         err << lock.failureMessage() << u'\n';
         return kExitLocked;
     }
-    report::PrintoutRegistry registry;
-    installPrintouts(registry);
-    // Only a printout of the program: a name is never taken for a path of a layout file.
-    const report::Printout *p = registry.find(name);
-    if (!p) {
-        QStringList known;
-        for (const auto &[n, printout] : registry.all())
-            known << n;
-        err << u"Neznáma zostava: %1. Zostavy programu: %2.\n"_s.arg(name, known.join(u", "_s));
-        return 1;
-    }
     report::PrintRequest req{app::runFolder(), options, {}};
+    // "-": the standard output. The PDF is written to a file of its own first, so that a failed
+    // printout sends nothing down the pipe.
+    QTemporaryDir scratch;
+    const bool pdfToOutput = pdf == u"-"_s, textToOutput = text == u"-"_s;
+    const QString pdfPath = pdfToOutput ? scratch.filePath(u"zostava.pdf"_s) : pdf.isEmpty() ? QString() : QFileInfo(pdf).absoluteFilePath();
+    // The report line goes beside what the standard output carries.
+    QTextStream &report = pdfToOutput || textToOutput ? err : out;
     // PDF alone: each page is written as soon as it is laid out, so that a long listing needs
     // no more memory than a page.
     std::unique_ptr<report::PdfFileSink> sink;
     if (!pdf.isEmpty() && text.isEmpty())
-        sink = std::make_unique<report::PdfFileSink>(QFileInfo(pdf).absoluteFilePath());
+        sink = std::make_unique<report::PdfFileSink>(pdfPath);
     const report::PrintOutcome o = print::makeDocument(*p, req, sink.get());
     for (const QString &n : o.notices)
-        out << n << u'\n';
+        report << n << u'\n';
     for (const QString &m : o.messages)
         err << m << u'\n';
     const QString target = pdf.isEmpty() ? text : pdf;
     if (!o.ok) {
         if (o.messages.isEmpty())   // the printout chose to print nothing (a voucher setting)
             err << u"Zostava %1: nič sa netlačí, súbor %2 nebol zapísaný.\n"_s.arg(name, target);
-        return 1;
+        return o.wrongOption ? kExitUsage : kExitFailed;
     }
     int pages = int(o.document.pages.size());
     if (sink) {
         if (!sink->written()) {
             err << sink->error() << u'\n';
-            return 1;
+            return kExitFailed;
         }
         pages = sink->pages();
     } else if (!pdf.isEmpty()) {
-        report::PdfPrinter printer(QFileInfo(pdf).absoluteFilePath());
+        report::PdfPrinter printer(pdfPath);
         if (!printer.printDirect(o.document)) {
             err << printer.error() << u'\n';
-            return 1;
+            return kExitFailed;
         }
     }
+    if (pdfToOutput && !copyToStandardOutput(pdfPath, out, err))
+        return kExitFailed;
     if (!text.isEmpty()) {
-        const QString e = writeFileAtomically(QFileInfo(text).absoluteFilePath(),
-                                              report::documentText(o.document, app::runFolder()).toUtf8());
-        if (!e.isEmpty()) {
+        const QString pages = report::documentText(o.document, app::runFolder());
+        if (textToOutput) {
+            out << pages;
+            out.flush();
+        } else if (const QString e = writeFileAtomically(QFileInfo(text).absoluteFilePath(), pages.toUtf8()); !e.isEmpty()) {
             err << e << u'\n';
-            return 1;
+            return kExitFailed;
         }
     }
     const QString word = pages == 1 ? u"strana"_s : pages >= 2 && pages <= 4 ? u"strany"_s : u"strán"_s;
-    out << u"Zostava %1: %2 %3 do %4\n"_s.arg(name).arg(pages).arg(word, target);
+    const QString shown = target == u"-"_s ? u"na štandardný výstup"_s : u"do "_s + target;
+    report << u"Zostava %1: %2 %3 %4\n"_s.arg(name).arg(pages).arg(word, shown);
     // Written, but with faults the user must see (an element printed empty): not a success.
-    return o.messages.isEmpty() ? 0 : 1;
+    return o.messages.isEmpty() ? kExitDone : kExitFailed;
 }
 
 } // namespace
 
 Command printCommand()
 {
-    return {u"print"_s, u"print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [--voľba hodnota ...]"_s,
-            u"Vytlačí zostavu do súboru PDF bez okna (pokladničný doklad: --year ROK --register P1 --from N --to M; zostavy denníka: --year ROK, podľa zostavy --from D --to D, --code K, --register R)."_s, runPrint};
+    return {.name = u"print"_s,
+            .usage = u"ZOSTAVA --pdf SÚBOR [--text SÚBOR] [voľby zostavy]"_s,
+            .summary = u"Vytlačí zostavu do súboru PDF bez okna, rovnako ako ju tlačí menu."_s,
+            .options = {{u"pdf"_s, u"SÚBOR"_s, u"súbor PDF (- je štandardný výstup)"_s},
+                        {u"text"_s, u"SÚBOR"_s, u"strany zostavy ako text (- je štandardný výstup)"_s}},
+            .run = runPrint,
+            .details = u"Každá zostava berie len svoje voľby; inú voľbu a hodnotu, ktorá nič nevyberie (pokladňa, ktorá "
+                       "nie je, obrátené obdobie), odmietne so stavom 2."_s,
+            .firstWords = [] {
+                QStringList names;
+                for (const auto &[n, p] : printouts().all())
+                    names << n;
+                return names;
+            },
+            .optionsFor = [](const QString &first) -> std::optional<QList<Option>> {
+                if (const report::Printout *p = printouts().find(first))
+                    return optionsOf(*p);
+                return std::nullopt;
+            },
+            .moreHelp = printoutHelp};
 }
 
 } // namespace omra::app

@@ -5,6 +5,7 @@
 #include "app/batch_session.h"
 #include "app/commands.h"
 
+#include "platform/core/files.h"
 #include "platform/dbf/table.h"
 #include "session/year_opening.h"
 #include "settings/captions_setup.h"
@@ -13,6 +14,10 @@
 #include "settings/identification_form.h"
 #include "settings/registers_setup.h"
 #include "shell/startup.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -104,7 +109,8 @@ bool runGrid(settings::SetupGrid &g, const QList<GridStep> &steps, const std::fu
                 err << u"Zoznam je prázdny; riadok pridajte voľbou --add.\n"_s;
                 return false;
             }
-            g.setCell(g.currentRow(), column, step.cell.value);
+            if (!g.setCell(g.currentRow(), column, step.cell.value))
+                return false;   // the screen said why
             break;
         }
         }
@@ -124,6 +130,42 @@ bool listOrRun(Screen &g, const QList<GridStep> &steps, QTextStream &out, QTextS
     }
     return runGrid(g, steps, [&g] { g.add(); }, [&g] { return g.remove(); }, [&g] { g.ok(); }, err);
 }
+
+// The files of the data directory as they were before the command, so that a command that fails
+// leaves them byte for byte as it found them. The tables of a parish are small.
+class DataSnapshot
+{
+public:
+    explicit DataSnapshot(const QString &dir) : m_dir(dir)
+    {
+        for (const QFileInfo &f : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile file(f.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                m_files.insert(f.fileName(), file.readAll());
+        }
+    }
+
+    // Puts every file back and removes those made since; the tables must be closed.
+    void restore(QTextStream &err) const
+    {
+        for (const QFileInfo &f : QDir(m_dir).entryInfoList(QDir::Files | QDir::Hidden))
+            if (!m_files.contains(f.fileName()))
+                QFile::remove(f.filePath());
+        for (auto it = m_files.begin(); it != m_files.end(); ++it) {
+            const QString path = QDir(m_dir).filePath(it.key());
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly) || file.readAll() != it.value()) {
+                file.close();
+                if (const QString e = writeFileAtomically(path, it.value()); !e.isEmpty())
+                    err << e << u'\n';
+            }
+        }
+    }
+
+private:
+    QString m_dir;
+    QHash<QString, QByteArray> m_files;
+};
 
 int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
 {
@@ -180,6 +222,7 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
         return kExitLocked;
     Session &s = batch.session;
     bool done = true;
+    const DataSnapshot before(s.folder.dataDir());
     try {
         if (!batch.openYear(year, err))
             return 1;
@@ -203,7 +246,10 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
                     done = false;
                     break;
                 }
-                c.setCaption(tab, int(column), v.value);
+                if (!c.setCaption(tab, int(column), v.value)) {
+                    done = false;
+                    break;
+                }
             }
             if (done && !values.isEmpty())
                 c.ok();
@@ -219,8 +265,10 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
                 }
                 if (v.name.endsWith(u'_'))
                     form.setTicked(v.name, QStringList{u"A"_s, u"T"_s, u"1"_s}.contains(v.value.trimmed().toUpper()));
-                else
-                    form.setValue(v.name, v.value);
+                else if (!form.setValue(v.name, v.value)) {
+                    done = false;   // the form said why; nothing of this command is stored
+                    break;
+                }
             }
             if (done)
                 form.ok();
@@ -231,7 +279,10 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
             settings::GeneralSettings g(s);
             for (const Assignment &v : values) {
                 if (v.name == u"ff11"_s || v.name == u"ff12"_s) {
-                    g.setQuickText(v.name.mid(2).toInt(), v.value);
+                    if (!g.setQuickText(v.name.mid(2).toInt(), v.value)) {
+                        done = false;
+                        break;
+                    }
                 } else if (v.name == u"dat"_s || v.name == u"pouziv"_s) {
                     bool ok = false;
                     const int n = v.value.trimmed().toInt(&ok);
@@ -255,6 +306,7 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
     } catch (const dbf::Error &e) {
         err << e.message() << u'\n';
         s.year.reset();
+        before.restore(err);
         return 1;
     }
     // A change the screen refused (a stop or a warning) or one that named nothing fails the run.
@@ -265,16 +317,31 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
             && shown.message.buttons == ui::Buttons::Ok)
             refused = true;
     s.year.reset();
-    return done && !refused ? 0 : 1;
+    if (done && !refused)
+        return 0;
+    // A grid stores a row as the next one is chosen: what was stored before the refusal goes.
+    before.restore(err);
+    return 1;
 }
 
 } // namespace
 
 Command setupCommand()
 {
-    return {u"setup"_s, u"setup OBRAZOVKA --year ROK [ZMENY ...]"_s,
-            u"Vypíše alebo zmení pokladne a účty, kódy, zbierky, popisy stĺpcov, identifikačné údaje alebo nastavenia (ako menu System)."_s,
-            runSetup};
+    return {.name = u"setup"_s,
+            .usage = u"OBRAZOVKA --year ROK [ZMENY ...]"_s,
+            .summary = u"Vypíše alebo zmení pokladne a účty, kódy, zbierky, popisy stĺpcov, identifikačné údaje alebo nastavenia (ako menu System)."_s,
+            .options = {{u"year"_s, u"ROK"_s, u"rok, na ktorom príkaz pracuje"_s},
+                        {u"row"_s, u"KÓD"_s, u"riadok zoznamu s kódom KÓD, na ktorom platia nasledujúce POLE=HODNOTA"_s},
+                        {u"add"_s, QString(), u"pridá riadok, nasledujúce POLE=HODNOTA platia preň"_s},
+                        {u"delete"_s, u"KÓD"_s, u"vymaže riadok s kódom KÓD"_s}},
+            .run = runSetup,
+            .details = kUsage.trimmed() + u"\nZmeny jedného príkazu sa uložia všetky naraz, alebo žiadna: pri odmietnutej zmene "
+                                          "zostanú tabuľky nezmenené."_s,
+            .firstWords = [] {
+                return QStringList{u"registers"_s, u"codes"_s, u"collections"_s, u"captions"_s, u"printcaptions"_s,
+                                   u"identification"_s, u"settings"_s};
+            }};
 }
 
 } // namespace omra::app

@@ -58,9 +58,19 @@ int runValues(const QStringList &args, QTextStream &out, QTextStream &err)
 
 Command valuesCommand()
 {
-    return {u"values"_s, u"values NÁZOV --year ROK [--from DÁTUM --to DÁTUM] [--today DÁTUM]"_s,
-            u"Vypočíta výkaz (napríklad dp25, uzno, rocnyvykaz) za rok ROK a vypíše každú jeho hodnotu ako názov=hodnota."_s,
-            runValues};
+    return {.name = u"values"_s,
+            .usage = u"NÁZOV --year ROK [--from DÁTUM --to DÁTUM] [--today DÁTUM]"_s,
+            .summary = u"Vypočíta výkaz (napríklad dp25, uzno, rocnyvykaz) za rok ROK a vypíše každú jeho hodnotu ako názov=hodnota."_s,
+            .options = {{u"year"_s, u"ROK"_s, u"rok, na ktorom príkaz pracuje"_s}, {u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr), inak 1. január roka"_s}, {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak 31. december roka"_s}, {u"today"_s, u"DÁTUM"_s, u"dnešný deň, ak má byť iný ako v kalendári počítača (dd.mm.rrrr)"_s}},
+            .run = runValues,
+            .firstWords = [] {
+                statements::ComputationRegistry registry;
+                installComputations(registry);
+                QStringList names;
+                for (const auto &[n, c] : registry.all())
+                    names << n;
+                return names;
+            }};
 }
 
 } // namespace omra::app

@@ -21,10 +21,12 @@ YearForPrint yearFor(const report::PrintRequest &req)
     const int year = text.toInt(&ok);
     if (text.isEmpty()) {
         y.error = u"Chýba voľba --year (rok, napríklad --year 2025)."_s;
+        y.wrongOption = true;
         return y;
     }
     if (!ok || year < 1000 || year > 9999) {
         y.error = u"Voľba --year: „%1“ nie je rok (napríklad 2025)."_s.arg(text);
+        y.wrongOption = true;
         return y;
     }
     y.ui = std::make_unique<ui::ScriptedUi>(true);
@@ -37,6 +39,7 @@ YearForPrint yearFor(const report::PrintRequest &req)
         const std::optional<QDate> d = parseDate(req.options.value(u"today"_s).toString());
         if (!d || d->isNull()) {
             y.error = u"Voľba --today: „%1“ nie je dátum (dd.mm.rrrr)."_s.arg(req.options.value(u"today"_s).toString());
+            y.wrongOption = true;
             return y;
         }
         const QDate day = *d;
@@ -57,6 +60,12 @@ YearForPrint yearFor(const report::PrintRequest &req)
     }
     y.session = y.own.get();
     return y;
+}
+
+QList<report::PrintOption> yearOptions()
+{
+    return {{u"year"_s, u"ROK"_s, u"rok denníka"_s},
+            {u"today"_s, u"DÁTUM"_s, u"dnešný deň, ak má byť iný (dd.mm.rrrr)"_s}};
 }
 
 } // namespace omra::print

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace omra::report { struct PrintRequest; }
+namespace omra::report { struct PrintRequest; struct PrintOption; }
 
 namespace omra::print {
 
@@ -17,8 +17,12 @@ struct YearForPrint
     std::unique_ptr<ui::ScriptedUi> ui;
     std::unique_ptr<Session> own;
     QString error;
+    bool wrongOption = false;   // `error` is about --year or --today
 };
 
 YearForPrint yearFor(const report::PrintRequest &req);
+
+// The options yearFor reads: --year and --today.
+QList<report::PrintOption> yearOptions();
 
 } // namespace omra::print

@@ -1,8 +1,10 @@
-// The batch commands as a whole, run by the real binary: which program folder each works on and
-// what it refuses.
+// The batch commands as a whole, run by the real binary: which program folder each works on, what
+// each refuses, and the texts made from the command table.
+#include "app/commands.h"
 #include "support/omra_process.h"
 #include "support/program_fixture.h"
 
+#include <QMap>
 #include <QSettings>
 
 using namespace omra;
@@ -84,4 +86,105 @@ TEST(CommandTable, EveryCommandWorksOnTheFolderOfTheRule)
     EXPECT_EQ(log.code, 0);
     EXPECT_FALSE(log.out.contains(u"prázdny"_s)) << log.out.toStdString();
     EXPECT_EQ(log.out.count(u'\n'), 2) << log.out.toStdString();   // the heading and the open's entry
+}
+
+// Every command of the table: its help, an option it does not take, an option without its
+// value and a folder that is not there, each answered the same way before the command runs.
+TEST(CommandTable, EveryCommandChecksItsOptionsAndFolderTheSameWay)
+{
+    ProgramFixture f(2026);
+    QTemporaryDir work;
+    const QString missing = work.path() + u"/chyba/omra"_s;   // not even the folder it is in
+    for (const auto &[name, command] : app::batchCommands()) {
+        const std::string what = name.toStdString();
+        const OmraRun help = runOmraIn(f.root(), {name, u"--help"_s});
+        EXPECT_EQ(help.code, 0) << what;
+        EXPECT_TRUE(help.out.startsWith(u"Použitie: omra "_s + name)) << what << help.out.toStdString();
+        EXPECT_TRUE(help.out.contains(u"Návratové kódy:"_s) && help.out.contains(u"--folder PRIEČINOK"_s)) << what;
+        for (const app::Option &o : command.options)
+            EXPECT_TRUE(help.out.contains(u"--"_s + o.name)) << what << " --" << o.name.toStdString();
+        EXPECT_EQ(runOmraIn(f.root(), {u"help"_s, name}).out, help.out) << what;
+
+        const OmraRun unknown = runOmraIn(f.root(), {name, u"--registr"_s, u"B1"_s});
+        EXPECT_EQ(unknown.code, 2) << what;
+        EXPECT_TRUE(unknown.err.contains(u"Neznáma voľba --registr príkazu "_s + name)) << what << unknown.err.toStdString();
+        EXPECT_TRUE(unknown.out.isEmpty()) << what;
+
+        for (const app::Option &o : command.options) {
+            if (o.value.isEmpty())
+                continue;
+            const OmraRun bare = runOmraIn(f.root(), {name, u"--"_s + o.name});
+            EXPECT_EQ(bare.code, 2) << what << " --" << o.name.toStdString();
+            EXPECT_TRUE(bare.err.contains(u"Voľbe --%1 chýba hodnota"_s.arg(o.name))) << what << bare.err.toStdString();
+        }
+
+        if (command.folder != app::FolderUse::None) {
+            const OmraRun away = runOmraIn(work.path(), {name, u"--folder"_s, missing});
+            EXPECT_EQ(away.code, 1) << what << away.err.toStdString();
+            EXPECT_TRUE(away.err.contains(missing)) << what << away.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(work.path() + u"/chyba"_s));
+
+    const OmraRun unknown = runOmraIn(f.root(), {u"vypis"_s});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_TRUE(unknown.err.contains(u"Neznámy príkaz: vypis"_s));
+}
+
+// "omra help" names every command and what they share; the manual page and the completion are
+// made from the same table.
+TEST(CommandTable, TheHelpTheManualPageAndTheCompletionShowEveryCommand)
+{
+    ProgramFixture f(0);
+    const OmraRun help = runOmraIn(f.root(), {u"help"_s});
+    const OmraRun man = runOmraIn(f.root(), {u"help"_s, u"--man"_s});
+    const OmraRun completion = runOmraIn(f.root(), {u"help"_s, u"--bash-completion"_s});
+    const OmraRun version = runOmraIn(f.root(), {u"--version"_s});
+    EXPECT_EQ(help.code + man.code + completion.code + version.code, 0);
+    EXPECT_TRUE(version.out.startsWith(u"omra 20"_s)) << version.out.toStdString();
+    EXPECT_TRUE(man.out.startsWith(u".\\\""_s) && man.out.contains(u".TH OMRA 1"_s));
+    for (const QString &shared : {u"--folder PRIEČINOK"_s, u"Návratové kódy:"_s, u"Kde sú údaje"_s, u"zaloha"_s})
+        EXPECT_TRUE(help.out.contains(shared)) << shared.toStdString();
+    for (const auto &[code, text] : app::exitStatuses()) {
+        EXPECT_TRUE(help.out.contains(u"  %1  %2\n"_s.arg(code).arg(text))) << code;
+        EXPECT_TRUE(man.out.contains(u".B %1\n"_s.arg(code))) << code;
+    }
+    for (const auto &[name, command] : app::batchCommands()) {
+        EXPECT_TRUE(help.out.contains(u"\n  "_s + name + u' ')) << name.toStdString();
+        EXPECT_TRUE(man.out.contains(u".SS \"omra "_s + name)) << name.toStdString();
+        EXPECT_TRUE(completion.out.contains(u"        "_s + name + u")\n"_s)) << name.toStdString();
+    }
+    // The printouts and their own options complete after "omra print".
+    EXPECT_TRUE(completion.out.contains(u"doklad) opts=\"$opts --year --register --from --to"_s)) << completion.out.toStdString();
+    EXPECT_TRUE(completion.out.contains(u" rocvyk2 "_s));
+}
+
+// A change that fails leaves every table as it was, byte for byte, also what a grid stored
+// before the refused step.
+TEST(CommandTable, AFailedChangeLeavesTheTablesAsTheyWere)
+{
+    ProgramFixture f(2026);
+    f.makeYear(2026, {{u"P"_s, Money::fromUnits(10)}, {u"B"_s, Money()}});
+    auto files = [&f] {
+        QMap<QString, QByteArray> all;
+        for (const QFileInfo &i : QDir(f.root() + u"/DBF"_s).entryInfoList(QDir::Files)) {
+            QFile file(i.filePath());
+            file.open(QIODevice::ReadOnly);
+            all.insert(i.fileName(), file.readAll());
+        }
+        return all;
+    };
+    const QList<QStringList> changes = {
+        {u"identification"_s, u"farnost=Nová"_s, u"filialky="_s + QString(300, u'a')},
+        {u"registers"_s, u"--row"_s, u"P"_s, u"nazov=Hlavná"_s, u"--row"_s, u"B"_s, u"nazov=Banka"_s, u"--row"_s, u"QQ"_s},
+        {u"settings"_s, u"ff11=Zbierka"_s, u"ff12="_s + QString(300, u'b')},
+        {u"captions"_s, u"U00=Príjem"_s, u"X99=nič"_s},
+    };
+    const QMap<QString, QByteArray> before = files();
+    for (const QStringList &change : changes) {
+        const OmraRun o = runOmraIn(f.root(), QStringList{u"setup"_s} + change + QStringList{u"--year"_s, u"2026"_s});
+        EXPECT_EQ(o.code, 1) << change.join(u' ').toStdString() << o.err.toStdString();
+        EXPECT_FALSE(o.err.isEmpty()) << change.join(u' ').toStdString();
+        EXPECT_TRUE(files() == before) << change.join(u' ').toStdString();
+    }
 }

@@ -204,7 +204,7 @@ TEST(PrintCommand, WritesPdfOfARegisteredPrintoutOrReportsWhy)
     EXPECT_TRUE(f.read(4) == "%PDF");
 
     r = runOmraIn(fx.root(), {u"print"_s, u"neexistuje"_s, u"--pdf"_s, dir.filePath(u"n.pdf"_s)});
-    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.err.contains(u"Neznáma zostava: neexistuje"_s)) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"n.pdf"_s)));
 
@@ -276,7 +276,7 @@ TEST(PrintCommand, AcceptsOnlyThePrintoutsOfTheProgram)
     QTemporaryDir dir;
     for (const QString &name : {u"../../tmp/x"_s, u"layouts/ukazka"_s, u"doklad_"_s}) {
         const OmraRun r = runOmraIn(fx.root(), {u"print"_s, name, u"--pdf"_s, dir.filePath(u"n.pdf"_s)});
-        EXPECT_EQ(r.code, 1) << name.toStdString();
+        EXPECT_EQ(r.code, 2) << name.toStdString();
         EXPECT_TRUE(r.err.contains(u"Neznáma zostava: "_s + name) && r.err.contains(u"doklad, doklad3"_s)) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"n.pdf"_s)));
     }

@@ -357,7 +357,7 @@ TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
     }
     r = runBinary(fx.root(), {u"open"_s, year});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.out.contains(u"Tabuľka udaje.dbf je poškodená"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"Tabuľka udaje.dbf je poškodená"_s)) << r.err.toStdString();
     {
         QFile f(fx.path(u"DBF/udaje.dbf"_s));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

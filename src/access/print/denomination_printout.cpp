@@ -65,6 +65,7 @@ report::PrintJob build(const report::PrintRequest &req, DenominationVariant vari
             continue;
         if (const auto bad = list.enterCount(row, req.options.value(name).toString())) {
             out.error = u"--"_s + name + u": "_s + *bad;
+            out.wrongOption = true;
             return out;
         }
     }
@@ -74,6 +75,7 @@ report::PrintJob build(const report::PrintRequest &req, DenominationVariant vari
             continue;
         if (const auto bad = list.enterFreeAmount(i, req.options.value(name).toString())) {
             out.error = u"--"_s + name + u": "_s + *bad;
+            out.wrongOption = true;
             return out;
         }
     }
@@ -93,6 +95,7 @@ report::PrintJob build(const report::PrintRequest &req, DenominationVariant vari
         const std::optional<QDate> given = parseDate(req.options.value(u"dnes"_s).toString());
         if (!given) {
             out.error = u"--dnes: dátum má byť v tvare dd.mm.rrrr."_s;
+            out.wrongOption = true;
             return out;
         }
         day = *given;
@@ -131,6 +134,17 @@ QHash<QString, QString> descriptions(DenominationVariant variant)
     return d;
 }
 
+QList<report::PrintOption> options(DenominationVariant variant)
+{
+    QList<report::PrintOption> o;
+    for (const Denomination &d : denominations(variant))
+        o.append({d.countName, u"POČET"_s, u"počet kusov %1"_s.arg(d.label)});
+    o.append({u"pn1"_s, u"SUMA"_s, u"ďalšia suma 1"_s});
+    o.append({u"pn2"_s, u"SUMA"_s, u"ďalšia suma 2"_s});
+    o.append({u"dnes"_s, u"DÁTUM"_s, u"dátum na lístku (dd.mm.rrrr), inak dnešný"_s});
+    return o;
+}
+
 } // namespace
 
 namespace {
@@ -140,7 +154,8 @@ report::Printout denominationPrintout(DenominationVariant variant)
     const bool euro = variant == DenominationVariant::Euro;
     return {denominationLayoutName(variant), euro ? u"Peňažný lístok (EUR)"_s : u"Peňažný lístok (SKK)"_s,
             denominationLayoutName(variant), true, {}, valueNames(variant),
-            [variant](const report::PrintRequest &r) { return build(r, variant); }, descriptions(variant)};
+            [variant](const report::PrintRequest &r) { return build(r, variant); }, descriptions(variant),
+            options(variant)};
 }
 
 } // namespace

@@ -83,6 +83,7 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
     }
     if (!job.error.isEmpty()) {
         out.messages << job.error;
+        out.wrongOption = job.wrongOption;
         return out;
     }
     out.notices = job.notices;

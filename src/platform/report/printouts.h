@@ -34,9 +34,19 @@ struct PrintJob
     QString layout;                          // a layout other than the printout's own (doklad3)
     bool nothingToPrint = false;             // the printout decided to print nothing, silently
     QString error;                           // a Slovak message: nothing is printed
+    bool wrongOption = false;                // the error is an option's value that selects
+                                             // nothing (omra print: status 2)
     QStringList notices;                     // status texts the window shows while it prints
                                              // ("Neviem..."); not faults
     std::shared_ptr<void> keepAlive;         // anything the records need to live (tables)
+};
+
+// An option a printout takes in "omra print NAME --name value".
+struct PrintOption
+{
+    QString name;    // "register" for --register
+    QString value;   // the word for its value in the help ("ÚČET")
+    QString help;    // one Slovak line
 };
 
 struct Printout
@@ -51,6 +61,8 @@ struct Printout
     std::function<PrintJob(const PrintRequest &)> build;
     // What a field or named value holds, in the treasurer's words ("druh dokladu").
     QHash<QString, QString> descriptions = {};
+    // What "omra print NAME" takes besides --pdf and --text; anything else is refused.
+    QList<PrintOption> options = {};
 };
 
 // The printouts by name. The program puts its registry together at start and hands it to
@@ -73,6 +85,7 @@ struct PrintOutcome
     bool ok = false;            // the document was made (it may still have messages)
     bool printed = false;       // it was handed to the printer side
     QStringList messages;       // errors and expression problems, Slovak, naming the layout
+    bool wrongOption = false;   // PrintJob::wrongOption
     QStringList notices;        // the printout's status texts (PrintJob::notices)
     Document document;
 };

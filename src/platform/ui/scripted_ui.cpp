@@ -27,7 +27,9 @@ Answer ScriptedUi::defaultAnswer(const Message &m)
 Answer ScriptedUi::message(const Message &m)
 {
     m_shown.append({Shown::Box, m, m.text});
-    if (echo)
+    if (echoBox)
+        echoBox(m);
+    else if (echo)
         echo(m.text);
     if (m.buttons == Buttons::Ok)
         return Answer::Ok;

@@ -34,6 +34,9 @@ public:
 
     // Called for every line of text shown (boxes, status texts), e.g. to print them.
     std::function<void(const QString &)> echo;
+    // When set, a message box goes here instead of to `echo` (a batch run tells a problem or a
+    // question from a notice by its icon and buttons).
+    std::function<void(const Message &)> echoBox;
 
     Answer message(const Message &m) override;
     void status(const QString &text, double seconds = 1.5) override;

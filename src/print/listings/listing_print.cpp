@@ -143,6 +143,7 @@ report::PrintJob batchJob(const ListingEntry &named, const report::PrintRequest 
     const int year = o.value(u"year"_s).toString().trimmed().toInt(&ok);
     if (!o.contains(u"year"_s) || !ok || year < 1000 || year > 9999) {
         out.error = u"Chýba voľba --year alebo nie je rok (napríklad --year 2025)."_s;
+        out.wrongOption = true;
         return out;
     }
     const ListingEntry *entry = &named;
@@ -176,19 +177,29 @@ report::PrintJob batchJob(const ListingEntry &named, const report::PrintRequest 
             if (!o.contains(name))
                 continue;
             const std::optional<QDate> d = dateOption(o, name, out.error);
-            if (!d)
+            if (!d) {
+                out.wrongOption = true;
                 return out;
+            }
             *date = *d;
+        }
+        if (choice.period.from > choice.period.to) {
+            out.error = u"Obdobie od %1 do %2 je obrátené: --from musí byť skôr ako --to."_s.arg(
+                choice.period.from.toString(u"dd.MM.yyyy"_s), choice.period.to.toString(u"dd.MM.yyyy"_s));
+            out.wrongOption = true;
+            return out;
         }
     }
     if (entry->ask == ListingAsk::Column) {
         choice.code = o.value(u"code"_s).toString().trimmed();
         if (choice.code.isEmpty()) {
             out.error = u"Chýba voľba --code (kód príjmu, napríklad --code 1400)."_s;
+            out.wrongOption = true;
             return out;
         }
         if (!isIncomeCode(*t->nast, choice.code)) {
             out.error = u"Kód %1 nie je v číselníku roka %2 kódom príjmu."_s.arg(choice.code).arg(year);
+            out.wrongOption = true;
             return out;
         }
     }
@@ -198,6 +209,7 @@ report::PrintJob batchJob(const ListingEntry &named, const report::PrintRequest 
             out.error = choice.account.isEmpty()
                             ? u"Chýba voľba --register (pokladňa alebo účet, napríklad --register P1)."_s
                             : u"Pokladňa ani účet %1 v roku %2 nie je."_s.arg(choice.account).arg(year);
+            out.wrongOption = true;
             return out;
         }
     }
@@ -231,6 +243,20 @@ report::PrintJob previewJob(const ListingEntry &entry, Session &s)
     return jobFrom(prepareListing(entry, tables, choice), tables);
 }
 
+// What "omra print NAME" takes: the year, and what the menu entry asks for.
+QList<report::PrintOption> listingOptions(const ListingEntry &e)
+{
+    QList<report::PrintOption> o = {{u"year"_s, u"ROK"_s, u"rok denníka"_s}};
+    if (e.ask == ListingAsk::Period)
+        o += QList<report::PrintOption>{{u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr)"_s},
+                                        {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr)"_s}};
+    if (e.ask == ListingAsk::Column || e.name == u"polozky"_s)
+        o.append({u"code"_s, u"KÓD"_s, u"kód príjmu, ktorého stĺpec sa tlačí"_s});
+    if (e.ask == ListingAsk::Register || e.name == u"poklad"_s)
+        o.append({u"register"_s, u"ÚČET"_s, u"pokladňa alebo účet, ktorého záznamy sa tlačia"_s});
+    return o;
+}
+
 report::PrintJob build(const ListingEntry &entry, const report::PrintRequest &req)
 {
     if (const auto *ctx = std::any_cast<ListingPrintContext>(&req.context); ctx && ctx->run)
@@ -247,7 +273,7 @@ void addListingPrintouts(report::PrintoutRegistry &registry)
     const QStringList fields = listingFieldNames();
     for (const ListingEntry &e : listingEntries()) {
         registry.add({e.name, e.caption, e.layout, false, fields, listingValueNames(e),
-                      [&e](const report::PrintRequest &r) { return build(e, r); }, listingDescriptions()});
+                      [&e](const report::PrintRequest &r) { return build(e, r); }, listingDescriptions(), listingOptions(e)});
     }
 }
 

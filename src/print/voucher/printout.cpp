@@ -95,14 +95,17 @@ report::PrintJob batchJob(const report::PrintRequest &req, std::optional<int> fo
     const QVariantMap &o = req.options;
     if (!o.contains(u"year"_s)) {
         out.error = u"Chýba voľba --year (rok, napríklad --year 2025)."_s;
+        out.wrongOption = true;
         return out;
     }
     const std::optional<int> year = intOption(o, u"year"_s, 0, 1000, 9999, out.error);
     const std::optional<int> from = intOption(o, u"from"_s, 0, 0, 9999, out.error);
     const std::optional<int> to = intOption(o, u"to"_s, 9999, 0, 9999, out.error);
     const std::optional<int> tlac2 = intOption(o, u"tlac2"_s, -1, 0, 9, out.error);
-    if (!year || !from || !to || !tlac2)
+    if (!year || !from || !to || !tlac2) {
+        out.wrongOption = true;
         return out;
+    }
     const store::ProgramFolder folder(req.programDir);
     if (!folder.yearExists(*year)) {
         out.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(*year).arg(folder.journalPath(*year));
@@ -118,6 +121,18 @@ report::PrintJob batchJob(const report::PrintRequest &req, std::optional<int> fo
     job.range.nodd = *from;
     job.range.ndoo = *to;
     job.range.ucetTlac = o.value(u"register"_s, u"P"_s).toString().trimmed().toUpper();
+    // A value that selects nothing is refused, not printed as an empty page.
+    if (!cashRegisters(*t->ucpok).contains(job.range.ucetTlac)) {
+        out.error = u"Pokladňa %1 v roku %2 nie je; pokladničné doklady sa tlačia len z pokladne (%3)."_s.arg(
+            job.range.ucetTlac, QString::number(*year), cashRegisters(*t->ucpok).join(u", "_s));
+        out.wrongOption = true;
+        return out;
+    }
+    if (*from > *to) {
+        out.error = u"Rozsah dokladov od %1 do %2 je obrátený: --from nesmie byť väčšie ako --to."_s.arg(*from).arg(*to);
+        out.wrongOption = true;
+        return out;
+    }
     const QString dual = o.value(u"dual"_s).toString().trimmed().toLower();
     job.range.dual = dual == u"1"_s || dual == u"true"_s || dual == u"ano"_s || dual == u"áno"_s;
     const int choice = forcedTlac2 ? *forcedTlac2 : *tlac2 >= 0 ? *tlac2 : storedTlac2(*t->udaje);
@@ -189,7 +204,13 @@ report::Printout voucherPrintout(bool threeToASheet)
             threeToASheet ? u"doklad3"_s : u"doklad"_s, false,
             voucherFieldNames(), voucherValueNames(),
             [forced](const report::PrintRequest &r) { return build(r, forced); },
-            voucherDescriptions()};
+            voucherDescriptions(),
+            {{u"year"_s, u"ROK"_s, u"rok denníka"_s},
+             {u"register"_s, u"POKLADŇA"_s, u"pokladňa, ktorej doklady sa tlačia (inak P)"_s},
+             {u"from"_s, u"ČÍSLO"_s, u"číslo prvého dokladu (inak od začiatku)"_s},
+             {u"to"_s, u"ČÍSLO"_s, u"číslo posledného dokladu (inak do konca)"_s},
+             {u"dual"_s, u"áno|nie"_s, u"doklady s dvojakým číslovaním"_s},
+             {u"tlac2"_s, u"0-9"_s, u"spôsob tlače dokladu (inak podľa nastavenia)"_s}}};
 }
 
 } // namespace

@@ -38,6 +38,7 @@ QStringList worksheetLayouts()
 
 using print::YearForPrint;
 using print::yearFor;
+using print::yearOptions;
 
 report::PrintJob aidJob(const report::PrintRequest &req, const QString &layout)
 {
@@ -45,6 +46,7 @@ report::PrintJob aidJob(const report::PrintRequest &req, const QString &layout)
     YearForPrint y = yearFor(req);
     if (!y.session) {
         job.error = y.error;
+        job.wrongOption = y.wrongOption;
         return job;
     }
     Session &s = *y.session;
@@ -134,10 +136,10 @@ void addAidPrintouts(report::PrintoutRegistry &registry)
         const int member = memberOfLayout(layout);
         registry.add({layout, u"Pomôcka k daňovému priznaniu (DPPO) za rok %1"_s.arg(2000 + member), layout, false,
                       {}, worksheetValueNames(member),
-                      [layout](const report::PrintRequest &r) { return aidJob(r, layout); }});
+                      [layout](const report::PrintRequest &r) { return aidJob(r, layout); }, {}, yearOptions()});
     }
     registry.add({u"uzno22"_s, u"Pomôcka k účtovnej závierke (UZNO)"_s, u"uzno22"_s, false, {}, uznoValueNames(),
-                  [](const report::PrintRequest &r) { return aidJob(r, u"uzno22"_s); }});
+                  [](const report::PrintRequest &r) { return aidJob(r, u"uzno22"_s); }, {}, yearOptions()});
 }
 
 void printAid(Session &session, const report::PrintoutRegistry &registry, const QString &layout,

@@ -75,13 +75,22 @@ report::PrintJob batchJob(const report::PrintRequest &req)
     const int year = o.value(u"year"_s).toString().trimmed().toInt(&ok);
     if (!o.contains(u"year"_s) || !ok || year < 1000 || year > 9999) {
         out.error = u"Chýba voľba --year alebo nie je rok (napríklad --year 2025)."_s;
+        out.wrongOption = true;
         return out;
     }
     const std::optional<QDate> from = dateOption(o, u"from"_s, out.error);
     const std::optional<QDate> to = dateOption(o, u"to"_s, out.error);
     const std::optional<QDate> today = dateOption(o, u"today"_s, out.error);
-    if (!from || !to || !today)
+    if (!from || !to || !today) {
+        out.wrongOption = true;
         return out;
+    }
+    if (!from->isNull() && !to->isNull() && *from > *to) {
+        out.error = u"Obdobie od %1 do %2 je obrátené: --from musí byť skôr ako --to."_s.arg(
+            from->toString(u"dd.MM.yyyy"_s), to->toString(u"dd.MM.yyyy"_s));
+        out.wrongOption = true;
+        return out;
+    }
     const store::ProgramFolder folder(req.programDir);
     if (!folder.yearExists(year)) {
         out.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(year).arg(folder.journalPath(year));
@@ -130,9 +139,17 @@ void warnOf(Session &session, const report::PrintOutcome &o, const QString &titl
 
 } // namespace
 
+QList<report::PrintOption> annualOptions()
+{
+    return {{u"year"_s, u"ROK"_s, u"rok denníka"_s},
+            {u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr)"_s},
+            {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr)"_s},
+            {u"today"_s, u"DÁTUM"_s, u"dnešný deň, ak má byť iný (dd.mm.rrrr)"_s}};
+}
+
 report::Printout annualStatementPrintout()
 {
-    return {kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(), build, descriptions()};
+    return {kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(), build, descriptions(), annualOptions()};
 }
 
 void addAnnualStatementPrintout(report::PrintoutRegistry &registry) { registry.add(annualStatementPrintout()); }

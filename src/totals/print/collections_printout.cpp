@@ -28,6 +28,7 @@ report::PrintJob build(const report::PrintRequest &req)
     print::YearForPrint y = print::yearFor(req);
     if (!y.session) {
         job.error = y.error;
+        job.wrongOption = y.wrongOption;
         return job;
     }
     Session &s = *y.session;
@@ -57,7 +58,8 @@ report::Printout collectionsPrintout()
              {u"kod_v"_s, u"kód odoslanej zbierky (37..)"_s}, {u"prijate"_s, u"prijatá suma"_s},
              {u"prenos"_s, u"zostalo odoslať z minulého roka"_s}, {u"odoslane"_s, u"odoslaná suma"_s}, {u"zostava"_s, u"zostáva odoslať"_s},
              {u"posl_prijem"_s, u"dátum posledného príjmu"_s}, {u"posl_odosl"_s, u"dátum posledného odoslania"_s},
-             {u"zb_spolu"_s, u"spolu zostáva odoslať"_s}}};
+             {u"zb_spolu"_s, u"spolu zostáva odoslať"_s}},
+            print::yearOptions()};
 }
 
 } // namespace

@@ -93,9 +93,11 @@ TEST(Commands, DumpAndCheckReportDamage)
 
     const Output bad = runOmra(dir.path(), {u"check"_s});
     EXPECT_EQ(bad.code, 1);
-    EXPECT_TRUE(bad.out.contains(u"DBF/omra2026.dbf: CHYBA:"_s)) << bad.out.toStdString();
-    EXPECT_TRUE(bad.out.contains(u"DBF/nast2026.dbf: CHYBA: pole suma"_s)) << bad.out.toStdString();
-    EXPECT_TRUE(bad.out.contains(u"Poškodených tabuliek: 2 z 4."_s));
+    // The faults on the error stream, the sound tables on the output.
+    EXPECT_TRUE(bad.err.contains(u"DBF/omra2026.dbf: CHYBA:"_s)) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(u"DBF/nast2026.dbf: CHYBA: pole suma"_s)) << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(u"Poškodených tabuliek: 2 z 4."_s));
+    EXPECT_FALSE(bad.out.contains(u"CHYBA"_s)) << bad.out.toStdString();
     const Output one = runOmra(dir.path(), {u"check"_s, u"omra1111.DBF"_s});
     EXPECT_EQ(one.code, 0);
 
@@ -131,11 +133,11 @@ TEST(Commands, CheckTellsDamageFromATableInUse)
 
     const Output r = runOmra(dir.path(), {u"check"_s, u"omra2026.dbf"_s, u"nast2026.dbf"_s, u"ucpok2026.dbf"_s});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.out.contains(u"omra2026.dbf: CHYBA: hlavička uvádza 1 záznamov"_s)) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(u"nast2026.dbf: CHYBA: 1 záznamov má neznámy znak zmazania (prvý záznam č. 2"_s)) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(u"ucpok2026.dbf: používa sa"_s)) << r.out.toStdString();
-    EXPECT_FALSE(r.out.contains(u"ucpok2026.dbf: CHYBA"_s)) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(u"Poškodených tabuliek: 2 z 3."_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(u"omra2026.dbf: CHYBA: hlavička uvádza 1 záznamov"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"nast2026.dbf: CHYBA: 1 záznamov má neznámy znak zmazania (prvý záznam č. 2"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"ucpok2026.dbf: používa sa"_s)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u"ucpok2026.dbf: CHYBA"_s)) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(u"Poškodených tabuliek: 2 z 3."_s)) << r.err.toStdString();
 
     // A folder under a table's name, and a table of one record that counts none.
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"DBF/omra2025.dbf"_s));

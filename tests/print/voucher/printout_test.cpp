@@ -120,10 +120,16 @@ TEST(VoucherPrintout, BatchCommandWritesAPdf)
         {{u"doklad3"_s, u"--year"_s, u"2025"_s}, 0, u"Zostava doklad3: 2 strany"_s},
         {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--tlac2"_s, u"3"_s}, 1, u"nič sa netlačí"_s},
         {{u"doklad"_s, u"--year"_s, u"2024"_s}, 1, u"Rok 2024 neexistuje"_s},
-        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--from"_s, u"x"_s}, 1, u"Voľba --from musí byť celé číslo od 0 do 9999."_s},
-        {{u"doklad"_s}, 1, u"Chýba voľba --year"_s},
+        // A wrong value, and one that selects nothing, is wrong usage: status 2, no page.
+        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--from"_s, u"x"_s}, 2, u"Voľba --from musí byť celé číslo od 0 do 9999."_s},
+        {{u"doklad"_s}, 2, u"Chýba voľba --year"_s},
+        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--register"_s, u"B"_s}, 2, u"Pokladňa B v roku 2025 nie je"_s},
+        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--register"_s, u"P9"_s}, 2, u"Pokladňa P9 v roku 2025 nie je"_s},
+        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--from"_s, u"5"_s, u"--to"_s, u"2"_s}, 2, u"je obrátený"_s},
+        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--registr"_s, u"B1"_s}, 2, u"Neznáma voľba --registr"_s},
+        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--code"_s, u"1400"_s}, 2, u"Neznáma voľba --code"_s},
         {{u"penleur"_s, u"--e500"_s, u"2"_s, u"--pn1"_s, u"1,5"_s}, 0, u"Zostava penleur: 1 strana"_s},
-        {{u"penlist"_s, u"--pe20"_s, u"-2"_s}, 1, u"Počet kusov musí byť"_s},
+        {{u"penlist"_s, u"--pe20"_s, u"-2"_s}, 2, u"Počet kusov musí byť"_s},
     };
     for (const Case &c : cases) {
         const QString pdf = fx.path(u"out.pdf"_s);
