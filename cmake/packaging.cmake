@@ -59,6 +59,10 @@ set(OMRA_MAINTAINER "${_maintainer}" CACHE STRING "The package's maintainer: Nam
 # requires); the default is a placeholder of the reserved example domain.
 set(OMRA_HOMEPAGE "https://example.org/omra" CACHE STRING "The program's web page")
 
+# The manual page omra(1) and the bash completion, made by the build from the command table.
+install(FILES ${OMRA_DOCS_DIR}/omra.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${OMRA_DOCS_DIR}/omra DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+
 install(FILES data/desktop/sk.omra.Omra.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 configure_file(data/desktop/sk.omra.Omra.metainfo.xml ${CMAKE_BINARY_DIR}/desktop/sk.omra.Omra.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/sk.omra.Omra.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -233,7 +233,7 @@ QString bashCompletion(const CommandTable &commands)
                 "    for ((i = 1; i < COMP_CWORD; i++)); do\n"
                 "        case ${COMP_WORDS[i]} in\n"
                 "            --folder) ((i++)) ;;\n"
-                "            -*) ;;\n"
+                "            -*) if [[ \" $valued \" == *\" ${COMP_WORDS[i]} \"* ]]; then ((i++)); fi ;;\n"
                 "            *) if [[ -z $cmd ]]; then cmd=${COMP_WORDS[i]}; elif [[ -z $first ]]; then first=${COMP_WORDS[i]}; fi ;;\n"
                 "        esac\n"
                 "    done\n"

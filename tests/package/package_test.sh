@@ -34,7 +34,8 @@ share="$root/usr/share"
 for f in bin/omra share/omra/udaje.db0 share/omra/omra.db0 share/omra/dbf0/vykaz.db0 share/omra/tlac0/doklad_.xml \
          share/omra/layouts/doklad.xml share/omra/obr/note05.ico share/omra/verzia.DBF \
          share/applications/sk.omra.Omra.desktop share/metainfo/sk.omra.Omra.metainfo.xml \
-         share/doc/omra/copyright share/doc/omra/changelog.gz; do
+         share/doc/omra/copyright share/doc/omra/changelog.gz \
+         share/man/man1/omra.1.gz share/bash-completion/completions/omra; do
   [ -f "$root/usr/$f" ] || fail "the package lacks /usr/$f"
 done
 for size in 16 24 32 48 64 128 256; do
