@@ -64,7 +64,7 @@ Command valuesCommand()
             .options = {{u"year"_s, u"ROK"_s, u"rok, na ktorom príkaz pracuje"_s}, {u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr), inak 1. január roka"_s}, {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak 31. december roka"_s}, {u"today"_s, u"DÁTUM"_s, u"dnešný deň, ak má byť iný ako v kalendári počítača (dd.mm.rrrr)"_s}},
             .run = runValues,
             .firstWords = [] {
-                statements::ComputationRegistry registry;
+                ComputationRegistry registry;
                 installComputations(registry);
                 QStringList names;
                 for (const auto &[n, c] : registry.all())
