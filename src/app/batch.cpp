@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <QGuiApplication>
+#include <optional>
 
 namespace omra::app {
 
@@ -41,13 +42,16 @@ int runBatch(int argc, char **argv)
                         && QDir::cleanPath(QDir(remembered).absolutePath()) == at.folder;
     setRunFolder(at.folder, origin);
     const bool loginFromStdin = takeLoginStdinOption(args);
-    const BatchLogin login(args, loginFromStdin, err);
-    if (login.refused())
-        return kExitLoginRefused;
     // The passwords command reads its own names and passwords from standard input.
     if (loginFromStdin && args.value(0) == u"passwords")
         args.append(QStringLiteral("--login-stdin"));
-    return runCommand(batchCommands(), args, out, err);
+    // The login lives as long as the command runs: its end is written into the session log.
+    std::optional<BatchLogin> login;
+    const LoginCheck logIn = [&](const Command &command, QTextStream &e) {
+        login.emplace(QStringList{command.name}, loginFromStdin, e);
+        return login->refused() ? kExitLoginRefused : kExitDone;
+    };
+    return runCommand(batchCommands(), args, out, err, logIn);
 }
 
 } // namespace omra::app

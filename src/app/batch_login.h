@@ -5,14 +5,14 @@
 // terminal, or with --login-stdin from standard input (name and password on two lines).
 #pragma once
 
+#include "app/exit_codes.h"
+
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
 
 namespace omra::app {
 
-// Exit status of a batch command whose login was refused.
-inline constexpr int kExitLoginRefused = 4;
 
 // Takes "--login-stdin" out of the arguments.
 bool takeLoginStdinOption(QStringList &args);

@@ -117,6 +117,7 @@ Command checkCommand()
             .options = {},
             .run = check,
             .folder = FolderUse::None,
+            .needsLogin = false,   // it only reads the tables and says what is wrong
             .details = u"Bez argumentov pracuje na priečinku programu, so súbormi na nich. Tabuľku, ktorú má otvorenú "
                        "iný program, neskontroluje a skončí stavom 3."_s};
 }

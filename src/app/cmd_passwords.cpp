@@ -125,10 +125,16 @@ namespace omra::app {
 
 Command passwordsCommand()
 {
-    return {u"passwords"_s, u"passwords list|add|delete MENO...|change|prompt on|prompt off [--login-stdin]"_s,
-            u"heslá ako v menu System, Heslá: zoznam mien, pridanie, vymazanie, zmena vlastného hesla, otázka na heslo "
-            u"pri spustení; vždy po prihlásení správcu (zmena: po prihlásení užívateľa)"_s,
-            runPasswords};
+    return {.name = u"passwords"_s,
+            .usage = u"list|add|delete MENO...|change|prompt on|prompt off [--login-stdin]"_s,
+            .summary = u"Heslá ako v menu System, Heslá: zoznam mien, pridanie, vymazanie, zmena vlastného hesla, otázka na heslo "
+                       u"pri spustení; vždy po prihlásení správcu (zmena: po prihlásení užívateľa)."_s,
+            .options = {{u"login-stdin"_s, QString(), u"mená a heslá zo štandardného vstupu, jedno na riadok"_s}},
+            .run = runPasswords,
+            .needsLogin = false,   // each action starts with its own check
+            .firstWords = [] {
+                return QStringList{u"list"_s, u"add"_s, u"delete"_s, u"change"_s, u"prompt"_s};
+            }};
 }
 
 } // namespace omra::app

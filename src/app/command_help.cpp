@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::app {
@@ -20,6 +22,8 @@ struct Item
 QList<Item> commonOptions()
 {
     return {{u"--folder PRIEČINOK"_s, u"priečinok programu, na ktorom príkaz pracuje (nezapamätá sa); píše sa kdekoľvek v príkaze"_s},
+            {u"--login-stdin"_s, u"meno a heslo prihlásenia zo štandardného vstupu (dva riadky), keď program chráni heslo; "
+                                 "inak sa pýta na termináli"_s},
             {u"--help"_s, u"návod k príkazu: použitie, voľby a návratové kódy"_s}};
 }
 
@@ -152,7 +156,11 @@ QString commandHelp(const Command &c)
     if (!c.details.isEmpty())
         s += u'\n' + wrap(c.details);
     s += u"\nVoľby:\n"_s;
-    putItems(s, optionItems(c.options) + commonOptions());
+    QList<Item> shared = commonOptions();
+    shared.removeIf([&c](const Item &i) {
+        return std::any_of(c.options.begin(), c.options.end(), [&i](const Option &o) { return i.term == optionTerm(o); });
+    });
+    putItems(s, optionItems(c.options) + shared);
     if (c.moreHelp)
         s += u'\n' + c.moreHelp();
     s += u"\nNávratové kódy:\n"_s;
@@ -239,13 +247,13 @@ QString bashCompletion(const CommandTable &commands)
                 "        esac\n"
                 "    done\n"
                 "    if [[ -z $cmd ]]; then\n"
-                "        COMPREPLY=($(compgen -W \"%1 help --folder --help --version\" -- \"$cur\"))\n"
+                "        COMPREPLY=($(compgen -W \"%1 help --folder --login-stdin --help --version\" -- \"$cur\"))\n"
                 "        return\n"
                 "    fi\n"
                 "    local opts= args=\n"
                 "    case $cmd in\n"_s.arg(names.join(u' '), valued.join(u' '));
     for (const auto &[n, c] : commands) {
-        s += u"        %1)\n            opts=\"%2 --folder --help\"\n"_s.arg(n, words(c.options));
+        s += u"        %1)\n            opts=\"%2 --folder --login-stdin --help\"\n"_s.arg(n, words(c.options));
         if (c.firstWords) {
             s += u"            args=\"%1\"\n"_s.arg(c.firstWords().join(u' '));
             if (c.optionsFor) {

@@ -34,7 +34,7 @@ struct Command
     QList<Option> options;
     std::function<int(const QStringList &args, QTextStream &out, QTextStream &err)> run;
     FolderUse folder = FolderUse::Existing;   // checked before `run`
-    bool needsLogin = false;                  // the run asks for a login first (see LoginCheck)
+    bool needsLogin = true;                   // the run asks for a login first (see LoginCheck)
     QString details = {};                     // more Slovak text for its help and the manual page
     // What the first argument may be (printout names, screens), for the help and the completion.
     std::function<QStringList()> firstWords = {};
