@@ -151,12 +151,12 @@ TEST(Commands, CheckTellsDamageFromATableInUse)
     patch(captions, [](QByteArray &b, int, int) { b[4] = 0; });
     const Output more = runOmra(dir.path(), {u"check"_s, u"DBF/omra2025.dbf"_s, u"DBF/nast_obr.dbf"_s});
     EXPECT_EQ(more.code, 1);
-    EXPECT_TRUE(more.out.contains(u"omra2025.dbf: CHYBA:"_s)) << more.out.toStdString();
-    EXPECT_TRUE(more.out.contains(u"nast_obr.dbf: CHYBA: tabuľka jedného záznamu"_s)) << more.out.toStdString();
+    EXPECT_TRUE(more.err.contains(u"omra2025.dbf: CHYBA:"_s)) << more.err.toStdString();
+    EXPECT_TRUE(more.err.contains(u"nast_obr.dbf: CHYBA: tabuľka jedného záznamu"_s)) << more.err.toStdString();
     ASSERT_TRUE(QDir().mkpath(dir.filePath(u"prog/DBF/omra2024.dbf"_s)));
     makeTable(dir.filePath(u"prog/DBF/omra2026.dbf"_s));
     const Output all = runOmra(dir.filePath(u"prog"_s), {u"check"_s});
-    EXPECT_TRUE(all.out.contains(u"DBF/omra2024.dbf: CHYBA:"_s)) << all.out.toStdString();
+    EXPECT_TRUE(all.err.contains(u"DBF/omra2024.dbf: CHYBA:"_s)) << all.err.toStdString();
     EXPECT_EQ(all.code, 1);
 
     const Output inUse = runOmra(dir.path(), {u"check"_s, u"ucpok2026.dbf"_s});
