@@ -28,11 +28,16 @@ class JournalScreen::ScreenUi : public ui::UiPort
 {
 public:
     explicit ScreenUi(JournalScreen *s) : m_s(s) {}
-    ui::Answer message(const ui::Message &m) override { return m_s->m_session.ui->message(m); }
+    ui::Answer message(const ui::Message &m) override
+    {
+        m_s->applyPending();   // the screen shows what the question is about
+        return m_s->m_session.ui->message(m);
+    }
     void status(const QString &text, double seconds) override { m_s->m_session.ui->status(text, seconds); }
     void statusBar(const QString &text) override { m_s->m_session.ui->statusBar(text); }
     std::optional<int> pick(const ui::PickList &list) override
     {
+        m_s->applyPending();
         if (m_s->m_pickUi)
             return m_s->m_pickUi->pick(list);
         return CodeListDialog::choose(list, m_s);
@@ -49,11 +54,29 @@ JournalScreen::JournalScreen(Session &session, desk::DeskCalculator *calculator,
     m_editor.setUi(m_ui.get());
     m_editor.setCalculatorResult([this] { return m_calculator ? m_calculator->lastResult() : Money(); });
     JournalEditor::Listener l;
-    l.redisplay = [this] { applyState(); };
-    l.stateChanged = [this] { applyState(); Q_EMIT stateChanged(); };
-    l.focus = [this](const QString &f) { focusRequested(f); };
-    l.keepInField = [this](const QString &f, int cursor) { keepInField(f, cursor); };
-    l.endRequested = [this] { Q_EMIT endRequested(); };
+    l.redisplay = [this] {
+        m_displayPending = true;
+        if (!m_busy)
+            applyPending();
+    };
+    l.stateChanged = [this] {
+        m_displayPending = m_statePending = true;
+        if (!m_busy)
+            applyPending();
+    };
+    // A focus move goes to a field as the line now shows it (enabled or not).
+    l.focus = [this](const QString &f) {
+        applyPending(false);
+        focusRequested(f);
+    };
+    l.keepInField = [this](const QString &f, int cursor) {
+        applyPending(false);
+        keepInField(f, cursor);
+    };
+    l.endRequested = [this] {
+        applyPending();
+        Q_EMIT endRequested();
+    };
     l.openCalculator = [this] {
         if (m_calculator)
             m_calculator->open(this);
@@ -106,6 +129,19 @@ void JournalScreen::showValues()
     m_movement->setText(m_editor.movementName());
     m_counter->setText(m_editor.counterText());
     m_year->setText(QString::number(m_session.state.rokrok ? m_session.state.rokrok : m_session.year->year()));
+}
+
+void JournalScreen::applyPending(bool withState)
+{
+    if (m_displayPending) {
+        m_displayPending = false;
+        ++m_redraws;
+        applyState();
+    }
+    if (withState && m_statePending) {
+        m_statePending = false;
+        Q_EMIT stateChanged();
+    }
 }
 
 void JournalScreen::applyState()
@@ -205,11 +241,13 @@ void JournalScreen::flush()
         try {
             f();
         } catch (const dbf::Error &e) {
+            applyPending();
             m_session.ui->error(u"Chyba"_s, e.message());
             m_editor.refresh();
         }
     }
     m_busy = false;
+    applyPending();
 }
 
 QString JournalScreen::widgetText(const QString &field) const

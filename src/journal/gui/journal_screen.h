@@ -53,6 +53,9 @@ public:
     // Widgets by field name, and the navigation buttons (for tests and the main window).
     QWidget *fieldWidget(const QString &field) const { return m_fields.value(field); }
     QPushButton *navigationButton(NavButton b) const;
+    // How often the screen has drawn its line and state anew (for tests: one user event, one
+    // redraw).
+    int redrawCount() const { return m_redraws; }
 
 Q_SIGNALS:
     void endRequested();     // the "×" button ended the program
@@ -69,6 +72,9 @@ private:
     void buildLayout();
     QWidget *amountCell(const QString &field, const QString &caption);
     void applyState();
+    // The editor's redisplay and state changes while an event runs are gathered and shown once,
+    // when the event ends or before anything else reaches the user (a focus move, a dialog).
+    void applyPending(bool withState = true);
     void showValues();
     void focusRequested(const QString &field);
     void keepInField(const QString &field, int cursor);
@@ -97,6 +103,9 @@ private:
     QList<std::function<void()>> m_queue;
     bool m_busy = false;
     bool m_flushPosted = false;
+    bool m_displayPending = false;
+    bool m_statePending = false;
+    int m_redraws = 0;
     bool m_updating = false;
     bool m_navHasFocus = false;
     QString m_activeField;                  // the field entered and not yet left

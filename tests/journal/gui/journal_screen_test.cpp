@@ -11,6 +11,7 @@
 #include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -585,4 +586,34 @@ TEST_F(Screen, AColumnFieldNamesItsColumnInFull)
     settle();
     EXPECT_EQ(fx.ui.shown().last().kind, ui::ScriptedUi::Shown::StatusBar);
     EXPECT_EQ(fx.ui.shown().last().text, u"14  Zbierky na odoslanie"_s);
+}
+
+TEST_F(Screen, ASaveRedrawsTheScreenAndTheMenuOnce)
+{
+    fx.line(u"P"_s, 1, {}, {}, u"Starý text"_s);
+    open();
+    screen->startGuidedCorrection();
+    settle();
+    auto *nazov2 = qobject_cast<QComboBox *>(screen->fieldWidget(u"nazov2"_s));
+    nazov2->setFocus(Qt::TabFocusReason);
+    settle();
+    nazov2->lineEdit()->setText(u"Nový text"_s);
+    QTest::keyClick(nazov2->lineEdit(), Qt::Key_Tab);
+    settle();
+    QTest::keyClick(edit(u"pokl_p"_s), Qt::Key_Tab);
+    settle();
+    QTest::keyClick(edit(u"pokl_v"_s), Qt::Key_Tab);
+    settle();
+    ASSERT_TRUE(edit(u"stlp"_s)->hasFocus());
+    fx.ui.answer(Answer::Yes);   // save
+    QSignalSpy menu(screen.get(), &JournalScreen::stateChanged);
+    const int before = screen->redrawCount();
+    QTest::keyClick(edit(u"stlp"_s), Qt::Key_Tab);   // into the buttons: the question, the save
+    settle();
+    EXPECT_EQ(boxes(), QStringList{u"Uložiť opravu ?"_s});
+    EXPECT_EQ(fx.journal().text(0, u"nazov2"_s), u"Nový text"_s);
+    // Once for the line as it is asked about (its amounts formatted), once for the saved line in
+    // view mode; the menu once, for the one change of state.
+    EXPECT_EQ(screen->redrawCount() - before, 2);
+    EXPECT_EQ(menu.count(), 1);
 }
