@@ -5,6 +5,7 @@
 #include "support/program_fixture.h"
 #include "session/year_opening.h"
 #include "store/code_table_steps.h"
+#include "store/staged_tables.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -427,6 +428,11 @@ TEST(CodeLadder, StoppedAtRandomMomentsEveryTableIsOldOrNewAndALaterStartFinishe
         runAndKill(fx.root(), {u"open"_s, u"2016"_s}, delay);
         const std::string what = "stopped after " + std::to_string(delay) + " us";
         expectWholeTables(fx.path(u"DBF"_s), what);
+        // A kill after a step's new tables were committed but before all of them were moved into
+        // place leaves the code table a step ahead of the journal; the next opening first moves
+        // the rest, as here, and only then do the two have to agree.
+        store::finishStagedTables(fx.session.folder, 2016);
+        expectWholeTables(fx.path(u"DBF"_s), what + ", staged tables finished");
         {
             // The code table is at some level, with the rows of that level; the journal goes with it.
             LadderFixture level;
