@@ -1,6 +1,7 @@
 #include "access/session_log.h"
 
 #include "access/passwords.h"
+#include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
 #include "session/session.h"
 
@@ -30,7 +31,14 @@ std::unique_ptr<Table> openLog(const store::ProgramFolder &folder, bool create)
             Table::create(path, {dbf::FieldDef::text(u"m"_s, 15), dbf::FieldDef::logical(u"h"_s), dbf::FieldDef::date(u"d"_s),
                                  dbf::FieldDef::text(u"z"_s, 8), dbf::FieldDef::text(u"k"_s, 8)});
     }
-    return Table::open(path);
+    auto log = Table::open(path);
+    // A damaged log is named and not written to: an append would go after what cannot be read.
+    QStringList bad = log->problems();
+    if (bad.isEmpty())
+        bad = dbf::checkValues(*log);
+    if (!bad.isEmpty())
+        throw dbf::Error(u"Tabuľka %1 je poškodená: %2."_s.arg(QFileInfo(path).fileName(), bad.join(u"; "_s)));
+    return log;
 }
 
 QString now() { return QTime::currentTime().toString(u"HH:mm:ss"_s); }

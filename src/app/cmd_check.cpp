@@ -5,9 +5,13 @@
 #include "app/run_folder.h"
 #include "platform/core/files.h"
 #include "platform/dbf/check.h"
+#include "platform/dbf/table.h"
+#include "store/program_folder.h"
+#include "store/year_tables.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,6 +44,23 @@ bool isOneRecordTable(const QString &path)
 {
     const QString name = QFileInfo(path).fileName().toLower();
     return name == u"udaje.dbf"_s || name == u"nast_zakl.dbf"_s || name == u"nast_obr.dbf"_s || name == u"nast_tlac.dbf"_s;
+}
+
+// A year's journal, registers or codes whose fields another program gave another type than the
+// program's template of that table.
+QStringList typeDifferences(const QString &path)
+{
+    static const QRegularExpression yearTable(u"^(omra|ucpok|nast)(\\d{4})\\.dbf$"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = yearTable.match(QFileInfo(path).fileName());
+    if (!m.hasMatch() || m.captured(2) == u"1111"_s)
+        return {};
+    try {
+        auto t = omra::dbf::Table::open(path, omra::dbf::Table::Mode::ReadOnly);
+        const omra::store::ProgramFolder folder(omra::app::runFolder());
+        return omra::store::fieldTypeDifferences(*t, folder.path(m.captured(1).toLower() + u".db0"_s));
+    } catch (const omra::dbf::Error &) {
+        return {};
+    }
 }
 
 QString records(int n)
@@ -79,6 +100,8 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const QString &f : files) {
         const QString name = QDir::cleanPath(f);
         omra::dbf::CheckResult r = omra::dbf::checkTableFile(f);
+        if (r.records >= 0 && !r.inUse)
+            r.problems += typeDifferences(f);
         if (r.records == 0 && r.uncounted > 0 && isOneRecordTable(f))
             r.problems << u"tabuľka jedného záznamu nezapočítava žiadny záznam, hoci jeho bajty obsahuje "_s
                           u"(program by pri uložení záznam vyprázdnil)"_s;

@@ -2,6 +2,7 @@
 // table and the layout upgrades of the journal and the cash-and-account table.
 #include "session/year_opening.h"
 
+#include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
 #include "session/code_table_upgrade.h"
 #include "session/session.h"
@@ -123,6 +124,23 @@ ui::Message damageBox(const QString &message)
 void reportDamage(Session &s)
 {
     keepUncountedRecords(s);
+    // Values that do not read as their field's type, and fields that another program gave
+    // another type, are damage like a broken header: the table is named and only read.
+    store::OpenYear &y = *s.year;
+    const int year = y.year();
+    const QList<std::pair<dbf::Table *, QString>> laidOut{
+        {&y.omra(), s.folder.path(u"omra.db0"_s)}, {&y.ucpok(), s.folder.path(u"ucpok.db0"_s)},
+        {&y.nast(), s.folder.path(u"nast.db0"_s)}};
+    for (dbf::Table *t : y.tables()) {
+        if (t == &y.stl() || !t->problems().isEmpty())
+            continue;
+        QStringList bad = dbf::checkValues(*t);
+        for (const auto &[table, templ] : laidOut)
+            if (table == t && year != ProgramFolder::kSampleYear)
+                bad += fieldTypeDifferences(*t, templ);
+        if (!bad.isEmpty())
+            t->markDamaged(bad.join(u"; "_s));
+    }
     for (const QString &m : s.year->damageMessages())
         s.ui->message(damageBox(m));
     s.year->setDamageListener([&s](const QString &m) {

@@ -96,6 +96,30 @@ int findYearRecord(const Table &vykaz, int year)
     return -1;
 }
 
+QStringList fieldTypeDifferences(const Table &t, const QString &templatePath)
+{
+    QStringList out;
+    std::unique_ptr<Table> templ;
+    try {
+        templ = Table::open(templatePath, Table::Mode::ReadOnly);
+    } catch (const dbf::Error &) {
+        return out;
+    }
+    const auto letter = [](dbf::FieldType type) { return QChar::fromLatin1(char(type)); };
+    const auto number = [](dbf::FieldType type) { return type == dbf::FieldType::Numeric || type == dbf::FieldType::Float; };
+    for (const dbf::FieldDef &f : templ->fields()) {
+        const int i = t.fieldIndex(f.name);
+        if (i < 0 || f.isSystem())
+            continue;
+        const dbf::FieldType had = t.field(i).type;
+        // A number read as text (or text as a number) gives wrong sums without a word; other
+        // differences (a memo for a long text) read as what they hold.
+        if (number(had) != number(f.type))
+            out << u"pole %1 má typ %2, program ho vedie ako typ %3"_s.arg(f.name, letter(had), letter(f.type));
+    }
+    return out;
+}
+
 QString bankReferencesPath(const ProgramFolder &folder, int year)
 {
     const QFileInfo journal(folder.journalPath(year));

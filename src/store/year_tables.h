@@ -15,6 +15,11 @@ namespace omra::store {
 // A shared table's path in the data folder DBF/.
 QString inDataDir(const ProgramFolder &folder, const QString &name);
 
+// The fields of `t` that are numbers where the table `templatePath` has another type, or the
+// other way round (a number field that another program made a text field): one line per field,
+// empty when none or when the template cannot be read.
+QStringList fieldTypeDifferences(const dbf::Table &t, const QString &templatePath);
+
 // The year's side table of the bank references of imported entries ("bvyp2026.dbf" beside
 // its journal).
 QString bankReferencesPath(const ProgramFolder &folder, int year);

@@ -413,6 +413,35 @@ TEST_F(Passwords, AFreshInstallationAsksTheAdministratorsPasswordFirstThenThePro
     EXPECT_TRUE(fx.ui.unexpected().isEmpty()) << fx.ui.unexpected().join(u"; "_s).toStdString();
 }
 
+// A session log with a date that cannot be read is named and not appended to.
+TEST_F(Passwords, ADamagedSessionLogIsNamedAndNotAppendedTo)
+{
+    const QString path = fx.path(u"kontr.dbo"_s);
+    {
+        auto t = Table::open(path, Table::Mode::ReadOnly);
+        ASSERT_GT(t->recordCount(), 0);
+    }
+    int at = 0;
+    {
+        auto t = Table::open(path, Table::Mode::ReadOnly);
+        QFile head(path);
+        ASSERT_TRUE(head.open(QIODevice::ReadOnly));
+        const QByteArray h = head.read(12);
+        at = (uint8_t(h[8]) | uint8_t(h[9]) << 8) + t->field(t->fieldIndex(u"d"_s)).offset;
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(at);
+    f.write("2026XX22", 8);
+    f.seek(0);
+    const QByteArray before = f.readAll();
+    f.close();
+    writeLog(fx.session, LogWrite::Attempt);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_TRUE(statusTexts().join(u'\n').contains(u"kontr.dbo je poškodená"_s)) << statusTexts().join(u'\n').toStdString();
+}
+
 TEST_F(Passwords, TheStartLogsEveryAttemptAndTheEndOfTheRun)
 {
     // Prompt off: no dialog, an entry "(-)" that succeeded (written by the start in SetUp).

@@ -656,4 +656,18 @@ TEST(CommonOpening, NamesEveryDamagedTableAsTheYearOpens)
     shown = boxes(fx.ui);
     ASSERT_EQ(shown.size(), 1) << shown.join(u'\n').toStdString();
     EXPECT_TRUE(shown[0].contains(u"udaje.dbf"_s)) << shown[0].toStdString();
+    EXPECT_TRUE(fx.session.year->udaje().isReadOnly()) << "the box says changes are not saved: none are";
+
+    // A number field of the journal that another program made a text field.
+    fx.session.year.reset();
+    fx.ui.clear();
+    {
+        auto j = Table::open(fx.path(u"DBF/omra2026.dbf"_s));
+        j->alter({dbf::FieldChange::retype(u"pokl_p"_s, dbf::FieldDef::text(u"pokl_p"_s, 12))});
+    }
+    openYear(fx.session, 2026);
+    ASSERT_TRUE(fx.session.year);
+    shown = boxes(fx.ui);
+    EXPECT_TRUE(shown.join(u'\n').contains(u"pole pokl_p má typ C, program ho vedie ako typ N"_s)) << shown.join(u'\n').toStdString();
+    EXPECT_TRUE(fx.session.year->omra().isReadOnly());
 }

@@ -1,5 +1,7 @@
 #include "platform/desk/diary.h"
 
+#include "platform/dbf/check.h"
+
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -15,6 +17,10 @@ Diary::Diary(const QString &path)
     m_table = Table::open(path);
     if (m_table->isReadOnly())
         throw dbf::Error(m_table->damageMessage());
+    // Values that cannot be read (a bad date) are damage too: nothing is written into the table.
+    const QStringList bad = dbf::checkValues(*m_table);
+    if (!bad.isEmpty())
+        throw dbf::Error(u"Tabuľka %1 je poškodená: %2."_s.arg(QFileInfo(path).fileName(), bad.join(u"; "_s)));
     m_table->requireField(u"datum"_s);
     m_table->requireField(u"poznamka"_s);
     for (int r = 0; r < m_table->recordCount(); ++r) {

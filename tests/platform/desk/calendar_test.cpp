@@ -3,6 +3,7 @@
 #include "platform/desk/calendar_days.h"
 #include "platform/desk/diary.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,6 +40,50 @@ TEST(CalendarDays, EasterAndTheHolidaysOfTheYear)
     EXPECT_EQ(dayName(1), u"pondelok"_s);
     EXPECT_EQ(dayName(7), u"nedeľa"_s);
     EXPECT_EQ(monthName(2), u"február"_s);
+}
+
+namespace {
+
+// Writes "2026XX22" over the date field `field` of record 0 of the table at `path`.
+void spoilFirstDate(const QString &path, const QString &field)
+{
+    int at = 0;
+    {
+        auto t = omra::dbf::Table::open(path, omra::dbf::Table::Mode::ReadOnly);
+        ASSERT_GT(t->recordCount(), 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray head = f.read(12);
+        at = (uint8_t(head[8]) | uint8_t(head[9]) << 8) + t->field(t->fieldIndex(field)).offset;
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(at);
+    f.write("2026XX22", 8);
+}
+
+} // namespace
+
+// A diary with a date that cannot be read is named and never written to.
+TEST(Diary, ADiaryWithAnUnreadableDateIsNamedAndNotWrittenTo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"diar.dbf"_s);
+    Diary(path).setNote({2026, 3, 22}, u"Zbierka"_s);
+    spoilFirstDate(path, u"datum"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    try {
+        Diary d(path);
+        d.setNote({2026, 3, 23}, u"Banka"_s);
+        ADD_FAILURE() << "a damaged diary was opened for writing";
+    } catch (const dbf::Error &e) {
+        EXPECT_TRUE(e.message().contains(u"diar.dbf je poškodená"_s)) << e.message().toStdString();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
 
 TEST(Diary, NotesSurviveANewOpeningAndAnEmptyTextClearsOne)
