@@ -110,6 +110,7 @@ int runDesktop(int argc, char **argv)
     AccessWindows accessWindows(session, &window);   // help and news windows for the whole run
 
     shell::StartOptions options;
+    window.restorePlace();
     options.showWindow = [&window] { window.show(); };
     shell::StartResult started;
     try {

@@ -54,12 +54,21 @@ StatementImportDialog::StatementImportDialog(Session &s, ImportPlan plan, QWidge
 
     m_table = new QTableWidget(0, ColumnCount, this);
     m_table->setTabKeyNavigation(false);   // Tab goes on to the buttons
-    m_table->setHorizontalHeaderLabels({u""_s, u"Dátum"_s, u"Suma"_s, u"Od koho / komu"_s, u"Účet protistrany"_s,
-                                        u"Správa pre príjemcu"_s, u"Referencia"_s, u"Kód"_s, u"Poznámka"_s});
+    QStringList headers(ColumnCount);
+    headers[Date] = u"Dátum"_s;
+    headers[Amount] = u"Suma"_s;
+    headers[Code] = u"Kód"_s;
+    headers[Partner] = u"Od koho / komu"_s;
+    headers[Remittance] = u"Správa pre príjemcu"_s;
+    headers[Note] = u"Poznámka"_s;
+    headers[PartnerAccount] = u"Účet protistrany"_s;
+    headers[Reference] = u"Referencia"_s;
+    m_table->setHorizontalHeaderLabels(headers);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->setVisible(false);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
     m_table->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(m_table, 1);
     fill();
@@ -118,6 +127,9 @@ void StatementImportDialog::fill()
         cell(Reference, l.entry.reference);
         cell(Code, l.code);
         cell(Note, l.note);
+        for (int c : {Remittance, Note, Reference})
+            if (m_table->item(r, c)->toolTip().isEmpty() && !m_table->item(r, c)->text().isEmpty())
+                m_table->item(r, c)->setToolTip(m_table->item(r, c)->text());
         // The texts are stored as the journal's code page holds them; the bank's form is a hover away.
         if (l.bankName != l.entry.counterpartyName)
             m_table->item(r, Partner)->setToolTip(u"Vo výpise: %1"_s.arg(l.bankName));
@@ -129,10 +141,21 @@ void StatementImportDialog::fill()
         if (!l.code.isEmpty())
             m_table->item(r, Code)->setToolTip(journal::movementName(*m_s.year, l.code));
     }
-    m_table->resizeColumnsToContents();
-    for (int c : {Partner, Remittance})
-        m_table->setColumnWidth(c, std::min(m_table->columnWidth(c), 180));
-    m_table->setColumnWidth(Code, std::max(m_table->columnWidth(Code), m_table->fontMetrics().horizontalAdvance(u"99999"_s)));
+    // Widths from the texts themselves, not by measuring every cell of the grid (a long
+    // statement would take a second to show); the long texts are cut and shown whole on hover.
+    const QFontMetrics fm = m_table->fontMetrics();
+    int amount = fm.horizontalAdvance(u"Suma"_s);
+    for (const ImportLine &l : m_plan.lines)
+        amount = std::max(amount, fm.horizontalAdvance(l.entry.amount.toString()));
+    m_table->setColumnWidth(Tick, fm.height() + 14);
+    m_table->setColumnWidth(Date, fm.horizontalAdvance(u"00.00.0000"_s) + 14);
+    m_table->setColumnWidth(Amount, amount + 14);
+    m_table->setColumnWidth(Code, fm.horizontalAdvance(u"99999"_s) + 14);
+    m_table->setColumnWidth(Partner, fm.averageCharWidth() * 20);
+    m_table->setColumnWidth(Remittance, fm.averageCharWidth() * 22);
+    m_table->setColumnWidth(Note, fm.averageCharWidth() * 22);
+    m_table->setColumnWidth(PartnerAccount, fm.horizontalAdvance(u"SK00 0000 0000 0000 0000 0000"_s) + 14);
+    m_table->setColumnWidth(Reference, fm.averageCharWidth() * 16);
 }
 
 void StatementImportDialog::chooseCode(int row)

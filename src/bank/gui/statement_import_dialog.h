@@ -27,7 +27,8 @@ public:
     // Opens the code list of the entry's side for row `row` and takes the chosen code.
     void chooseCode(int row);
 
-    enum Column { Tick, Date, Amount, Partner, PartnerAccount, Remittance, Reference, Code, Note, ColumnCount };
+    // The code and the note come before the long texts: on a small screen they stay in view.
+    enum Column { Tick, Date, Amount, Code, Partner, Remittance, Note, PartnerAccount, Reference, ColumnCount };
 
 private:
     void fill();

@@ -80,7 +80,7 @@ void PeriodDialogWindow::confirm()
     for (QLineEdit *field : {m_from, m_to}) {
         const std::optional<QDate> d = parseDate(field->text());
         if (!d || !d->isValid()) {
-            QMessageBox::warning(this, windowTitle(), u"Nesprávny dátum. Zadajte dátum v tvare DD.MM.RRRR."_s);
+            QMessageBox::warning(this, windowTitle(), u"Nesprávny dátum. Zadajte dátum v tvare dd.mm.rrrr."_s);
             field->setFocus();
             field->selectAll();
             return;

@@ -112,7 +112,7 @@ std::optional<QDate> dateOption(const QVariantMap &o, const QString &name, QStri
 {
     const std::optional<QDate> d = parseDate(o.value(name).toString());
     if (!d || !d->isValid()) {
-        error = u"Voľba --%1 musí byť dátum v tvare DD.MM.RRRR."_s.arg(name);
+        error = u"Voľba --%1 musí byť dátum v tvare dd.mm.rrrr."_s.arg(name);
         return std::nullopt;
     }
     return d;

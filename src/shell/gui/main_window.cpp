@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -52,6 +53,36 @@ void MainWindow::centre()
         return;
     const QRect avail = s->availableGeometry();
     move(avail.center() - QPoint(width() / 2, height() / 2));
+}
+
+namespace {
+std::unique_ptr<QSettings> placeSettings(const QString &file)
+{
+    return file.isEmpty() ? std::make_unique<QSettings>(u"Omra"_s, u"omra"_s)
+                          : std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
+} // namespace
+
+void MainWindow::restorePlace(const QString &settingsFile)
+{
+    const QByteArray geometry = placeSettings(settingsFile)->value(u"window/geometry"_s).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);   // the maximised state too
+    // Within the screen it opens on, whatever screen it was left on.
+    QScreen *s = QWidget::screen() ? QWidget::screen() : QGuiApplication::primaryScreen();
+    if (!s || isMaximized())
+        return;
+    const QRect avail = s->availableGeometry();
+    const QSize room = avail.size() - QSize(10, 40);   // the frame and title bar
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    if (!avail.contains(frameGeometry()))
+        centre();
+}
+
+void MainWindow::savePlace(const QString &settingsFile) const
+{
+    placeSettings(settingsFile)->setValue(u"window/geometry"_s, saveGeometry());
 }
 
 void MainWindow::setScreen(QWidget *screen)
@@ -103,6 +134,7 @@ void MainWindow::withScreenClosed(const std::function<void()> &operation)
 
 void MainWindow::endProgram(EndPath path)
 {
+    savePlace();
     m_endPath = path;
     m_ending = true;
     QCoreApplication::exit(0);

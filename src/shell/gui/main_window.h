@@ -1,4 +1,5 @@
-// The program's one main window: title "OMRA {version}", 800 by 600 pixels, centred, with the
+// The program's one main window: title "OMRA {version}", 800 by 600 pixels (or as the user left
+// it, maximised too), centred on a screen it fits, with the
 // program icon, a status bar with a clock and no working close box (the program ends only by
 // the end button, Koniec, a failed login or Ctrl+Del). Its centre shows the journal screen, or
 // the open year until a journal screen is given.
@@ -45,6 +46,10 @@ public:
 
     // Centres the window on its screen.
     void centre();
+    // The size, place and state the user left the window in (remembered per user in `settings`,
+    // a QSettings file), fitted to the screen it opens on; saving keeps them for the next run.
+    void restorePlace(const QString &settingsFile = {});
+    void savePlace(const QString &settingsFile = {}) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

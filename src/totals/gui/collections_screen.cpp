@@ -64,7 +64,7 @@ CollectionsScreen::CollectionsScreen(const QList<CollectionBalance> &list, std::
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto *printButton = new QPushButton(u"Tlač"_s, this);
-    auto *close = new QPushButton(u"Zavri"_s, this);
+    auto *close = new QPushButton(u"Zavrieť"_s, this);
     buttons->addWidget(printButton);
     buttons->addWidget(close);
     layout->addLayout(buttons);

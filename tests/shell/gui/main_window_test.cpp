@@ -195,3 +195,34 @@ TEST(MainWindow, DialogsCarryTheDialogIconAndTheWindowItsOwn)
     EXPECT_EQ(own.windowIcon().cacheKey(), ownIcon.cacheKey()) << "an icon set by the dialog stays";
     qApp->removeEventFilter(&filter);
 }
+
+// The window opens as the user left it, maximised too, but never larger than the screen it
+// opens on.
+TEST(MainWindowPlace, OpensAsItWasLeftWithinTheScreen)
+{
+    SessionFixture fx;
+    const QString file = fx.root() + u"/place.ini"_s;
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    struct Case { QSize left; bool maximised; QSize opens; } cases[] = {
+        {QSize(700, 500), false, QSize(700, 500)},
+        {screen + QSize(400, 300), false, screen - QSize(10, 40)},
+        {QSize(700, 500), true, QSize()}};
+    for (const Case &c : cases) {
+        {
+            shell::gui::MainWindow w(fx.session);
+            w.show();
+            w.resize(c.left);
+            if (c.maximised)
+                w.showMaximized();
+            QCoreApplication::processEvents();
+            w.savePlace(file);
+        }
+        shell::gui::MainWindow again(fx.session);
+        again.restorePlace(file);
+        again.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(again.isMaximized(), c.maximised);
+        if (!c.maximised)
+            EXPECT_EQ(again.size(), c.opens);
+    }
+}

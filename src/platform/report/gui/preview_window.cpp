@@ -14,7 +14,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QFileInfo>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -160,12 +162,20 @@ void PreviewWindow::resizeEvent(QResizeEvent *e)
 
 void PreviewWindow::saveAsPdf()
 {
-    const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(m_doc.title + u".pdf"_s);
+    // The user's documents folder the first time, then the folder last saved into.
+    QSettings settings(u"Omra"_s, u"omra"_s);
+    QString folder = settings.value(u"pdfFolder"_s).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QString start = QDir(folder).filePath(m_doc.title + u".pdf"_s);
     QString path = QFileDialog::getSaveFileName(this, u"Uložiť ako PDF"_s, start, u"Súbory PDF (*.pdf)"_s);
     if (path.isEmpty())
         return;
     if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
         path += u".pdf"_s;
+    settings.setValue(u"pdfFolder"_s, QFileInfo(path).absolutePath());
     const QString err = writePdf(m_doc, path);
     if (!err.isEmpty())
         QMessageBox::warning(this, u"Uložiť ako PDF"_s, err);

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
+#include <QSpacerItem>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -71,6 +72,12 @@ Answer QtUi::message(const Message &m)
     }
     box.setWindowTitle(m.title.isEmpty() ? u"OMRA"_s : m.title);
     box.setText(m.text);
+    // A box at least as wide as its title, which a window manager would cut otherwise.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int title = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(std::min(title, 700), 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
+    }
     struct B { QMessageBox::StandardButton button; Answer answer; };
     QList<B> buttons;
     switch (m.buttons) {
