@@ -12,6 +12,7 @@
 #include "store/year_tables.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QThread>
 
@@ -94,7 +95,7 @@ void keepUncountedRecords(Session &s)
         const QString name = QFileInfo(t->path()).fileName();
         QString kept;
         try {
-            kept = u"Súbor tabuľky bol uložený do %1."_s.arg(backupDisplayName(QFileInfo(keepTableAsItIs(s.folder, t->path(), s.today())).fileName()));
+            kept = u"Súbor tabuľky bol uložený do %1."_s.arg(QDir::toNativeSeparators(keepTableAsItIs(s.folder, t->path(), s.today())));
         } catch (const dbf::Error &e) {
             t->markDamaged(u"za posledným záznamom je %1 bajtov, ktoré hlavička nezapočítava, a nedajú sa uložiť: %2"_s
                                .arg(t->uncountedBytes()).arg(e.message()));

@@ -100,7 +100,7 @@ bool makeDailyBackup(Session &s)
                    u"Dnešnú automatickú zálohu dát sa nepodarilo urobiť do adresára  %1\n%2\n\n"
                    u"Údaje v priečinku DBF sú v poriadku a program sa spúšťa ďalej. Uvoľnite miesto na disku "
                    u"(alebo odstráňte uvedenú príčinu); záloha sa urobí pri ďalšom spustení programu."_s
-                       .arg(store::backupDisplayName(store::dailyBackupName(s.today())), e.message()));
+                       .arg(store::backupDisplayName(s.folder, store::dailyBackupName(s.today())), e.message()));
         return false;
     }
 }

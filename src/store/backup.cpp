@@ -118,7 +118,7 @@ QString fillBackup(const QString &dir, ui::UiPort &ui, const QString &before, co
                    const std::function<void()> &copy)
 {
     makeFolder(dir);
-    const QString shown = backupDisplayName(QFileInfo(dir).fileName());
+    const QString shown = QDir::toNativeSeparators(dir);
     if (!before.isEmpty())
         ui.status(before + shown);
     copy();
@@ -128,7 +128,10 @@ QString fillBackup(const QString &dir, ui::UiPort &ui, const QString &before, co
 
 } // namespace
 
-QString backupDisplayName(const QString &folderName) { return u"ZALOHA\\"_s + folderName; }
+QString backupDisplayName(const ProgramFolder &folder, const QString &folderName)
+{
+    return QDir::toNativeSeparators(backupFolder(folder, folderName));
+}
 
 QString dailyBackupName(const QDate &day) { return day.toString(u"yyyyMMdd"_s); }
 QString manualBackupName(const QDate &day, int n) { return day.toString(u"yyyyMMdd"_s) + u'-' + QString::number(n); }

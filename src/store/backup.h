@@ -14,8 +14,9 @@
 
 namespace omra::store {
 
-// The name shown in the messages, e.g. "ZALOHA\20260322-1".
-QString backupDisplayName(const QString &folderName);
+// The backup folder `folderName` as the messages show it: its real path, with the system's
+// separators ("/home/farar/Omra/zaloha/20260322-1").
+QString backupDisplayName(const ProgramFolder &folder, const QString &folderName);
 
 // Folder names of the kinds, for a given day and counter.
 QString dailyBackupName(const QDate &day);                   // 20260322

@@ -45,7 +45,7 @@ QString yearCreatedMessage(int year, const CreatedYear &created)
     if (!created.setAsideFolder.isEmpty())
         text += u"\n\nSúbory roka %1, ktoré zostali v priečinku DBF (%2), boli pred vytvorením presunuté do adresára  %3"_s
                     .arg(QString::number(year), created.setAsideFiles.join(u", "_s),
-                         backupDisplayName(QFileInfo(created.setAsideFolder).fileName()));
+                         QDir::toNativeSeparators(created.setAsideFolder));
     return text;
 }
 

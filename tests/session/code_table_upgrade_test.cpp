@@ -325,7 +325,7 @@ TEST(CodeLadder, BackupsBeforeTheStepsThatRecodeOrRemarkAndTheJournalRecoded)
     for (const auto &s : fx.ui.shown())
         if (s.kind == ui::ScriptedUi::Shown::Status)
             statuses.append(s.text);
-    EXPECT_EQ(statuses.filter(u"Neupravené"_s).value(0), u"Neupravené databázy boli skopírované do adresára  ZALOHA\\26032201"_s);
+    EXPECT_EQ(statuses.filter(u"Neupravené"_s).value(0), u"Neupravené databázy boli skopírované do adresára  "_s + fx.root() + u"/zaloha/26032201"_s);
     EXPECT_EQ(statuses.filter(u"Neupravené"_s).size(), 4);
 
     const QList<std::pair<QString, int>> versions = {{u"26032201"_s, 73}, {u"26032202"_s, 74}, {u"26032203"_s, 84}, {u"26032204"_s, 85}};

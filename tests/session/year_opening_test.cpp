@@ -118,7 +118,7 @@ TEST(OpenCurrentYear, TablesLeftByAYearWithoutJournalAreMovedToABackupFirst)
     ASSERT_TRUE(openCurrentYear(fx.session));
     ASSERT_EQ(boxes(fx.ui).size(), 3);
     EXPECT_EQ(boxes(fx.ui)[2], u"Bola vytvorená databáza roka 2026\n\nSúbory roka 2026, ktoré zostali v priečinku DBF "
-                               u"(nast2026.dbf, ucpok2026.dbf), boli pred vytvorením presunuté do adresára  ZALOHA\\20260322-r1"_s);
+                               u"(nast2026.dbf, ucpok2026.dbf), boli pred vytvorením presunuté do adresára  "_s + fx.root() + u"/zaloha/20260322-r1"_s);
     QFile kept(fx.path(u"zaloha/20260322-r1/ucpok2026.dbf"_s));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), registers);
@@ -130,7 +130,7 @@ TEST(OpenCurrentYear, TablesLeftByAYearWithoutJournalAreMovedToABackupFirst)
     ASSERT_TRUE(QFile::remove(fx.path(u"DBF/omra2026.dbf"_s)));
     fx.ui.clear();
     ASSERT_TRUE(openCurrentYear(fx.session));
-    EXPECT_TRUE(boxes(fx.ui).last().endsWith(u"ZALOHA\\20260322-r2"_s)) << boxes(fx.ui).last().toStdString();
+    EXPECT_TRUE(boxes(fx.ui).last().endsWith(u""_s + fx.root() + u"/zaloha/20260322-r2"_s)) << boxes(fx.ui).last().toStdString();
     kept.seek(0);
     EXPECT_EQ(kept.readAll(), registers);
 
@@ -576,7 +576,7 @@ TEST(CommonOpening, BytesOfAnUncountedRecordAreKeptBeforeAnAppendWritesOverThem)
             ASSERT_TRUE(fx.session.year) << c.what;
             const QString shown = boxes(fx.ui).join(u'\n');
             EXPECT_TRUE(shown.contains(QString::fromUtf16(c.shown))) << c.what << ": " << shown.toStdString();
-            EXPECT_TRUE(shown.contains(u"uložený do ZALOHA\\20260322-r1"_s)) << c.what << ": " << shown.toStdString();
+            EXPECT_TRUE(shown.contains(u"uložený do "_s + fx.root() + u"/zaloha/20260322-r1"_s)) << c.what << ": " << shown.toStdString();
             fx.session.year.reset();
             fx.ui.clear();
         }

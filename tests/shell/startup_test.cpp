@@ -57,8 +57,8 @@ TEST(Startup, FirstStartInAnEmptyFolderSetsUpTheDataAndCreatesTheYear)
                              u"kontr.dbo"_s, u"PASSW.dbo"_s, u"omra1111.DBF"_s, u"ucpok1111.DBF"_s, u"nast1111.DBF"_s})
         EXPECT_TRUE(fx.exists(f)) << f.toStdString();
     EXPECT_EQ(fx.ui.texts(),
-              (QStringList{u"Prebieha automatické zálohovanie dát do adresára  ZALOHA\\20260322"_s,
-                           u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  ZALOHA\\20260322"_s,
+              (QStringList{u"Prebieha automatické zálohovanie dát do adresára  "_s + fx.root() + u"/zaloha/20260322"_s,
+                           u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s + fx.root() + u"/zaloha/20260322"_s,
                            u"Rok 2026 sa v databázach účtov nenachádza"_s, u"Bude vytvorená databáza bežného roka"_s,
                            u"Bola vytvorená databáza roka 2026"_s}));
     // The day's backup was made before the year existed.
@@ -136,7 +136,7 @@ TEST(Startup, AFailedDailyBackupIsToldInSlovakTheStartGoesOnAndTheNextStartTries
     ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
     EXPECT_EQ(fx.session.state.nrocn, 2026);
     ASSERT_EQ(warnings().size(), 1) << fx.ui.texts().join(u'|').toStdString();
-    EXPECT_EQ(warnings()[0], u"Dnešnú automatickú zálohu dát sa nepodarilo urobiť do adresára  ZALOHA\\20260323\n"
+    EXPECT_EQ(warnings()[0], u"Dnešnú automatickú zálohu dát sa nepodarilo urobiť do adresára  "_s + fx.root() + u"/zaloha/20260323\n"
                              u"Adresár "_s + blocked + u" sa nedá vytvoriť: taký súbor už existuje\n\n"
                              u"Údaje v priečinku DBF sú v poriadku a program sa spúšťa ďalej. Uvoľnite miesto na disku "
                              u"(alebo odstráňte uvedenú príčinu); záloha sa urobí pri ďalšom spustení programu."_s);
@@ -322,8 +322,8 @@ TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
     BinaryRun r = runBinary(fx.root(), {u"open"_s});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{u"Prebieha automatické zálohovanie dát do adresára  ZALOHA\\"_s + today,
-                           u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  ZALOHA\\"_s + today,
+              (QStringList{u"Prebieha automatické zálohovanie dát do adresára  "_s + fx.root() + u"/zaloha/"_s + today,
+                           u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s + fx.root() + u"/zaloha/"_s + today,
                            u"Rok "_s + year + u" sa v databázach účtov nenachádza"_s, u"Bude vytvorená databáza bežného roka"_s,
                            u"Bola vytvorená databáza roka "_s + year}));
     EXPECT_FALSE(fx.exists(u"DBF/omra"_s + year + u".cdx"_s));
@@ -367,8 +367,8 @@ TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
     r = runBinary(fx.root(), {u"backup"_s});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{u"Prebieha zálohovanie dát do adresára  ZALOHA\\"_s + today + u"-1"_s,
-                           u"Databázy boli skopírované do adresára  ZALOHA\\"_s + today + u"-1"_s}));
+              (QStringList{u"Prebieha zálohovanie dát do adresára  "_s + fx.root() + u"/zaloha/"_s + today + u"-1"_s,
+                           u"Databázy boli skopírované do adresára  "_s + fx.root() + u"/zaloha/"_s + today + u"-1"_s}));
     EXPECT_TRUE(fx.exists(u"zaloha/"_s + today + u"-1/omra"_s + year + u".dbf"_s));
 }
 

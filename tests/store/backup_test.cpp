@@ -72,8 +72,8 @@ TEST(Backup, DailyCopiesEveryFileOnceADay)
     EXPECT_EQ(contents(dir + u"/pristup.kluc"_s), "pristup.kluc");
     EXPECT_EQ(QFile::permissions(dir + u"/pristup.kluc"_s) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     EXPECT_TRUE(filesIn(dir).contains(u"poznamky.fpt"_s));
-    EXPECT_EQ(fx.ui.texts(), (QStringList{u"Prebieha automatické zálohovanie dát do adresára  ZALOHA\\20260322"_s,
-                                          u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  ZALOHA\\20260322"_s}));
+    EXPECT_EQ(fx.ui.texts(), (QStringList{u"Prebieha automatické zálohovanie dát do adresára  "_s + fx.root() + u"/zaloha/20260322"_s,
+                                          u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s + fx.root() + u"/zaloha/20260322"_s}));
 
     fx.ui.clear();
     Table::copyFile(fx.path(u"DBF/nast2026.dbf"_s), fx.root() + u"/DBF/nove.dbf"_s);
@@ -128,8 +128,8 @@ TEST(Backup, ManualCountsUpAndReusesAFolderThatIsNotTaken)
     for (int i = 0; i < 3; ++i)
         made.append(QFileInfo(store::manualBackup(fx.session.folder, fx.ui, fx.day)).fileName());
     EXPECT_EQ(made, (QStringList{u"20260322-1"_s, u"20260322-2"_s, u"20260322-3"_s}));
-    EXPECT_EQ(fx.ui.texts().mid(0, 2), (QStringList{u"Prebieha zálohovanie dát do adresára  ZALOHA\\20260322-1"_s,
-                                                    u"Databázy boli skopírované do adresára  ZALOHA\\20260322-1"_s}));
+    EXPECT_EQ(fx.ui.texts().mid(0, 2), (QStringList{u"Prebieha zálohovanie dát do adresára  "_s + fx.root() + u"/zaloha/20260322-1"_s,
+                                                    u"Databázy boli skopírované do adresára  "_s + fx.root() + u"/zaloha/20260322-1"_s}));
     EXPECT_EQ(filesIn(fx.zaloha(u"20260322-2"_s)), filesIn(fx.root() + u"/DBF"_s));
 
     for (const QString &f : QDir(fx.zaloha(u"20260322-1"_s)).entryList(QDir::Files))
@@ -154,7 +154,7 @@ TEST(Backup, JournalOnlyFoldersAreTakenPerJournal)
     EXPECT_EQ(filesIn(fx.zaloha(u"20260322-u1"_s)), (QStringList{u"omra2025.dbf"_s, u"omra2026.dbf"_s}));
     EXPECT_EQ(filesIn(fx.zaloha(u"20260322-u2"_s)), QStringList{u"omra2026.dbf"_s});
     EXPECT_EQ(contents(fx.zaloha(u"20260322-u1/omra2026.dbf"_s)), before);
-    EXPECT_EQ(fx.ui.texts().last(), u"Neupravená databáza bola skopírovaná do adresára  ZALOHA\\20260322-u1"_s);
+    EXPECT_EQ(fx.ui.texts().last(), u"Neupravená databáza bola skopírovaná do adresára  "_s + fx.root() + u"/zaloha/20260322-u1"_s);
 }
 
 TEST(Backup, BeforeCodeUpgradeCopiesJournalAndCodeTable)
@@ -164,5 +164,5 @@ TEST(Backup, BeforeCodeUpgradeCopiesJournalAndCodeTable)
     EXPECT_EQ(QFileInfo(store::backupBeforeCodeUpgrade(fx.session.folder, j, c, fx.ui, fx.day)).fileName(), u"26032201"_s);
     EXPECT_EQ(QFileInfo(store::backupBeforeCodeUpgrade(fx.session.folder, j, c, fx.ui, fx.day)).fileName(), u"26032202"_s);
     EXPECT_EQ(filesIn(fx.zaloha(u"26032201"_s)), (QStringList{u"nast2026.dbf"_s, u"omra2026.dbf"_s}));
-    EXPECT_EQ(fx.ui.texts().last(), u"Neupravené databázy boli skopírované do adresára  ZALOHA\\26032202"_s);
+    EXPECT_EQ(fx.ui.texts().last(), u"Neupravené databázy boli skopírované do adresára  "_s + fx.root() + u"/zaloha/26032202"_s);
 }

@@ -117,7 +117,7 @@ TEST(MainWindow, StartsShowsItsMessagesAndEndsByTheEndButtonOnly)
     EXPECT_EQ(fx.window.screenWidget()->objectName(), u"journal"_s);
     EXPECT_EQ(static_cast<QLabel *>(fx.window.screenWidget())->text(), u"denník 2025"_s);
     EXPECT_TRUE(fx.exists(u"zaloha/20260322-1/udaje.dbf"_s));
-    EXPECT_EQ(fx.window.statusBar()->currentMessage(), u"Databázy boli skopírované do adresára  ZALOHA\\20260322-1"_s);
+    EXPECT_EQ(fx.window.statusBar()->currentMessage(), u"Databázy boli skopírované do adresára  "_s + fx.root() + u"/zaloha/20260322-1"_s);
 
     QTimer::singleShot(0, &fx.window, [&] { fx.window.endProgram(shell::EndPath::EndButton); });
     EXPECT_EQ(QApplication::exec(), 0);
