@@ -1,6 +1,9 @@
 #include "print/parish_values.h"
 
 #include "platform/dbf/table.h"
+#include "settings/identification_values.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace omra::print {
 
@@ -13,10 +16,9 @@ QVariantMap parishValues(const dbf::Table &udaje)
         const QString n = QString::fromUtf16(name);
         v.insert(n, has && udaje.hasField(n) ? udaje.text(0, n) : QString());
     }
-    for (const char16_t *name : {u"ico", u"dic"}) {
-        const QString n = QString::fromUtf16(name);
-        v.insert(n, has && udaje.hasField(n) ? double(udaje.integer(0, n)) : 0.0);
-    }
+    // The IČO with its eight digits, leading zeros and all ("" when not filled in).
+    v.insert(u"ico"_s, has && udaje.hasField(u"ico"_s) ? settings::icoText(udaje.integer(0, u"ico"_s)) : QString());
+    v.insert(u"dic"_s, has && udaje.hasField(u"dic"_s) ? double(udaje.integer(0, u"dic"_s)) : 0.0);
     return v;
 }
 

@@ -8,8 +8,8 @@ namespace omra::dbf { class Table; }
 namespace omra::print {
 
 // The identification values every printout of the parish may show: nazov1, nazov2, nazov3,
-// farnost, dekanat, dieceza, adresa1, adresa2 (texts), ico, dic (numbers). A field the table
-// lacks is an empty text or zero.
+// farnost, dekanat, dieceza, adresa1, adresa2 (texts), ico (the eight digits as text, empty
+// when not filled in), dic (a number). A field the table lacks is an empty text or zero.
 QVariantMap parishValues(const dbf::Table &udaje);
 
 } // namespace omra::print

@@ -38,8 +38,12 @@ QString IdentificationForm::value(const QString &field) const
         return {};
     const int fi = m_udaje.fieldIndex(field);
     // A zero number shows as an empty field.
-    if (isNumberField(m_udaje, fi))
-        return m_udaje.integer(0, fi) == 0 ? QString() : QString::number(m_udaje.integer(0, fi));
+    if (isNumberField(m_udaje, fi)) {
+        const qint64 n = m_udaje.integer(0, fi);
+        if (field == u"ico"_s)
+            return icoText(n);
+        return n == 0 ? QString() : QString::number(n);
+    }
     return fieldEditText(m_udaje, 0, fi);
 }
 

@@ -100,7 +100,7 @@ NamedValues titleValues(const settings::IdentificationRecord &id, const QDate &t
     const settings::TitlePage page = settings::titlePage(id);
     NamedValues v;
     // An identification number never given is printed as nothing rather than as "0".
-    v.setText(u"t2"_s, id.ico ? QString::number(id.ico) : QString());
+    v.setText(u"t2"_s, settings::icoText(id.ico));
     v.setText(u"t21"_s, id.dic ? QString::number(id.dic) : QString());
     v.setText(u"t22"_s, u"94910"_s);
     v.setText(u"t3"_s, page.naz1);

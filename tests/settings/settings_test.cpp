@@ -77,7 +77,8 @@ TEST_F(SettingsTest, TheIdentificationRecordIsStoredOnYesAndLeftOnNo)
     }
     EXPECT_EQ(udaje().integer(0, u"ico"_s), 178616);
     IdentificationForm form(udaje(), ys.ui);
-    EXPECT_EQ(form.value(u"ico"_s), u"178616"_s);
+    // An IČO has eight digits: the leading zeros show again (the field is a number).
+    EXPECT_EQ(form.value(u"ico"_s), u"00178616"_s);
     // Ten digits do not fit the organisation number: said, and nothing changes. Nor do control
     // characters in a text, which would be printed as typed.
     EXPECT_FALSE(form.setValue(u"ico"_s, u"1234567890"_s));

@@ -142,7 +142,7 @@ TEST(FinancialStatements, TitlePageFromTheIdentificationRecord)
     id.psc_ = true;
     id.obec = u"Žilina - typed"_s;
     const NamedValues v = titleValues(id, QDate(2026, 3, 5));
-    EXPECT_EQ(v.text(u"t2"_s), u"123456"_s);
+    EXPECT_EQ(v.text(u"t2"_s), u"00123456"_s);   // an IČO has eight digits, no blanks
     EXPECT_EQ(v.text(u"t21"_s), QString());   // no tax number
     EXPECT_EQ(v.text(u"t22"_s), u"94910"_s);
     EXPECT_EQ(v.text(u"t3"_s), u"Rímskokatolícka cirkev"_s);

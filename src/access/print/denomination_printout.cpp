@@ -24,7 +24,7 @@ QVariantMap denominationPrintValues(const DenominationList &list, const dbf::Tab
         for (const char16_t *n : {u"nazov1", u"nazov2", u"nazov3", u"farnost", u"dekanat", u"dieceza",
                                   u"adresa1", u"adresa2"})
             v.insert(QString::fromUtf16(n), QString());
-        v.insert(u"ico"_s, 0.0);
+        v.insert(u"ico"_s, QString());
         v.insert(u"dic"_s, 0.0);
     }
     v.insert(list.values());

@@ -1,6 +1,7 @@
 #include "print/listings/listing_source.h"
 
 #include "platform/dbf/table.h"
+#include "settings/identification_values.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,8 +43,13 @@ ListingSource::ListingSource(const ListingTables &tables, std::vector<int> recor
         for (int f = 0; f < t->fieldCount(); ++f) {
             if (t->field(f).isSystem())
                 continue;
-            m_names << alias + u'.' + t->field(f).name.toLower();
-            m_constants << (has ? report::dbfValue(*t, 0, f) : QVariant(QString()));
+            const QString name = t->field(f).name.toLower();
+            m_names << alias + u'.' + name;
+            // The IČO with its eight digits, leading zeros and all.
+            if (alias == u"udaje"_s && name == u"ico"_s)
+                m_constants << (has ? QVariant(settings::icoText(t->integer(0, f))) : QVariant(QString()));
+            else
+                m_constants << (has ? report::dbfValue(*t, 0, f) : QVariant(QString()));
         }
     };
     QStringList captions;
