@@ -96,9 +96,4 @@ QString joinedName(const IdentificationRecord &id)
     return id.nazov1 + u"  "_s + id.nazov2 + u"  "_s + id.nazov3;
 }
 
-QString icoText(qint64 ico)
-{
-    return ico == 0 ? QString() : QString::number(ico).rightJustified(8, u'0');
-}
-
 } // namespace omra::settings

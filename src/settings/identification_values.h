@@ -27,10 +27,6 @@ struct IdentificationRecord
     QString verzia;
 };
 
-// An identification number (IČO) as shown and printed: its eight digits with the leading zeros
-// ("00178918"), empty for 0. The table keeps it as a number.
-QString icoText(qint64 ico);
-
 // Reads the first record of `udaje`; an empty table gives the default record.
 IdentificationRecord readIdentification(const dbf::Table &udaje);
 

@@ -4,6 +4,7 @@
 #include "platform/dbf/table.h"
 #include "platform/report/printouts.h"
 #include "platform/ui/scripted_ui.h"
+#include "print/parish_values.h"
 #include "print/printing.h"
 #include "print/year_for_print.h"
 #include "session/session.h"
@@ -110,7 +111,7 @@ QVariantMap aidHeaderValues(const settings::IdentificationRecord &id, int year, 
         {u"nazov"_s, settings::joinedName(id).trimmed()},
         {u"adresa1"_s, id.adresa1},
         {u"adresa2"_s, id.adresa2},
-        {u"ico"_s, settings::icoText(id.ico)},
+        {u"ico"_s, print::icoText(id.ico)},
         {u"dic"_s, id.dic ? QString::number(id.dic) : QString()},
         {u"rok"_s, year},
         {u"obdobie_od"_s, QDate(year, 1, 1)},
