@@ -1,6 +1,7 @@
 #include "print/parish_values.h"
 
 #include "platform/dbf/table.h"
+#include "store/ico_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,14 +17,9 @@ QVariantMap parishValues(const dbf::Table &udaje)
         v.insert(n, has && udaje.hasField(n) ? udaje.text(0, n) : QString());
     }
     // The IČO with its eight digits, leading zeros and all ("" when not filled in).
-    v.insert(u"ico"_s, has && udaje.hasField(u"ico"_s) ? icoText(udaje.integer(0, u"ico"_s)) : QString());
+    v.insert(u"ico"_s, has && udaje.hasField(u"ico"_s) ? store::icoText(udaje.integer(0, u"ico"_s)) : QString());
     v.insert(u"dic"_s, has && udaje.hasField(u"dic"_s) ? double(udaje.integer(0, u"dic"_s)) : 0.0);
     return v;
-}
-
-QString icoText(qint64 ico)
-{
-    return ico == 0 ? QString() : QString::number(ico).rightJustified(8, u'0');
 }
 
 } // namespace omra::print

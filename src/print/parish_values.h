@@ -1,7 +1,6 @@
 // The parish's identification as the named values of a printout.
 #pragma once
 
-#include <QString>
 #include <QVariantMap>
 
 namespace omra::dbf { class Table; }
@@ -12,9 +11,5 @@ namespace omra::print {
 // farnost, dekanat, dieceza, adresa1, adresa2 (texts), ico (the eight digits as text, empty
 // when not filled in), dic (a number). A field the table lacks is an empty text or zero.
 QVariantMap parishValues(const dbf::Table &udaje);
-
-// An identification number (IČO) as shown and printed: its eight digits with the leading zeros
-// ("00178918"), empty for 0. The table keeps it as a number.
-QString icoText(qint64 ico);
 
 } // namespace omra::print

@@ -2,9 +2,9 @@
 
 #include "platform/dbf/table.h"
 #include "platform/ui/ui_port.h"
-#include "print/parish_values.h"
 #include "settings/field_text.h"
 #include "settings/identification_values.h"
+#include "store/ico_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,7 +42,7 @@ QString IdentificationForm::value(const QString &field) const
     if (isNumberField(m_udaje, fi)) {
         const qint64 n = m_udaje.integer(0, fi);
         if (field == u"ico"_s)
-            return print::icoText(n);
+            return store::icoText(n);
         return n == 0 ? QString() : QString::number(n);
     }
     return fieldEditText(m_udaje, 0, fi);

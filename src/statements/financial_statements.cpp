@@ -1,7 +1,7 @@
 #include "statements/financial_statements.h"
 
 #include "platform/dbf/table.h"
-#include "print/parish_values.h"
+#include "store/ico_text.h"
 #include "store/open_year.h"
 #include "store/year_tables.h"
 
@@ -101,7 +101,7 @@ NamedValues titleValues(const settings::IdentificationRecord &id, const QDate &t
     const settings::TitlePage page = settings::titlePage(id);
     NamedValues v;
     // An identification number never given is printed as nothing rather than as "0".
-    v.setText(u"t2"_s, print::icoText(id.ico));
+    v.setText(u"t2"_s, store::icoText(id.ico));
     v.setText(u"t21"_s, id.dic ? QString::number(id.dic) : QString());
     v.setText(u"t22"_s, u"94910"_s);
     v.setText(u"t3"_s, page.naz1);

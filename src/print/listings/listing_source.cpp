@@ -1,7 +1,7 @@
 #include "print/listings/listing_source.h"
 
 #include "platform/dbf/table.h"
-#include "print/parish_values.h"
+#include "store/ico_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,7 +47,7 @@ ListingSource::ListingSource(const ListingTables &tables, std::vector<int> recor
             m_names << alias + u'.' + name;
             // The IČO with its eight digits, leading zeros and all.
             if (alias == u"udaje"_s && name == u"ico"_s)
-                m_constants << (has ? QVariant(icoText(t->integer(0, f))) : QVariant(QString()));
+                m_constants << (has ? QVariant(store::icoText(t->integer(0, f))) : QVariant(QString()));
             else
                 m_constants << (has ? report::dbfValue(*t, 0, f) : QVariant(QString()));
         }

@@ -4,12 +4,12 @@
 #include "platform/dbf/table.h"
 #include "platform/report/printouts.h"
 #include "platform/ui/scripted_ui.h"
-#include "print/parish_values.h"
 #include "print/printing.h"
 #include "print/year_for_print.h"
 #include "session/session.h"
 #include "session/year_opening.h"
 #include "settings/identification_values.h"
+#include "store/ico_text.h"
 #include "statements/aid_computations.h"
 #include "statements/financial_statements.h"
 #include "statements/tax_return.h"
@@ -111,7 +111,7 @@ QVariantMap aidHeaderValues(const settings::IdentificationRecord &id, int year, 
         {u"nazov"_s, settings::joinedName(id).trimmed()},
         {u"adresa1"_s, id.adresa1},
         {u"adresa2"_s, id.adresa2},
-        {u"ico"_s, print::icoText(id.ico)},
+        {u"ico"_s, store::icoText(id.ico)},
         {u"dic"_s, id.dic ? QString::number(id.dic) : QString()},
         {u"rok"_s, year},
         {u"obdobie_od"_s, QDate(year, 1, 1)},
