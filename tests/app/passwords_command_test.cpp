@@ -33,6 +33,7 @@ TEST(PasswordsCommand, SetsUpTheUsersAndEveryCommandThatChangesOrPrintsDataAsksT
         {{u"open"_s, u"--login-stdin"_s}, "farar\nheslo\n", 0, u"Správca je prihlásený"_s},
         {{u"check"_s}, {}, 0, QString()},
         {{u"help"_s}, {}, 0, u"\n  passwords "_s},
+        {{u"nic"_s}, {}, 2, u"nic"_s},
         // A user changes their own password; the old one no longer logs in.
         {{u"passwords"_s, u"change"_s, u"--login-stdin"_s}, "peter\nabc\npeter\nnove\nnove\n", 0, u"Heslo bolo zmenené"_s},
         {{u"backup"_s, u"--login-stdin"_s}, "peter\nabc\npeter\nabc\n", 4, u"Zadali ste nesprávne heslo"_s},
