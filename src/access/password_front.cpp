@@ -130,6 +130,8 @@ std::optional<ui::Credentials> doubleEntry(Session &s, const Table &t, const QSt
                 return std::nullopt;
             if (first->name.trimmed().isEmpty())
                 waitingMessage(s, u"Meno nesmie byť prázdne, opakujte operáciu"_s);
+            else if (const QString control = dbf::controlCharacterIn(first->name); !control.isEmpty())
+                waitingMessage(s, u"Meno obsahuje znak, ktorý sa nedá uložiť (%1), opakujte operáciu"_s.arg(control));
             else if (findName(t, first->name, own) >= 0)
                 waitingMessage(s, u"Zadané meno už existuje, opakujte operáciu"_s);
             else

@@ -1,4 +1,5 @@
 #include "settings/statement_data.h"
+#include "settings/field_text.h"
 
 #include "platform/dbf/table.h"
 #include "platform/ui/ui_port.h"
@@ -83,7 +84,14 @@ void StatementDataEditor::setAmount(const QString &field, Money value)
     }
 }
 
-void StatementDataEditor::setText(const QString &field, const QString &value) { m_vykaz.setText(m_rec, field, value); }
+bool StatementDataEditor::setText(const QString &field, const QString &value)
+{
+    if (const auto problem = setFieldText(m_vykaz, m_rec, m_vykaz.fieldIndex(field), value)) {
+        m_ui.warn(u"Pozor!"_s, *problem);
+        return false;
+    }
+    return true;
+}
 
 void StatementDataEditor::setLogical(const QString &field, bool value) { m_vykaz.setLogical(m_rec, field, value); }
 

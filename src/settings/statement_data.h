@@ -46,7 +46,8 @@ public:
     // A confirmed entry. An entry of the assets-and-liabilities tab stores every pending edit of
     // the record and recomputes that tab; an opening loan balance recomputes row D5.
     void setAmount(const QString &field, Money value);
-    void setText(const QString &field, const QString &value);
+    // False (with the reason shown) for a text the field cannot store, a control character too.
+    bool setText(const QString &field, const QString &value);
     void setLogical(const QString &field, bool value);
 
     // The liabilities toward the ordinariate at the start: g1a + g2a - g3a.

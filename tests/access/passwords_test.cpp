@@ -123,6 +123,7 @@ TEST_F(Passwords, TheDoubleEntryRepeatsOnATakenNameAndOnTwoDifferentEntries)
     fx.ui.answerCredentials(u"SPRAVCA"_s, u"KLUC"_s);
     fx.ui.answerCredentials(u"peter"_s, u"x"_s);      // taken
     fx.ui.answerCredentials(u"  "_s, u"x"_s);         // blank
+    fx.ui.answerCredentials(u"JA\tNA"_s, u"x"_s);     // a control character
     fx.ui.answerCredentials(u"JANA"_s, u"x"_s);
     fx.ui.answerCredentials(u"JANA"_s, u"y"_s);       // differs
     fx.ui.answerCredentials(u"Jana"_s, u"heslo"_s);
@@ -130,6 +131,7 @@ TEST_F(Passwords, TheDoubleEntryRepeatsOnATakenNameAndOnTwoDifferentEntries)
     passwordFront(fx.session, 1, PasswordAction::Add);
     EXPECT_EQ(statusTexts(), (QStringList{u"Správca je prihlásený"_s, u"Zadané meno už existuje, opakujte operáciu"_s,
                                           u"Meno nesmie byť prázdne, opakujte operáciu"_s,
+                                          u"Meno obsahuje znak, ktorý sa nedá uložiť (TAB), opakujte operáciu"_s,
                                           u"Pomýlili ste sa, vykonajte operáciu znova!"_s, u"Bolo pridané nové heslo"_s}));
     EXPECT_EQ(names(), (QStringList{u"SPRAVCA"_s, u"PETER"_s, u"JANA"_s}));
     fx.ui.clear();

@@ -103,7 +103,8 @@ TEST(StatementData, AssetsTabTakesLastYearsColumnAndStoresTheRecord)
 
     // A typed loan balance waits; an entry on the assets tab stores it with the entry.
     e.setAmount(u"g1a"_s, eur(77));
-    e.setText(u"k1x"_s, u"Strecha kostola"_s);
+    EXPECT_FALSE(e.setText(u"k1x"_s, u"Strecha\tkostola"_s));   // a control character is refused
+    EXPECT_TRUE(e.setText(u"k1x"_s, u"Strecha kostola"_s));
     e.setAmount(u"m2a"_s, eur(-40));
     EXPECT_FALSE(e.hasPendingEdits());
     EXPECT_EQ(t.stored(2026).g1a, eur(77));

@@ -129,8 +129,8 @@ QLineEdit *StatementDataScreen::textEntry(const QString &field, int maxLength)
     e->setObjectName(field);
     e->setMaxLength(maxLength);
     connect(e, &QLineEdit::editingFinished, this, [this, field, e] {
-        if (e->text() != m_editor.text(field))
-            m_editor.setText(field, e->text());
+        if (e->text() != m_editor.text(field) && !m_editor.setText(field, e->text()))
+            e->setText(m_editor.text(field));
     });
     m_entries.insert(field, e);
     return e;
