@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,8 +84,19 @@ JournalScreen::JournalScreen(Session &session, desk::DeskCalculator *calculator,
     };
     m_editor.setListener(l);
 
-    buildLayout();
-    fillRegisters();
+    m_form = new JournalForm(session, this, this);
+    m_fields = &m_form->fields();
+    m_nav = m_form->navigation();
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_form);
+    connect(m_form, &JournalForm::amountRefused, this, [this](const QString &why) { m_session.ui->status(why, 3); });
+    connect(m_form, &JournalForm::navigationClicked, this, [this](int i) {
+        // The press may have left a field whose amount ends the edit first (queued before
+        // this): the group is then entered once, not twice.
+        const int seen = m_editor.navigationEntries();
+        enqueue([this, i, seen] { m_editor.navigationClicked(NavButton(i), m_editor.navigationEntries() != seen); });
+    });
 
     // F1 is the main menu's "Pomoc (Help)": one owner for the key, in view and during an edit.
     auto *grid = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8), this, this, [this] { Q_EMIT gridRequested(); });
@@ -104,10 +116,11 @@ JournalScreen::~JournalScreen() = default;
 // --- showing the editor's state -------------------------------------------------------------------
 
 QPushButton *JournalScreen::navigationButton(NavButton b) const { return m_nav.value(int(b)); }
+QWidget *JournalScreen::fieldWidget(const QString &field) const { return m_form->field(field); }
 
 void JournalScreen::showValues()
 {
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+    for (auto it = m_fields->cbegin(); it != m_fields->cend(); ++it) {
         const QString v = m_editor.value(it.key());
         if (auto *e = qobject_cast<QLineEdit *>(*it)) {
             if (e->text() != v)
@@ -125,10 +138,7 @@ void JournalScreen::showValues()
             }
         }
     }
-    m_cido->setText(m_editor.documentId());
-    m_movement->setText(m_editor.movementName());
-    m_counter->setText(m_editor.counterText());
-    m_year->setText(QString::number(m_session.state.rokrok ? m_session.state.rokrok : m_session.year->year()));
+    m_form->showLineTexts(m_editor.documentId(), m_editor.movementName());
 }
 
 void JournalScreen::applyPending(bool withState)
@@ -149,11 +159,11 @@ void JournalScreen::applyState()
     m_updating = true;
     if (m_editor.editKind() != m_shownKind) {
         if (m_editor.editKind() != EditKind::None)
-            fillPickLists();
+            m_form->fillPickLists();
         m_shownKind = m_editor.editKind();
         m_updating = true;
     }
-    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it) {
+    for (auto it = m_fields->cbegin(); it != m_fields->cend(); ++it) {
         const bool on = m_editor.isEnabled(it.key());
         if ((*it)->isEnabled() != on)
             (*it)->setEnabled(on);
@@ -162,13 +172,14 @@ void JournalScreen::applyState()
     }
     showValues();
     setWindowTitle(m_editor.windowTitle());
-    m_title->setText(windowTitle());
+    m_form->showHeader(windowTitle(), QString::number(m_session.state.rokrok ? m_session.state.rokrok : m_session.year->year()),
+                       m_editor.counterText());
     m_updating = false;
 }
 
 void JournalScreen::focusRequested(const QString &field)
 {
-    QWidget *w = field == kNavigationFocus ? m_nav[0] : m_fields.value(field);
+    QWidget *w = field == kNavigationFocus ? m_nav[0] : m_form->field(field);
     if (!w)
         return;
     // The editor moved on: whatever the field being left holds was already handled by it.
@@ -189,7 +200,7 @@ void JournalScreen::focusRequested(const QString &field)
 
 QLineEdit *JournalScreen::lineEditOf(const QString &field) const
 {
-    QWidget *w = m_fields.value(field);
+    QWidget *w = m_form->field(field);
     if (auto *c = qobject_cast<QComboBox *>(w))
         return c->lineEdit();
     return qobject_cast<QLineEdit *>(w);
@@ -199,7 +210,7 @@ QLineEdit *JournalScreen::lineEditOf(const QString &field) const
 // (the editor shows it) and the cursor where the editor says.
 void JournalScreen::keepInField(const QString &field, int cursor)
 {
-    QWidget *w = m_fields.value(field);
+    QWidget *w = m_form->field(field);
     QLineEdit *le = lineEditOf(field);
     if (!w || !le)
         return;
@@ -252,7 +263,7 @@ void JournalScreen::flush()
 
 QString JournalScreen::widgetText(const QString &field) const
 {
-    QWidget *w = m_fields.value(field);
+    QWidget *w = m_form->field(field);
     if (auto *e = qobject_cast<QLineEdit *>(w))
         return e->text();
     if (auto *c = qobject_cast<QComboBox *>(w))
@@ -285,9 +296,11 @@ bool JournalScreen::event(QEvent *e)
 
 bool JournalScreen::eventFilter(QObject *o, QEvent *e)
 {
+    if (!m_form)   // the form is still being built
+        return QWidget::eventFilter(o, e);
     auto *w = qobject_cast<QWidget *>(o);
     const int nav = m_nav.indexOf(qobject_cast<QPushButton *>(o));
-    const QString field = m_fieldOf.value(w);
+    const QString field = m_form->fieldOf(w);
     switch (e->type()) {
     case QEvent::FocusIn: {
         if (m_updating)
@@ -409,7 +422,7 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
         }
         if (key == Qt::Key_F9 || key == Qt::Key_F5) {
             if (auto t = m_editor.calculatorText(field, key == Qt::Key_F5)) {
-                if (auto *le = qobject_cast<QLineEdit *>(m_fields.value(field))) {
+                if (auto *le = qobject_cast<QLineEdit *>(m_form->field(field))) {
                     le->setText(*t);
                     le->selectAll();
                 }
@@ -418,7 +431,7 @@ bool JournalScreen::eventFilter(QObject *o, QEvent *e)
         }
         if (key == Qt::Key_F11 || key == Qt::Key_F12) {
             if (auto t = m_editor.quickText(field, key == Qt::Key_F11 ? 11 : 12)) {
-                if (auto *c = qobject_cast<QComboBox *>(m_fields.value(field)))
+                if (auto *c = qobject_cast<QComboBox *>(m_form->field(field)))
                     c->setEditText(*t);
                 return true;
             }
@@ -442,6 +455,13 @@ void JournalScreen::goTo(int rec) { m_editor.goTo(rec); }
 int JournalScreen::currentLine() const { return m_session.year->current(); }
 void JournalScreen::discardEditingSummary() { m_editor.discardSummary(); }
 void JournalScreen::unbindPageKeys() { m_editor.unbindPageKeys(); }
+
+void JournalScreen::fillRegisters()
+{
+    m_updating = true;
+    m_form->fillRegisters();
+    m_updating = false;
+}
 
 void JournalScreen::refresh()
 {

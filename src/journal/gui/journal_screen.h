@@ -3,6 +3,7 @@
 // JournalEditor; this widget maps focus, mouse and keys onto it and shows what it says.
 #pragma once
 
+#include "journal/gui/journal_form.h"
 #include "journal/journal_editor.h"
 
 #include <QHash>
@@ -51,7 +52,7 @@ public:
     void setPickUi(ui::UiPort *ui) { m_pickUi = ui; }
 
     // Widgets by field name, and the navigation buttons (for tests and the main window).
-    QWidget *fieldWidget(const QString &field) const { return m_fields.value(field); }
+    QWidget *fieldWidget(const QString &field) const;
     QPushButton *navigationButton(NavButton b) const;
     // How often the screen has drawn its line and state anew (for tests: one user event, one
     // redraw).
@@ -69,8 +70,6 @@ protected:
 private:
     class ScreenUi;
 
-    void buildLayout();
-    QWidget *amountCell(const QString &field, const QString &caption);
     void applyState();
     // The editor's redisplay and state changes while an event runs are gathered and shown once,
     // when the event ends or before anything else reaches the user (a focus move, a dialog).
@@ -83,9 +82,7 @@ private:
     void flush();
     QString widgetText(const QString &field) const;
     void leaveField(QString field);
-    void fillPickLists();
     void fillRegisters();
-    QString caption(const QString &field) const;
 
     Session &m_session;
     desk::DeskCalculator *m_calculator;
@@ -93,12 +90,9 @@ private:
     ui::UiPort *m_pickUi = nullptr;
     JournalEditor m_editor;
 
-    QHash<QString, QWidget *> m_fields;
-    QHash<QWidget *, QString> m_fieldOf;
-    QList<QPushButton *> m_nav;
-    QLabel *m_title = nullptr;
-    QLineEdit *m_cido = nullptr, *m_movement = nullptr, *m_year = nullptr, *m_counter = nullptr;
-    QComboBox *m_ucet = nullptr, *m_popis = nullptr, *m_nazov2 = nullptr;
+    JournalForm *m_form = nullptr;
+    const QHash<QString, QWidget *> *m_fields = nullptr;   // the form's
+    QList<QPushButton *> m_nav;                            // the form's
 
     QList<std::function<void()>> m_queue;
     bool m_busy = false;

@@ -1,6 +1,4 @@
-// The layout of the journal screen: the line, the money pairs and the classification columns
-// with their captions and column numbers, and the order in which Tab visits them.
-#include "journal/gui/journal_screen.h"
+#include "journal/gui/journal_form.h"
 
 #include "journal/line_rules.h"
 #include "platform/dbf/table.h"
@@ -77,9 +75,27 @@ QLabel *numberLabel(const QString &n, QWidget *parent)
 
 } // namespace
 
-// --- layout -------------------------------------------------------------------------------------
+JournalForm::JournalForm(Session &session, QObject *watcher, QWidget *parent)
+    : QWidget(parent), m_session(session), m_watcher(watcher)
+{
+    buildLayout();
+    fillRegisters();
+}
 
-QString JournalScreen::caption(const QString &field) const
+void JournalForm::showHeader(const QString &title, const QString &year, const QString &counter)
+{
+    m_title->setText(title);
+    m_year->setText(year);
+    m_counter->setText(counter);
+}
+
+void JournalForm::showLineTexts(const QString &documentId, const QString &movementName)
+{
+    m_cido->setText(documentId);
+    m_movement->setText(movementName);
+}
+
+QString JournalForm::caption(const QString &field) const
 {
     const dbf::Table &obr = m_session.year->obr();
     if (obr.recordCount() == 0 || !obr.hasField(field))
@@ -87,7 +103,7 @@ QString JournalScreen::caption(const QString &field) const
     return obr.text(0, field).trimmed();
 }
 
-QWidget *JournalScreen::amountCell(const QString &field, const QString &label)
+QWidget *JournalForm::amountCell(const QString &field, const QString &label)
 {
     auto *edit = new QLineEdit(this);
     edit->setObjectName(field);
@@ -99,7 +115,7 @@ QWidget *JournalScreen::amountCell(const QString &field, const QString &label)
     // A key the field does not take says why.
     connect(edit, &QLineEdit::inputRejected, this, [this, validator] {
         if (!validator->problem().isEmpty())
-            m_session.ui->status(validator->problem(), 3);
+            Q_EMIT amountRefused(validator->problem());
     });
     // The caption beside the field may be cut: the field names its column in full.
     if (!label.isEmpty())
@@ -109,7 +125,7 @@ QWidget *JournalScreen::amountCell(const QString &field, const QString &label)
     return edit;
 }
 
-void JournalScreen::buildLayout()
+void JournalForm::buildLayout()
 {
     // Browsing is the screen's usual state: the disabled fields keep the text colour and show
     // the window's background, so a line reads as well as it edits.
@@ -172,13 +188,8 @@ void JournalScreen::buildLayout()
         b->setFocusPolicy(Qt::StrongFocus);
         b->setAutoDefault(false);
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(u">>l"_s) + 24);
-        b->installEventFilter(this);
-        connect(b, &QPushButton::clicked, this, [this, i] {
-            // The press may have left a field whose amount ends the edit first (queued before
-            // this): the group is then entered once, not twice.
-            const int seen = m_editor.navigationEntries();
-            enqueue([this, i, seen] { m_editor.navigationClicked(NavButton(i), m_editor.navigationEntries() != seen); });
-        });
+        b->installEventFilter(m_watcher);
+        connect(b, &QPushButton::clicked, this, [this, i] { Q_EMIT navigationClicked(i); });
         m_nav.append(b);
         header->addWidget(b);
     }
@@ -266,7 +277,7 @@ void JournalScreen::buildLayout()
         m_fields.insert(field, c);
         m_fieldOf.insert(c, field);
         m_fieldOf.insert(c->lineEdit(), field);
-        c->lineEdit()->installEventFilter(this);
+        c->lineEdit()->installEventFilter(m_watcher);
         return c;
     };
     lg->addWidget(numberLabel(u"04"_s, this), 2, 0);
@@ -346,23 +357,20 @@ void JournalScreen::buildLayout()
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     for (QWidget *w : m_fields)
-        w->installEventFilter(this);
+        w->installEventFilter(m_watcher);
 }
 
-void JournalScreen::fillRegisters()
+void JournalForm::fillRegisters()
 {
-    m_updating = true;
     m_ucet->clear();
     m_ucet->addItem(QString());
     const store::OpenYear &y = *m_session.year;
     for (int i = 0; i < y.registerIndex().size(); ++i)
         m_ucet->addItem(y.ucpok().text(y.registerIndex().recordAt(i), u"naz"_s));
-    m_updating = false;
 }
 
-void JournalScreen::fillPickLists()
+void JournalForm::fillPickLists()
 {
-    m_updating = true;
     for (auto [combo, items] : {std::pair{m_popis, &m_session.year->xpopis().items()},
                                 std::pair{m_nazov2, &m_session.year->xnazov2().items()}}) {
         const QString text = combo->currentText();
@@ -370,7 +378,6 @@ void JournalScreen::fillPickLists()
         combo->addItems(*items);
         combo->setEditText(text);
     }
-    m_updating = false;
 }
 
 } // namespace omra::journal::gui
