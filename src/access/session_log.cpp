@@ -31,14 +31,16 @@ std::unique_ptr<Table> openLog(const store::ProgramFolder &folder, bool create)
             Table::create(path, {dbf::FieldDef::text(u"m"_s, 15), dbf::FieldDef::logical(u"h"_s), dbf::FieldDef::date(u"d"_s),
                                  dbf::FieldDef::text(u"z"_s, 8), dbf::FieldDef::text(u"k"_s, 8)});
     }
-    auto log = Table::open(path);
-    // A damaged log is named and not written to: an append would go after what cannot be read.
-    QStringList bad = log->problems();
+    return Table::open(path);
+}
+
+// What is wrong with the log, empty when it reads whole.
+QString damageOf(const Table &log)
+{
+    QStringList bad = log.problems();
     if (bad.isEmpty())
-        bad = dbf::checkValues(*log);
-    if (!bad.isEmpty())
-        throw dbf::Error(u"Tabuľka %1 je poškodená: %2."_s.arg(QFileInfo(path).fileName(), bad.join(u"; "_s)));
-    return log;
+        bad = dbf::checkValues(log);
+    return bad.isEmpty() ? QString() : u"Tabuľka %1 je poškodená: %2."_s.arg(QFileInfo(log.path()).fileName(), bad.join(u"; "_s));
 }
 
 QString now() { return QTime::currentTime().toString(u"HH:mm:ss"_s); }
@@ -51,6 +53,12 @@ void writeLog(Session &s, LogWrite kind)
         auto log = openLog(s.folder, kind == LogWrite::Attempt);
         if (!log)
             return;
+        // A damaged log is named and not written to: an append would go after what cannot be read.
+        if (const QString damage = damageOf(*log); !damage.isEmpty()) {
+            if (kind != LogWrite::End)
+                s.ui->warn(u"Upozornenie"_s, damage + u"\n\nDo záznamu o prihláseniach sa nezapisuje; obnovte ho zo zálohy."_s);
+            return;
+        }
         if (kind == LogWrite::End) {
             const int last = log->recordCount() - 1;
             if (last < 0)

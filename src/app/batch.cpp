@@ -3,12 +3,15 @@
 #include "app/commands.h"
 #include "app/entry.h"
 #include "app/run_folder.h"
+#include "platform/core/file_errors.h"
 #include "platform/core/shipped_files.h"
 #include "shell/program_location.h"
 
 #include <QDir>
 
 #include <QGuiApplication>
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 
 namespace omra::app {
@@ -51,7 +54,17 @@ int runBatch(int argc, char **argv)
         login.emplace(QStringList{command.name}, loginFromStdin, e);
         return login->refused() ? kExitLoginRefused : kExitDone;
     };
-    return runCommand(batchCommands(), args, out, err, logIn);
+    int status = runCommand(batchCommands(), args, out, err, logIn);
+    // What went to the standard output counts only when all of it arrived (a full disk, a
+    // closed pipe): the last write is checked as every other write is.
+    out.flush();
+    const bool written = out.status() == QTextStream::Ok && std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) {
+        err << QStringLiteral("Výsledok sa nepodarilo celý zapísať na štandardný výstup: %1.\n").arg(systemReason(errno ? errno : EIO));
+        if (status == kExitDone)
+            status = 1;
+    }
+    return status;
 }
 
 } // namespace omra::app

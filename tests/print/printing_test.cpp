@@ -225,6 +225,16 @@ TEST(PrintCommand, WritesPdfOfARegisteredPrintoutOrReportsWhy)
             EXPECT_TRUE(r.err.contains(u"na disku nie je dosť voľného miesta"_s)) << option.toStdString() << ": " << r.err.toStdString();
             EXPECT_FALSE(QFileInfo(full).isFile()) << option.toStdString();
         }
+        // The standard output on such a device: the command's last write is checked too.
+        for (const QStringList &command : {QStringList{u"print"_s, u"ukazka"_s, u"--text"_s, u"-"_s}, QStringList{u"help"_s}}) {
+            QProcess p;
+            p.setWorkingDirectory(fx.root());
+            p.setStandardOutputFile(full);
+            p.start(QStringLiteral(OMRA_BINARY), command);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            EXPECT_EQ(p.exitCode(), 1) << command.join(u' ').toStdString();
+            EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(u"na štandardný výstup"_s)) << command.join(u' ').toStdString();
+        }
     }
 }
 

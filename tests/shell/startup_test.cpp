@@ -112,6 +112,21 @@ TEST(Startup, SecondStartOfTheDayMakesNoBackupAndResetsTheSampleYear)
 
 // A daily backup that failed (a full disk) ended the program with the system's English text,
 // although the data were unharmed.
+// The sample year is not the user's data: when its tables cannot be refreshed (a full disk, here
+// a folder in the place of one), the start says so and goes on.
+TEST(Startup, ASampleYearThatCannotBeRefreshedIsAWarningAndTheStartGoesOn)
+{
+    SessionFixture fx;
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    shell::endRun(fx.session, shell::EndPath::EndButton);
+    ASSERT_TRUE(QFile::remove(fx.root() + u"/omra1111.DBF"_s));
+    ASSERT_TRUE(QDir().mkpath(fx.root() + u"/omra1111.DBF/x"_s));
+    fx.ui.clear();
+    ASSERT_EQ(shell::runStartup(fx.session), shell::StartResult::YearOpen);
+    EXPECT_EQ(fx.session.state.nrocn, 2026);
+    EXPECT_TRUE(fx.ui.texts().join(u'\n').contains(u"Vzorový rok sa nepodarilo obnoviť"_s)) << fx.ui.texts().join(u'|').toStdString();
+}
+
 TEST(Startup, AFailedDailyBackupIsToldInSlovakTheStartGoesOnAndTheNextStartTriesAgain)
 {
     SessionFixture fx;
