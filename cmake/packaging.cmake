@@ -78,20 +78,6 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/debian/changelog.gz
 add_custom_target(omra_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/debian/changelog.gz)
 install(FILES ${CMAKE_BINARY_DIR}/debian/changelog.gz DESTINATION ${_doc} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
-# The manual page omra(1) and the completion of bash, when the build makes them: a target makes
-# ${OMRA_MANPAGE} (man/omra.1, from the descriptions of the batch commands) and
-# ${OMRA_BASH_COMPLETION}; they are installed compressed and as they are.
-set(OMRA_MANPAGE ${CMAKE_BINARY_DIR}/man/omra.1)
-set(OMRA_BASH_COMPLETION ${CMAKE_BINARY_DIR}/completion/omra)
-install(CODE "
-  if(EXISTS \"${OMRA_MANPAGE}\")
-    execute_process(COMMAND gzip -9nc \"${OMRA_MANPAGE}\" OUTPUT_FILE \"${CMAKE_BINARY_DIR}/man/omra.1.gz\")
-  endif()")
-install(FILES ${CMAKE_BINARY_DIR}/man/omra.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 OPTIONAL
-  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-install(FILES ${OMRA_BASH_COMPLETION} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions OPTIONAL
-  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME omra)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

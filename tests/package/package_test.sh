@@ -20,12 +20,9 @@ for dep in libc6 libqt6core6 libqt6widgets6 libqt6printsupport6 libqt6qml6 libso
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Maintainer)" != "" ] || fail "no maintainer"
-# Debian's own checks of a package, at the error and the warning level. Until the build makes
-# the manual page, its absence is the one thing let pass.
+# Debian's own checks of a package, at the error and the warning level.
 if command -v lintian > /dev/null; then
-  suppress=()
-  [ -f "$build/man/omra.1" ] || suppress=(--suppress-tags no-manual-page)
-  lintian --fail-on error,warning "${suppress[@]}" "$deb" > "$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.log"; fail "lintian"; }
+  lintian --fail-on error,warning "$deb" > "$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.log"; fail "lintian"; }
 fi
 root="$tmp/root"
 dpkg-deb -x "$deb" "$root"
