@@ -204,13 +204,6 @@ std::unique_ptr<Node> parseTree(const QByteArray &xml, QString &error)
     return root;
 }
 
-// The reference of an entry the bank gave none: the statement's identity and the entry's place.
-QString positionReference(const Statement &s, int number)
-{
-    const QString id = !s.id.isEmpty() ? s.id : u"%1 %2"_s.arg(s.iban, s.closingDate.toString(u"yyyyMMdd"_s));
-    return u"%1#%2"_s.arg(id).arg(number);
-}
-
 // One Stmt of the message into `s`; the reason in Slovak when it is refused.
 QString readStmt(const Node &st, Statement &s)
 {
@@ -218,6 +211,12 @@ QString readStmt(const Node &st, Statement &s)
     s.id = st.textAt({u"Id"_s});
     if (s.id.isEmpty())
         s.id = st.textAt({u"ElctrncSeqNb"_s});
+    // Banks number their statements; the id may be made anew for each sending.
+    QString sequence = st.textAt({u"ElctrncSeqNb"_s});
+    if (sequence.isEmpty())
+        sequence = st.textAt({u"LglSeqNb"_s});
+    if (sequence.isEmpty())
+        sequence = s.id;
     s.currency = st.textAt({u"Acct"_s, u"Ccy"_s}).toUpper();
     for (const Node *bal : st.all(u"Bal"_s)) {
         QString code = bal->textAt({u"Tp"_s, u"CdOrPrtry"_s, u"Cd"_s});
@@ -257,7 +256,7 @@ QString readStmt(const Node &st, Statement &s)
         const QString entryCurrency = amount.currency.isEmpty() ? s.currency : amount.currency;
         QString entryRef = where.isEmpty() ? e->textAt({u"NtryRef"_s}) : where;
         if (entryRef.isEmpty())
-            entryRef = positionReference(s, number);   // fees often come without a reference
+            entryRef = positionReference(sequence, s.closingDate, number);   // fees often come without one
         // The status is text in .02 and a code from .04 on.
         QString status = e->textAt({u"Sts"_s, u"Cd"_s});
         if (status.isEmpty())
@@ -328,6 +327,11 @@ QString readStmt(const Node &st, Statement &s)
 }
 
 } // namespace
+
+QString positionReference(const QString &sequence, const QDate &closingDay, int position)
+{
+    return u"%1 %2#%3"_s.arg(sequence, closingDay.toString(u"yyyyMMdd"_s)).arg(position).trimmed();
+}
 
 QString normalizedAccount(const QString &account)
 {

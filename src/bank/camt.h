@@ -59,6 +59,10 @@ inline constexpr qint64 kMaxStatementBytes = 50 * 1024 * 1024;
 ReadResult readStatementFile(const QString &path);
 ReadResult readStatementData(const QByteArray &data);
 
+// The reference of an entry its bank gave none, the same in every sending of the statement: the
+// statement's number (else its id), its closing day and the entry's place ("12/1 20260228#3").
+QString positionReference(const QString &sequence, const QDate &closingDay, int position);
+
 // An account number as compared: blanks removed, upper case.
 QString normalizedAccount(const QString &account);
 

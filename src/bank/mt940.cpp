@@ -262,10 +262,12 @@ QString readMessage(const QList<Field> &fields, qsizetype from, qsizetype to, St
         return u"Vo výpise %1 chýba účet (:25:)."_s.arg(s.id);
     if (!haveClosing)
         return u"Vo výpise %1 chýba konečný zostatok (:62F:)."_s.arg(s.id);
-    // Entries without the bank's reference: the statement and the place, as camt.053 has it.
+    // Entries without the bank's reference: the statement's number (:20: is often made anew for
+    // each download), its closing day and the place, as camt.053 has it.
+    const QString sequence = number.isEmpty() ? s.id : number;
     for (int n = 0; n < s.entries.size(); ++n)
         if (s.entries[n].reference.isEmpty())
-            s.entries[n].reference = u"%1#%2"_s.arg(s.id).arg(n + 1);
+            s.entries[n].reference = positionReference(sequence, s.closingDate, n + 1);
     for (StatementEntry &e : s.entries)
         e.currency = s.currency;
     return {};

@@ -25,7 +25,7 @@ TEST(ImportCommand, Mt940StatementsGoInOnceEachBalanceChecked)
           u"Výpis VYPIS0106/00002/001 k 06.01.2026: zostatok 1\u00A0074,30 súhlasí"_s}},
         {{u"import"_s, days, u"--year"_s, u"2026"_s}, 0, {u"B1-2  05.01.2026  -1,20"_s, u"Pridané riadky: 3"_s}},
         {{u"import"_s, days, u"--year"_s, u"2026"_s}, 0,
-         {u"už importované (referencia VYPIS0105/00001/001#2)"_s, u"Pridané riadky: 0"_s}},
+         {u"už importované (referencia 00001/001 20260105#2)"_s, u"Pridané riadky: 0"_s}},
         // February's statement starts from another balance than the book's: the difference is named.
         {{u"import"_s, february, u"--year"_s, u"2026"_s}, 0,
          {u"Pridané riadky: 3"_s, u"zostatok výpisu 732,00, v knihe 1\u00A0306,30, rozdiel -574,30"_s}},

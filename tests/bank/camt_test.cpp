@@ -157,7 +157,7 @@ TEST(Camt053, SeveralStatementsPendingEntriesAndFeesWithoutReference)
                   "<BookgDt><Dt>2026-01-31</Dt></BookgDt><AddtlNtryInf>Poplatok za vedenie účtu</AddtlNtryInf></Ntry>"_s;
     QString file = QString::fromUtf8(document(u"08"_s, kDebit08));
     QString second = file.mid(file.indexOf(u"<Stmt>"_s), file.indexOf(u"</Stmt>"_s) + 7 - file.indexOf(u"<Stmt>"_s));
-    second.replace(u"<Id>S1</Id>"_s, u"<Id>S2</Id>"_s);
+    second.replace(u"<Id>S1</Id>"_s, u"<Id>S2</Id><ElctrncSeqNb>7</ElctrncSeqNb>"_s);
     second.replace(kDebit08, QString(pending).replace(u"<Sts>BOOK</Sts>"_s, u"<Sts><Cd>PDNG</Cd></Sts>"_s) + fee);
     file.replace(u"</Stmt>"_s, u"</Stmt>"_s + second);
     const ReadResult r = readCamt053(file.toUtf8());
@@ -169,7 +169,7 @@ TEST(Camt053, SeveralStatementsPendingEntriesAndFeesWithoutReference)
     EXPECT_TRUE(r.statements[1].entries[0].pending);
     EXPECT_FALSE(r.statements[0].entries[0].pending);
     const StatementEntry &f = r.statements[1].entries[1];
-    EXPECT_EQ(f.reference, u"S2#2"_s);   // the statement and the place stand for the reference
+    EXPECT_EQ(f.reference, u"7 20260131#2"_s);   // the statement's number, its day and the place
     EXPECT_EQ(f.remittance, u"Poplatok za vedenie účtu"_s);
     EXPECT_EQ(f.amount, Money::fromCents(-120));
 }

@@ -35,10 +35,17 @@ TEST(Mt940, EnvelopeWithQuestionMarkSubfieldsTwoDays)
     EXPECT_EQ(gift.counterpartyAccount, u"SK1209000000000011112222"_s);   // ?38 over ?31 split by a line
     EXPECT_EQ(gift.remittance, u"Dar na opravu organa"_s);
     EXPECT_EQ(fee.amount, Money::fromCents(-120));
-    EXPECT_EQ(fee.reference, u"VYPIS0105/00001/001#2"_s);                 // NONREF and no bank reference
+    EXPECT_EQ(fee.reference, u"00001/001 20260105#2"_s);   // NONREF, no bank reference: number, day, place
     EXPECT_EQ(fee.remittance, u"Poplatok za vedenie účtu"_s);
     EXPECT_EQ(r.statements[1].entries[0].counterpartyName, u"Elektro s.r.o."_s);
     EXPECT_EQ(r.statements[1].closingBalance, Money::fromCents(107430));
+
+    // Downloaded again, the message's reference made anew: the fee keeps its reference.
+    QFile f(QStringLiteral(OMRA_SOURCE_DIR "/tests/bank/statements/mt940_envelope_subfields_two_days.sta"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const ReadResult again = readMt940(f.readAll().replace(":20:VYPIS0105", ":20:EXPORT-2"));
+    ASSERT_EQ(again.statements.size(), 2) << again.error.toStdString();
+    EXPECT_EQ(again.statements[0].entries[1].reference, fee.reference);
 }
 
 TEST(Mt940, KeywordsWindows1250AndReversals)
