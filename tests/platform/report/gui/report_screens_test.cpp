@@ -156,6 +156,30 @@ QList<double> drag(LayoutCanvas *canvas, ElementRef ref, double dxMm)
     return guides;
 }
 
+TEST(LayoutEditorScreen, AnElementOffThePaperIsWarnedOfAndNotSaved)
+{
+    // An element moved to x = 400 mm used to vanish from the print without a word.
+    QTemporaryDir dir;
+    const QString path = copyExample(dir, u"ukazka.xml"_s);
+    LayoutEditor ed;
+    ASSERT_TRUE(ed.openFile(path));
+    int detail = 0;
+    while (ed.layout().bands()[size_t(detail)]->type != BandType::Detail) ++detail;
+    ed.select({{detail, 1}});
+    const QLabel *status = ed.findChild<QLabel *>(u"stav"_s);
+    ASSERT_TRUE(status);
+    ed.moveSelected(400, 0);
+    EXPECT_TRUE(status->text().contains(u"pásmo detail, prvok č. 2"_s) && status->text().contains(u"leží mimo strany"_s))
+        << status->text().toStdString();
+    QString err;
+    EXPECT_FALSE(ed.save(&err));
+    EXPECT_TRUE(err.contains(u"leží mimo strany: vodorovne od 420,0"_s)) << err.toStdString();
+    // Past the edge only: warned of, and it may be saved.
+    ed.moveSelected(-230, 0);
+    EXPECT_TRUE(status->text().contains(u"vytlačí sa len jeho časť"_s)) << status->text().toStdString();
+    EXPECT_TRUE(ed.save(&err)) << err.toStdString();
+}
+
 TEST(LayoutEditorScreen, MouseDragMovesAnElementOnTheGridAndToItsNeighboursEdges)
 {
     QTemporaryDir dir;
