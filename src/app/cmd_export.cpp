@@ -7,6 +7,7 @@
 
 #include "platform/dbf/table.h"
 #include "statements/annual_export.h"
+#include "statements/tax_return.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +32,13 @@ int runExport(const QStringList &args, QTextStream &out, QTextStream &err)
         return status;
     return batch.run(err, [&] {
         statements::announceAnnualExport(batch.session);
-        const QString path = statements::exportAnnualStatement(batch.session, run->from, run->to);
+        // The menu prints the tax worksheet of the years that have one before it writes the
+        // file; without a printer the command says where to get it.
+        const QString path = statements::exportAnnualStatement(batch.session, run->from, run->to, [&](const statements::StatementTax &tax) {
+            if (!tax.worksheetLayout.isEmpty())
+                err << u"Pomôcku k daňovému priznaniu (%1), ktorú menu tlačí pred exportom, vytlačí omra print %1 --year %2 --pdf SÚBOR; "
+                       "omra print rocvyk2 ju dá na prvé strany výkazu.\n"_s.arg(tax.worksheetLayout).arg(run->year);
+        });
         if (path.isEmpty())
             return 1;
         out << path << u'\n';

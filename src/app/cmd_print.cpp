@@ -121,9 +121,26 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     // PDF alone: each page is written as soon as it is laid out, so that a long listing needs
     // no more memory than a page.
     std::unique_ptr<report::PdfFileSink> sink;
-    if (!pdf.isEmpty() && text.isEmpty())
+    if (!pdf.isEmpty() && text.isEmpty() && !p->laidOutWhole)
         sink = std::make_unique<report::PdfFileSink>(pdfPath);
-    const report::PrintOutcome o = print::makeDocument(*p, req, sink.get());
+    report::PrintOutcome o = print::makeDocument(*p, req, sink.get());
+    // A printout that another one precedes (the tax worksheet before the annual statement): its
+    // pages first, in the same file.
+    if (const report::Printout *first = o.ok ? printouts().find(o.precededBy) : nullptr) {
+        report::PrintOutcome before = print::makeDocument(*first, req);
+        for (const QString &m : before.messages)
+            err << m << u'\n';
+        if (!before.ok) {
+            err << u"Zostava %1 sa netlačí: %2, ktorá sa tlačí pred ňou, sa nepodarila.\n"_s.arg(name, first->title);
+            return kExitFailed;
+        }
+        const int n = int(before.document.pages.size());
+        report << (n == 1 ? u"Prvá strana: %2 (%3).\n"_s.arg(first->title, first->name)
+                          : u"Prvé %1 %2: %3 (%4).\n"_s.arg(n).arg(n <= 4 ? u"strany"_s : u"strán"_s, first->title, first->name));
+        o.document.pages.insert(o.document.pages.begin(), std::make_move_iterator(before.document.pages.begin()),
+                                std::make_move_iterator(before.document.pages.end()));
+        o.messages += before.messages;
+    }
     for (const QString &n : o.notices)
         report << n << u'\n';
     for (const QString &m : o.messages)

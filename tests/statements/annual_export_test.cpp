@@ -210,3 +210,27 @@ TEST(AnnualExport, AnExportThatCannotBeWrittenSaysSoAndChangesNothing)
     EXPECT_TRUE(o.err.contains(u"nebol vyexportovaný"_s));
     EXPECT_TRUE(o.out.isEmpty());
 }
+
+// For the years whose statement the tax worksheet precedes (2012 to 2021), the batch print puts
+// the worksheet on the first pages of the same file, and the export says how to get it.
+TEST(AnnualExport, TheTaxWorksheetComesFirstInTheBatchPrintAndTheExportNamesIt)
+{
+    omra::testing::ProgramFixture f(2019);
+    f.makeYear(2025);
+    struct Case { int year; bool worksheet; };
+    for (const Case c : {Case{2019, true}, Case{2025, false}}) {
+        const QString year = QString::number(c.year);
+        const omra::testing::OmraRun printed =
+            omra::testing::runOmraIn(f.root(), {u"print"_s, u"rocvyk2"_s, u"--year"_s, year, u"--text"_s, u"-"_s});
+        EXPECT_EQ(printed.code, 0) << c.year << printed.err.toStdString();
+        const QString firstPage = printed.out.section(u"\npage 2 of"_s, 0, 0);
+        EXPECT_EQ(firstPage.contains(u"Pomôcka k daňovému priznaniu"_s), c.worksheet) << c.year;
+        EXPECT_EQ(printed.err.contains(u"Prvá strana: Pomôcka k daňovému priznaniu (DPPO) za rok 2019 (dp19)."_s), c.worksheet)
+            << printed.err.toStdString();
+        EXPECT_TRUE(printed.out.contains(u"Ročný výkaz"_s)) << c.year;
+
+        const omra::testing::OmraRun exported = omra::testing::runOmraIn(f.root(), {u"export"_s, u"--year"_s, year});
+        EXPECT_EQ(exported.code, 0) << exported.err.toStdString();
+        EXPECT_EQ(exported.err.contains(u"omra print dp19 --year 2019"_s), c.worksheet) << exported.err.toStdString();
+    }
+}

@@ -87,6 +87,7 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
         return out;
     }
     out.notices = job.notices;
+    out.precededBy = job.precededBy;
     if (job.nothingToPrint)
         return out;
     const QString name = job.layout.isEmpty() ? p.layout : job.layout;

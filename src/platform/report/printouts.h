@@ -39,6 +39,8 @@ struct PrintJob
     QStringList notices;                     // status texts the window shows while it prints
                                              // ("Neviem..."); not faults
     std::shared_ptr<void> keepAlive;         // anything the records need to live (tables)
+    QString precededBy;                      // a printout whose pages come first when the
+                                             // batch command prints this one (a worksheet)
 };
 
 // An option a printout takes in "omra print NAME --name value".
@@ -63,6 +65,9 @@ struct Printout
     QHash<QString, QString> descriptions = {};
     // What "omra print NAME" takes besides --pdf and --text; anything else is refused.
     QList<PrintOption> options = {};
+    // The batch command lays it out whole before writing it (pages of PrintJob::precededBy
+    // may come first); else a PDF alone is written page by page.
+    bool laidOutWhole = false;
 };
 
 // The printouts by name. The program puts its registry together at start and hands it to
@@ -87,6 +92,7 @@ struct PrintOutcome
     QStringList messages;       // errors and expression problems, Slovak, naming the layout
     bool wrongOption = false;   // PrintJob::wrongOption
     QStringList notices;        // the printout's status texts (PrintJob::notices)
+    QString precededBy;         // PrintJob::precededBy
     Document document;
 };
 

@@ -107,8 +107,11 @@ report::PrintJob batchJob(const report::PrintRequest &req)
         const auto udaje = Table::open(folder.path(u"DBF/udaje.dbf"_s), Table::Mode::ReadOnly);
         YearData data;
         readYearData({year, omra.get(), nast.get(), ucpok.get(), vykaz.get(), udaje.get()}, data);
-        return jobOf(annualStatementOf(data, from->isNull() ? offered.from : *from,
-                                       to->isNull() ? offered.to : *to, day));
+        report::PrintJob job = jobOf(annualStatementOf(data, from->isNull() ? offered.from : *from,
+                                                       to->isNull() ? offered.to : *to, day));
+        // The tax worksheet of the years that have one is printed first, as the menu prints it.
+        job.precededBy = data.tax.worksheetLayout;
+        return job;
     } catch (const dbf::Error &e) {
         out.error = e.message();
         return out;
@@ -149,7 +152,9 @@ QList<report::PrintOption> annualOptions()
 
 report::Printout annualStatementPrintout()
 {
-    return {kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(), build, descriptions(), annualOptions()};
+    report::Printout p{kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(), build, descriptions(), annualOptions()};
+    p.laidOutWhole = true;
+    return p;
 }
 
 void addAnnualStatementPrintout(report::PrintoutRegistry &registry) { registry.add(annualStatementPrintout()); }
