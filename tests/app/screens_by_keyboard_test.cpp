@@ -64,6 +64,10 @@ QStringList faultsOf(QWidget *window, bool letters = true)
     }
     if (window->width() > kRoom.width() || window->height() > kRoom.height())
         faults.append(u"window %1 × %2"_s.arg(window->width()).arg(window->height()));
+    QFont bold = window->font();
+    bold.setBold(true);
+    if (qobject_cast<QDialog *>(window) && window->width() < QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 100)
+        faults.append(u"title cut: %1 wide"_s.arg(window->width()));
     const QRect room(QPoint(0, 0), window->size());
     for (QWidget *w : window->findChildren<QWidget *>()) {
         if (!w->isVisibleTo(window) || w->isWindow())

@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QEvent>
@@ -154,12 +157,20 @@ bool ShownWindows::eventFilter(QObject *watched, QEvent *event)
     if (room.isValid() && !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         && (w->width() > room.width() || w->height() > room.height())) {
         w->resize(w->size().boundedTo(room));
-        // Wholly on the screen, under its top left corner if need be.
+        // Centred on the free area, its title bar on the screen too.
         const QRect free = w->screen()->availableGeometry();
-        QPoint at = w->pos();
-        at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - w->width() - 10)));
-        at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - w->height() - 50)));
-        w->move(at);
+        const QSize frame(10, 40);
+        w->move(free.left() + std::max(0, (free.width() - w->width() - frame.width()) / 2),
+                free.top() + std::max(0, (free.height() - w->height() - frame.height()) / 2));
+    }
+    // A dialog at least as wide as its title, which the window manager would cut otherwise (a
+    // message box sizes itself, see QtUi).
+    if (qobject_cast<QDialog *>(w) && !qobject_cast<QMessageBox *>(w) && room.isValid()) {
+        QFont bold = w->font();
+        bold.setBold(true);
+        const int title = QFontMetrics(bold).horizontalAdvance(w->windowTitle()) + 140;
+        if (w->width() < title && w->maximumWidth() >= title)
+            w->resize(std::min(title, room.width()), w->height());
     }
     return false;
 }
