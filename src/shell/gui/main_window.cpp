@@ -52,7 +52,10 @@ void MainWindow::centre()
     if (!s)
         return;
     const QRect avail = s->availableGeometry();
-    move(avail.center() - QPoint(width() / 2, height() / 2));
+    // Before its first showing the window is placed by its inside: room for the title bar.
+    const int titleBar = frameGeometry() == geometry() ? 30 : 0;
+    move(std::max(avail.left(), avail.center().x() - width() / 2),
+         std::max(avail.top() + titleBar, avail.center().y() - height() / 2));
 }
 
 namespace {
@@ -76,7 +79,7 @@ void MainWindow::restorePlace(const QString &settingsFile)
     const QSize room = avail.size() - QSize(10, 40);   // the frame and title bar
     if (width() > room.width() || height() > room.height())
         resize(size().boundedTo(room));
-    if (!avail.contains(frameGeometry()))
+    if (geometry.isEmpty() || !avail.contains(frameGeometry()))
         centre();
 }
 

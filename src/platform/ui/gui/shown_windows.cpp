@@ -160,8 +160,10 @@ bool ShownWindows::eventFilter(QObject *watched, QEvent *event)
         // Centred on the free area, its title bar on the screen too.
         const QRect free = w->screen()->availableGeometry();
         const QSize frame(10, 40);
+        // Before its first showing a window is placed by its inside: the title bar goes above.
+        const int titleBar = w->frameGeometry() == w->geometry() ? 30 : 0;
         w->move(free.left() + std::max(0, (free.width() - w->width() - frame.width()) / 2),
-                free.top() + std::max(0, (free.height() - w->height() - frame.height()) / 2));
+                free.top() + titleBar + std::max(0, (free.height() - w->height() - frame.height()) / 2));
     }
     // A dialog at least as wide as its title, which the window manager would cut otherwise (a
     // message box sizes itself, see QtUi).
