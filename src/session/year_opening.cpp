@@ -95,19 +95,19 @@ void keepUncountedRecords(Session &s)
         const QString name = QFileInfo(t->path()).fileName();
         QString kept;
         try {
-            kept = u"Súbor tabuľky bol uložený do %1."_s.arg(QDir::toNativeSeparators(keepTableAsItIs(s.folder, t->path(), s.today())));
+            kept = u"Súbor tabuľky bol uložený do %1"_s.arg(QDir::toNativeSeparators(keepTableAsItIs(s.folder, t->path(), s.today())));
         } catch (const dbf::Error &e) {
             t->markDamaged(u"za posledným záznamom je %1 bajtov, ktoré hlavička nezapočítava, a nedajú sa uložiť: %2"_s
                                .arg(t->uncountedBytes()).arg(e.message()));
             continue;
         }
         if (oneRecord.contains(t) && t->recordCount() == 0 && t->uncountedBytes() >= t->recordLength()) {
-            t->markDamaged(u"tabuľka jedného záznamu nezapočítava žiadny záznam, hoci jeho bajty obsahuje. "_s + kept);
+            t->markDamaged(u"tabuľka jedného záznamu nezapočítava žiadny záznam, hoci jeho bajty obsahuje; "_s + kept.front().toLower() + kept.mid(1));
             continue;
         }
         s.ui->message({ui::Icon::Exclamation, u"Upozornenie"_s,
                        u"Tabuľka %1: za posledným záznamom je %2 bajtov, ktoré hlavička nezapočítava (záznam, ktorého pridanie "
-                       u"sa nedokončilo); program ich nečíta a ďalší pridaný záznam sa zapíše na ich miesto. %3"_s
+                       u"sa nedokončilo); program ich nečíta a ďalší pridaný záznam sa zapíše na ich miesto. %3."_s
                            .arg(name).arg(t->uncountedBytes()).arg(kept),
                        ui::Buttons::Ok, 1});
     }
