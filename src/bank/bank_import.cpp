@@ -256,7 +256,7 @@ ImportPlan planImport(const store::OpenYear &year, const QString &account, const
             l.entry.reference = codec.nearestForm(e.reference);
             if (e.pending) {
                 l.refused = true;
-                l.note = u"čaká na zaúčtovanie"_s;
+                l.note = e.informationOnly ? u"len na informáciu, banka ju nezaúčtuje"_s : u"čaká na zaúčtovanie"_s;
             } else if (e.date.year() != year.year()) {
                 l.refused = true;
                 l.note = u"dátum mimo roka %1"_s.arg(year.year());

@@ -274,7 +274,8 @@ QString readStmt(const Node &st, Statement &s)
             out.label = batch ? u"%1/%2"_s.arg(label).arg(i + 1) : label;
             out.date = date;
             out.currency = entryCurrency;
-            out.pending = status == u"PDNG"_s;
+            out.pending = status == u"PDNG"_s || status == u"FUTR"_s || status == u"INFO"_s;
+            out.informationOnly = status == u"INFO"_s;
             bool credit = indicator == u"CRDT"_s;
             Money value = *amount.value;
             if (batch) {

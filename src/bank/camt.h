@@ -25,7 +25,8 @@ struct StatementEntry
     QString remittance;            // unstructured remittance information, joined
     QString reference;             // the bank's reference (unique within the account); for an
                                    // entry without one, the statement's identity and its position
-    bool pending = false;          // not booked yet (camt status PDNG)
+    bool pending = false;          // not booked (camt status PDNG or FUTR, or INFO: for information only)
+    bool informationOnly = false;  // INFO: the bank will not book it at all
 };
 
 struct Statement

@@ -168,6 +168,21 @@ TEST(Camt053, SeveralStatementsPendingEntriesAndFeesWithoutReference)
     ASSERT_EQ(r.statements[1].entries.size(), 2);
     EXPECT_TRUE(r.statements[1].entries[0].pending);
     EXPECT_FALSE(r.statements[0].entries[0].pending);
+    // Entries the bank has not booked, by their status in each version's form.
+    const struct { const char16_t *status; bool pending, information; } statuses[] = {
+        {u"<Sts>BOOK</Sts>", false, false}, {u"<Sts><Cd>BOOK</Cd></Sts>", false, false},
+        {u"<Sts>PDNG</Sts>", true, false},  {u"<Sts><Cd>FUTR</Cd></Sts>", true, false},
+        {u"<Sts><Cd>INFO</Cd></Sts>", true, true}, {u"", false, false},
+    };
+    for (const auto &c : statuses) {
+        SCOPED_TRACE(QString::fromUtf16(c.status).toStdString());
+        QString entry = kCredit02;
+        entry.replace(u"<Sts>BOOK</Sts>"_s, QString::fromUtf16(c.status));
+        const ReadResult one = readCamt053(document(u"08"_s, entry));
+        ASSERT_EQ(one.statements.size(), 1) << one.error.toStdString();
+        EXPECT_EQ(one.statements[0].entries[0].pending, c.pending);
+        EXPECT_EQ(one.statements[0].entries[0].informationOnly, c.information);
+    }
     const StatementEntry &f = r.statements[1].entries[1];
     EXPECT_EQ(f.reference, u"7 20260131#2"_s);   // the statement's number, its day and the place
     EXPECT_EQ(f.remittance, u"Poplatok za vedenie účtu"_s);
