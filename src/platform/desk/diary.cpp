@@ -1,6 +1,7 @@
 #include "platform/desk/diary.h"
 
 #include "platform/dbf/check.h"
+#include "platform/dbf/codec.h"
 
 #include <QFileInfo>
 
@@ -36,8 +37,29 @@ QString Diary::note(const QDate &day) const
     return it == m_records.end() ? QString() : m_table->text(it->second, u"poznamka"_s);
 }
 
+QString Diary::storableForm(const QString &text, QString *removed) const
+{
+    const dbf::Codec codec(uint8_t(m_table->codePage()));
+    QString kept;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString ch = text.mid(i, n);
+        QByteArray probe;
+        if (ch == u"\n"_s || ch == u"\r"_s || ch == u"\t"_s || codec.encode(ch, probe))
+            kept += ch;
+        else if (removed && !removed->contains(ch))
+            *removed += ch;
+        i += n;
+    }
+    return kept;
+}
+
 void Diary::setNote(const QDate &day, const QString &text)
 {
+    QString removed;
+    storableForm(text, &removed);
+    if (!removed.isEmpty())
+        throw dbf::Error(u"Znaky „%1“ sa do poznámky nedajú uložiť."_s.arg(removed));
     QString t = text;
     while (!t.isEmpty() && t.back().isSpace())
         t.chop(1);

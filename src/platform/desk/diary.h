@@ -23,8 +23,13 @@ public:
 
     QString note(const QDate &day) const;
     bool hasNote(const QDate &day) const { return !note(day).isEmpty(); }
-    // Stores the day's note (trailing blanks and line ends dropped); an empty text clears it.
+    // Stores the day's note (trailing blanks and line ends dropped); an empty text clears it. A
+    // text with a character the table's code page lacks is a dbf::Error naming the characters,
+    // and nothing is stored.
     void setNote(const QDate &day, const QString &text);
+    // `text` without the characters the table cannot store (line ends and tabs are kept); those
+    // left out, each once, in `removed`.
+    QString storableForm(const QString &text, QString *removed = nullptr) const;
     // The days of a month that have a note.
     QList<QDate> daysWithNotes(int year, int month) const;
     // Every day that has a note, in date order.

@@ -2,6 +2,7 @@
 // the diary's notes surviving a new opening and a kill in the middle of saving.
 #include "platform/desk/calendar_days.h"
 #include "platform/desk/diary.h"
+#include "platform/dbf/table.h"
 
 #include <QFile>
 #include <QProcess>
@@ -29,17 +30,46 @@ TEST(CalendarDays, EasterAndTheHolidaysOfTheYear)
     EXPECT_EQ(holidayName({2026, 4, 6}), u"Veľkonočný pondelok"_s);
     EXPECT_EQ(holidayName({2026, 4, 5}), QString());   // Sunday itself is no extra day of rest
     EXPECT_EQ(holidayName({2025, 4, 18}), u"Veľký piatok"_s);
-    EXPECT_EQ(holidayName({2026, 9, 15}), u"Sedembolestná Panna Mária"_s);
+    EXPECT_EQ(holidayName({2025, 9, 15}), u"Sedembolestná Panna Mária"_s);
     EXPECT_EQ(holidayName({2026, 12, 24}), u"Štedrý deň"_s);
     EXPECT_EQ(holidayName({2026, 9, 2}), QString());
-    int days = 0;
-    for (QDate d(2026, 1, 1); d.year() == 2026; d = d.addDays(1))
-        days += !holidayName(d).isEmpty();
-    EXPECT_EQ(days, 15);
-
     EXPECT_EQ(dayName(1), u"pondelok"_s);
     EXPECT_EQ(dayName(7), u"nedeľa"_s);
     EXPECT_EQ(monthName(2), u"február"_s);
+    EXPECT_EQ(monthNameOfDay(3), u"marca"_s);   // "26. marca"
+    EXPECT_EQ(monthNameOfDay(12), u"decembra"_s);
+}
+
+TEST(CalendarDays, TheDaysOfRestFollowTheLawOfTheirYear)
+{
+    // A state holiday stays one by name in the years the law makes it a working day.
+    struct Case { QDate day; const char16_t *name; bool rest; } cases[] = {
+        {{2023, 9, 1}, u"Deň Ústavy Slovenskej republiky", true},
+        {{2024, 9, 1}, u"Deň Ústavy Slovenskej republiky", false},
+        {{2024, 11, 17}, u"Deň boja za slobodu a demokraciu", true},
+        {{2025, 11, 17}, u"Deň boja za slobodu a demokraciu", false},
+        {{2025, 5, 8}, u"Deň víťazstva nad fašizmom", true},
+        {{2026, 5, 8}, u"Deň víťazstva nad fašizmom", false},
+        {{2027, 5, 8}, u"Deň víťazstva nad fašizmom", true},
+        {{2026, 9, 15}, u"Sedembolestná Panna Mária", false},
+        {{2027, 9, 15}, u"Sedembolestná Panna Mária", true},
+        {{2020, 10, 28}, u"", false},
+        {{2021, 10, 28}, u"Deň vzniku samostatného česko-slovenského štátu", false},
+        {{2026, 1, 6}, u"Zjavenie Pána (Traja králi)", true},
+    };
+    for (const Case &c : cases) {
+        const Holiday h = holidayOf(c.day);
+        EXPECT_EQ(h.name, QString::fromUtf16(c.name)) << c.day.toString().toStdString();
+        EXPECT_EQ(h.dayOfRest, c.rest) << c.day.toString().toStdString();
+        EXPECT_EQ(holidayName(c.day).isEmpty(), !c.rest);
+    }
+    // Days of rest that are not Sundays by themselves: 15 in 2023, 11 in 2026, 13 in 2027.
+    for (auto [year, expected] : {std::pair{2023, 15}, std::pair{2026, 11}, std::pair{2027, 13}}) {
+        int days = 0;
+        for (QDate d(year, 1, 1); d.year() == year; d = d.addDays(1))
+            days += !holidayName(d).isEmpty();
+        EXPECT_EQ(days, expected) << year;
+    }
 }
 
 namespace {
@@ -107,6 +137,27 @@ TEST(Diary, NotesSurviveANewOpeningAndAnEmptyTextClearsOne)
         d.setNote({2026, 3, 22}, QString());
     }
     EXPECT_EQ(Diary(path).daysWithNotes(2026, 3), QList<QDate>{QDate(2026, 3, 23)});
+}
+
+TEST(Diary, ANoteWithACharacterTheTableLacksIsRefusedWholeAndChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"diar.dbf"_s);
+    auto d = std::make_unique<Diary>(path);
+    d->setNote({2026, 3, 22}, u"Zbierka"_s);
+    QString removed;
+    EXPECT_EQ(d->storableForm(u"Zbierka → charita →\n\tďakujeme"_s, &removed), u"Zbierka  charita \n\tďakujeme"_s);
+    EXPECT_EQ(removed, u"→"_s);
+    try {
+        d->setNote({2026, 3, 22}, u"Zbierka → charita"_s);
+        ADD_FAILURE() << "stored";
+    } catch (const dbf::Error &e) {
+        EXPECT_EQ(e.message(), u"Znaky „→“ sa do poznámky nedajú uložiť."_s);
+    }
+    EXPECT_THROW(d->setNote({2026, 3, 23}, u"→"_s), dbf::Error);
+    d.reset();
+    EXPECT_EQ(Diary(path).note({2026, 3, 22}), u"Zbierka"_s);
+    EXPECT_EQ(Diary(path).allDaysWithNotes(), QList<QDate>{QDate(2026, 3, 22)});
 }
 
 // A child saves notes without end and reports each save through a pipe; it is killed at a

@@ -9,8 +9,11 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -91,10 +94,10 @@ void CalendarWindow::markMonth(int year, int month)
 void CalendarWindow::showDay(const QDate &day)
 {
     m_day = day;
-    QString text = u"%1 %2. %3 %4"_s.arg(dayName(day.dayOfWeek())).arg(day.day()).arg(monthName(day.month())).arg(day.year());
-    const QString holiday = holidayName(day);
-    if (!holiday.isEmpty())
-        text += u"  –  "_s + holiday;
+    QString text = u"%1 %2. %3 %4"_s.arg(dayName(day.dayOfWeek())).arg(day.day()).arg(monthNameOfDay(day.month())).arg(day.year());
+    const Holiday holiday = holidayOf(day);
+    if (!holiday.name.isEmpty())
+        text += u"  –  "_s + holiday.name + (holiday.dayOfRest ? QString() : u" (nie je dňom pracovného pokoja)"_s);
     if (day == m_today)
         text += u"  (dnes)"_s;
     m_dayLabel->setText(text);
@@ -107,8 +110,21 @@ void CalendarWindow::storeNote()
     if (!m_diary || !m_day.isValid())
         return;
     try {
-        m_diary->setNote(m_day, m_note->toPlainText());
-        m_error->clear();
+        // Characters the diary cannot store leave the text as they would in the journal's
+        // fields, with a word of it; the rest of the note is kept and stored.
+        QString removed;
+        const QString kept = m_diary->storableForm(m_note->toPlainText(), &removed);
+        if (!removed.isEmpty()) {
+            const int cursor = m_note->textCursor().position();
+            const QSignalBlocker block(m_note);
+            m_note->setPlainText(kept);
+            QTextCursor c = m_note->textCursor();
+            c.setPosition(std::min<int>(cursor, int(kept.size())));
+            m_note->setTextCursor(c);
+        }
+        m_diary->setNote(m_day, kept);
+        m_error->setText(removed.isEmpty() ? QString()
+                                           : u"Znaky „%1“ sa do poznámky nedajú uložiť, boli vynechané; zvyšok textu ostal."_s.arg(removed));
     } catch (const dbf::Error &e) {
         m_error->setText(u"Poznámka sa nedá uložiť: "_s + e.message());
     }
