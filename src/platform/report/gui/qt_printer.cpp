@@ -18,7 +18,7 @@ namespace omra::report::gui {
 static void preparePrinter(QPrinter &printer, const Document &doc)
 {
     printer.setFullPage(true);
-    printer.setDocName(doc.title);
+    printer.setDocName(doc.info.title.isEmpty() ? doc.title : doc.info.title);
     const QSizeF portrait = doc.landscape ? doc.paperSize.transposed() : doc.paperSize;
     printer.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
                                       doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
