@@ -4,6 +4,8 @@
 #include "platform/dbf/table.h"
 #include "session/session.h"
 
+#include <QSettings>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::access {
@@ -76,12 +78,52 @@ NewsWindows setNewsWindows(NewsWindows w)
     return old;
 }
 
+namespace {
+
+bool &newsLeft()
+{
+    static bool leave = false;
+    return leave;
+}
+
+const QString kNewsKey = u"novinky/od"_s;
+
+QString userSettingsFile(const Session &s) { return s.folder.root() + u"/omrauser.ini"_s; }
+
+} // namespace
+
+void leaveNewsForTheWindow(bool leave) { newsLeft() = leave; }
+
+void showNewsLeftForTheWindow(Session &s)
+{
+    if (!windows().newsDialog)
+        return;
+    QSettings settings(userSettingsFile(s), QSettings::IniFormat);
+    const QString from = settings.value(kNewsKey).toString();
+    if (from.isEmpty())
+        return;
+    settings.remove(kNewsKey);
+    settings.sync();
+    const QList<NewsItem> items = newsItems(s);
+    showNewsDialog(s, items, firstNewsOf(items, from));
+}
+
 int showNewsDialog(Session &s, const QList<NewsItem> &items, int from)
 {
     if (from < 0 || from >= items.size())
         return -1;
     if (windows().newsDialog)
         return windows().newsDialog(items, from);
+    if (newsLeft()) {
+        // The earliest version left wins: the window shows everything after it.
+        QSettings settings(userSettingsFile(s), QSettings::IniFormat);
+        const QString kept = settings.value(kNewsKey).toString();
+        if (kept.isEmpty() || items[from].version < kept)
+            settings.setValue(kNewsKey, items[from].version);
+        settings.sync();
+        s.ui->status(u"Novinky verzie %1 ukáže program pri najbližšom spustení s oknom."_s.arg(items.last().version), 0);
+        return int(items.size()) - 1;
+    }
     for (int i = from; i < items.size(); ++i)
         s.ui->status(items[i].version + u"  "_s + items[i].headline, 0);
     return int(items.size()) - 1;

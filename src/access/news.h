@@ -72,6 +72,13 @@ NewsWindows setNewsWindows(NewsWindows windows);
 // limit, e.g. those of one group code). Returns the position shown last (-1 when `from` is not
 // an item: nothing is shown).
 int showNewsDialog(Session &s, const QList<NewsItem> &items, int from);
+// A run without a window (a batch command) leaves the news for the window: the news dialog then
+// shows nothing, and the version it would have started from is kept in the program folder
+// (omrauser.ini) until a run with the windows shows it (showNewsLeftForTheWindow).
+void leaveNewsForTheWindow(bool leave);
+// With the windows installed: the news a run without them left, from the item it would have
+// shown first to the end; then they are no longer kept.
+void showNewsLeftForTheWindow(Session &s);
 // The news browser over every item, opened on the newest one.
 void showNewsBrowser(Session &s);
 // The invitation to register; the address is the installation's setting "registracia".

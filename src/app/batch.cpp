@@ -1,4 +1,5 @@
 // A batch run: the command line's command over the program folder, without a window.
+#include "access/news.h"
 #include "app/batch_login.h"
 #include "app/commands.h"
 #include "app/entry.h"
@@ -44,6 +45,8 @@ int runBatch(int argc, char **argv)
     origin.remembered = !origin.given && !remembered.isEmpty()
                         && QDir::cleanPath(QDir(remembered).absolutePath()) == at.folder;
     setRunFolder(at.folder, origin);
+    // The news of a new version are the window's to show.
+    access::leaveNewsForTheWindow(true);
     const bool loginFromStdin = takeLoginStdinOption(args);
     // The passwords command reads its own names and passwords from standard input.
     if (loginFromStdin && args.value(0) == u"passwords")

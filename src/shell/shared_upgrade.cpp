@@ -148,8 +148,10 @@ void upgradeSharedTables(Session &s)
         return v.isEmpty() ? u"0"_s : v;
     };
     QString verzia = dataVersion();
-    if (!(verzia == u"0"_s || verzia < ver))
+    if (!(verzia == u"0"_s || verzia < ver)) {
+        access::showNewsLeftForTheWindow(s);   // the news an upgrade without a window left
         return;   // the data are of this version or of a newer one
+    }
 
     backupOnce(s, verzia);
     const auto below = [&verzia](const char16_t *threshold) { return verzia < QString::fromUtf16(threshold); };

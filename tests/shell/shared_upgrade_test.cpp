@@ -1,5 +1,6 @@
 // The upgrade of the shared tables on a newer version: which steps run for a data version, the
 // fields appended, changed and renamed (values kept), the news, the folders, the backup before.
+#include "access/news.h"
 #include "support/program_fixture.h"
 #include "session/year_opening.h"
 #include "shell/startup_hooks.h"
@@ -274,4 +275,31 @@ TEST(SharedUpgrade, AValueThatDoesNotFitItsNewFieldIsNamedAndTheBackupIsTakenOnc
     EXPECT_EQ(QDir(fx.path(u"zaloha"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"20260322-1"_s});
     auto old = Table::open(fx.path(u"zaloha/20260322-1/udaje.dbf"_s), Table::Mode::ReadOnly);
     EXPECT_EQ(old->text(0, u"ico"_s), u"123456789"_s) << "the backup keeps the value";
+}
+
+// An upgrade run without a window (a batch command) leaves the news for the window: the next
+// start with the windows shows them from where the upgrade would have, once.
+TEST(SharedUpgrade, ABatchUpgradeLeavesItsNewsForTheWindow)
+{
+    UpgradeFixture fx(u"2023.06"_s);
+    omra::access::leaveNewsForTheWindow(true);
+    shell::upgradeSharedTables(fx.session);
+    omra::access::leaveNewsForTheWindow(false);
+    EXPECT_TRUE(fx.shownNews().isEmpty()) << fx.ui.texts().join(u'|').toStdString();
+    EXPECT_EQ(fx.session.year->udaje().text(0, u"verzia"_s), u"2026.03"_s);
+
+    QStringList shown;
+    omra::access::NewsWindows windows;
+    windows.newsDialog = [&shown](const QList<omra::access::NewsItem> &items, int from) {
+        for (int i = from; i < items.size(); ++i)
+            shown << items[i].version + u"  "_s + items[i].headline;
+        return int(items.size()) - 1;
+    };
+    const omra::access::NewsWindows before = omra::access::setNewsWindows(windows);
+    shell::upgradeSharedTables(fx.session);   // the window's start: the data are of this version
+    EXPECT_EQ(shown, QStringList{u"2024.01  Výkaz s pôžičkami"_s});
+    shown.clear();
+    shell::upgradeSharedTables(fx.session);
+    EXPECT_TRUE(shown.isEmpty());
+    omra::access::setNewsWindows(before);
 }
