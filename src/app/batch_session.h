@@ -14,24 +14,48 @@
 #include <QDir>
 #include <QTextStream>
 #include <functional>
+#include <utility>
 
 namespace omra::app {
 
 class BatchSession
 {
+    // First, so that they outlive the session, which may still say something as it closes.
+    QTextStream &m_out, &m_err;
+    QStringList m_lastNotices;
+
 public:
-    // Notices and status texts go to `out`; warnings, stops and questions to `err`.
+    // Notices and status texts go to `out`; warnings, stops and questions to `err`. A notice
+    // box that the command's end finds last goes to `err` when the command failed: it is the
+    // reason ("Rok 2031 sa v databázach účtov nenachádza"), told by an information box.
     BatchSession(QTextStream &out, QTextStream &err)
-        : lock(runFolder()), ui(true), session(runFolder(), ui)
+        : m_out(out), m_err(err), lock(runFolder()), ui(true), session(runFolder(), ui)
     {
-        ui.echo = [&out](const QString &text) { say(out, text); };
-        ui.echoBox = [&out, &err](const ui::Message &m) {
+        ui.echo = [this](const QString &text) {
+            finish(kExitDone);
+            say(m_out, text);
+        };
+        ui.echoBox = [this](const ui::Message &m) {
             const bool problem = m.icon == ui::Icon::Stop || m.icon == ui::Icon::Exclamation || m.buttons != ui::Buttons::Ok;
-            say(problem ? err : out, m.text);
+            if (!problem) {
+                m_lastNotices << m.text;
+                return;
+            }
+            finish(kExitDone);
+            say(m_err, m.text);
         };
     }
     // Every text to one stream (a command whose standard output is its result alone).
     explicit BatchSession(QTextStream &messages) : BatchSession(messages, messages) {}
+    ~BatchSession() { finish(kExitDone); }
+
+    // Writes the notices still held, to `err` when `status` is a failure; gives `status`.
+    int finish(int status)
+    {
+        for (const QString &text : std::exchange(m_lastNotices, {}))
+            say(status == kExitDone ? m_out : m_err, text);
+        return status;
+    }
 
     // Takes the lock; on failure prints why on `err`.
     bool lockData(QTextStream &err)
@@ -73,7 +97,7 @@ public:
             err << e.message() << u'\n';
         }
         session.year.reset();
-        return status;
+        return finish(status);
     }
 
     // One line per text: the lines of a box are joined, its empty lines dropped.

@@ -37,9 +37,9 @@ int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
     } catch (const dbf::Error &e) {
         err << e.message() << u'\n';
         s.year.reset();
-        return 1;
+        return batch.finish(1);
     }
-    return status;
+    return batch.finish(status);
 }
 
 } // namespace

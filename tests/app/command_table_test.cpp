@@ -188,3 +188,21 @@ TEST(CommandTable, AFailedChangeLeavesTheTablesAsTheyWere)
         EXPECT_TRUE(files() == before) << change.join(u' ').toStdString();
     }
 }
+
+// The reason a command fails is on standard error, also when the window tells it in a notice box.
+TEST(CommandTable, TheReasonOfAFailureIsOnStandardError)
+{
+    ProgramFixture f(2026);
+    f.makeYear(2025);
+    struct Case { QStringList args; QString reason; };
+    const QList<Case> cases = {
+        {{u"open"_s, u"2031"_s}, u"Rok 2031 sa v databázach účtov nenachádza"_s},
+        {{u"new-year"_s, u"A"_s, u"--from"_s, u"2025"_s}, u"Databáza uvedeného ročníka existuje"_s},
+        {{u"values"_s, u"uzno"_s, u"--year"_s, u"2031"_s}, u"Rok 2031 neexistuje"_s},
+    };
+    for (const Case &c : cases) {
+        const OmraRun o = runOmraIn(f.root(), c.args);
+        EXPECT_EQ(o.code, 1) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(o.err.contains(c.reason)) << c.args.join(u' ').toStdString() << ": " << o.err.toStdString();
+    }
+}

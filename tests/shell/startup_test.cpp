@@ -345,7 +345,8 @@ TEST(BatchCommands, OpenAndBackupPrintTheirTextsAndReportTheOutcome)
 
     r = runBinary(fx.root(), {u"open"_s, u"2030"_s});
     EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.out.trimmed(), u"Rok 2030 sa v databázach účtov nenachádza"_s);
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();   // the reason of the failure is an error
+    EXPECT_TRUE(r.err.contains(u"Rok 2030 sa v databázach účtov nenachádza"_s)) << r.err.toStdString();
     r = runBinary(fx.root(), {u"open"_s, year});
     EXPECT_EQ(r.status, 0);
     r = runBinary(fx.root(), {u"open"_s, u"1111"_s});
