@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,6 +32,41 @@ QString plain(const QString &s)
         if (c.category() != QChar::Mark_NonSpacing)
             out.append(c.toLower());
     return out;
+}
+
+// The stem of a folded word for search: a Slovak case or number ending cut off, so that
+// "zbierky", "zbierok" and "zbierka" meet in "zbier"/"zbierk". The stem keeps three letters at
+// least; a shorter word is its own stem.
+QString stem(const QString &word)
+{
+    static const char16_t *const endings[] = {
+        u"iami", u"iach", u"ovia", u"ovi", u"ami", u"ach", u"ych", u"ymi", u"ich", u"imi", u"och", u"iam", u"ov", u"om",
+        u"ou", u"ej", u"ie", u"ia", u"iu", u"ii", u"ho", u"mu", u"ym", u"im", u"mi", u"a", u"e", u"i", u"o", u"u", u"y"};
+    for (const char16_t *e : endings) {
+        const QString ending = QString::fromUtf16(e);
+        if (word.size() - ending.size() >= 3 && word.endsWith(ending))
+            return word.chopped(ending.size());
+    }
+    return word;
+}
+
+// The stems of a folded word: its stem, and for a word that ends in a vowel between two
+// consonants that the other forms drop ("zbierok" of "zbierka", "účet" of "účtu") the word without
+// that vowel as well.
+QStringList stems(const QString &word)
+{
+    QStringList out{stem(word)};
+    static const QRegularExpression mobile(u"^(.+[^aeiouy])(?:ie|o|e)([^aeiouy])$"_s);
+    if (const auto m = mobile.match(word); m.hasMatch())
+        out.append(m.captured(1) + m.captured(2));
+    return out;
+}
+
+// The folded words of a text (letters and digits).
+QStringList words(const QString &folded)
+{
+    static const QRegularExpression separators(u"[^\\p{L}\\p{N}]+"_s);
+    return folded.split(separators, Qt::SkipEmptyParts);
 }
 
 QString stripTags(const QString &html)
@@ -123,13 +159,26 @@ QString HelpBook::topicForWindow(const QString &windowTitle) const
 
 QStringList HelpBook::search(const QString &query) const
 {
-    const QStringList words = plain(query).split(QRegularExpression(u"\\s+"_s), Qt::SkipEmptyParts);
+    // A word of the query is found in a word of the text that begins with its stem, or has the
+    // same stem ("zaloha" finds "zálohy", "zbierky" finds "zbierka").
+    QList<QStringList> queryStems;
+    for (const QString &w : words(plain(query)))
+        queryStems.append(stems(w));
     QStringList out;
-    if (words.isEmpty())
+    if (queryStems.isEmpty())
         return out;
     for (const HelpTopic &t : m_topics) {
-        const QString text = plain(t.title + u' ' + stripTags(t.html));
-        if (std::all_of(words.begin(), words.end(), [&](const QString &w) { return text.contains(w); }))
+        QSet<QString> textStems;
+        const QStringList text = words(plain(t.title + u' ' + stripTags(t.html)));
+        for (const QString &w : text)
+            for (const QString &s : stems(w))
+                textStems.insert(s);
+        const auto found = [&](const QString &s) {
+            return textStems.contains(s)
+                   || std::any_of(text.begin(), text.end(), [&](const QString &w) { return w.startsWith(s); });
+        };
+        if (std::all_of(queryStems.begin(), queryStems.end(),
+                        [&](const QStringList &forms) { return std::any_of(forms.begin(), forms.end(), found); }))
             out.append(t.id);
     }
     return out;

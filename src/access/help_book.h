@@ -47,8 +47,9 @@ public:
     QString contentsPage() const;
     // The topic F1 opens over a window with this title; empty when none is declared.
     QString topicForWindow(const QString &windowTitle) const;
-    // The topics whose title or text contains every word of `query` (letter case and diacritics
-    // do not count), in the order of the contents.
+    // The topics whose title or text holds every word of `query` in some form of it (letter case
+    // and diacritics do not count, nor a Slovak ending: "zbierky" finds "zbierka", a beginning
+    // finds the whole word), in the order of the contents.
     QStringList search(const QString &query) const;
     // The targets of the links in a topic's text.
     QStringList links(const QString &id) const;

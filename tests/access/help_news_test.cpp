@@ -44,6 +44,28 @@ TEST(Help, EveryTopicIsInTheContentsAndEveryLinkLeadsToATopic)
     EXPECT_TRUE(book.search(u"xyzzy"_s).isEmpty());
 }
 
+TEST(Help, SearchFindsSlovakWordFormsTypedWithOrWithoutDiacritics)
+{
+    HelpBook book;
+    book.add({u"a"_s, u"Zbierka"_s, u"<h1>Zbierka</h1><p>Záloha údajov, účet farnosti.</p>"_s, 1, {}});
+    book.add({u"b"_s, u"Heslá"_s, u"<h1>Heslá</h1><p>Heslo správcu.</p>"_s, 2, {}});
+    const struct { QString query; QStringList found; } cases[] = {
+        {u"zaloha"_s, {u"a"_s}},           // without diacritics
+        {u"zálohy"_s, {u"a"_s}},           // another case
+        {u"zbierky"_s, {u"a"_s}},
+        {u"zbierok"_s, {u"a"_s}},
+        {u"zbie"_s, {u"a"_s}},             // a beginning
+        {u"HESLO správcovi"_s, {u"b"_s}},  // every word, in its forms
+        {u"hesla zbierky"_s, {}},          // the words in different topics
+        {u"farnost"_s, {u"a"_s}},
+        {u"účtu"_s, {u"a"_s}},             // "účet" without its vowel
+        {u"zbor"_s, {}},                   // a different word sharing no stem
+        {u"  "_s, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(book.search(c.query), c.found) << c.query.toStdString();
+}
+
 TEST(Help, TheIndexListsEveryCodeOfTheOpenYearsTable)
 {
     ProgramFixture fx;
