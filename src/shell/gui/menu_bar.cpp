@@ -162,15 +162,18 @@ void MainMenu::retire()
     if (qApp)
         qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
-    qDeleteAll(m_padKeys);
+    // The window may be going itself (its screen goes with it): nothing here touches the window,
+    // and what it owns is touched only while it lives.
+    for (const QPointer<QShortcut> &sc : std::as_const(m_padKeys))
+        delete sc.data();
     m_padKeys.clear();
-    for (QAction *a : std::as_const(m_actions))
-        a->setShortcut({});
-    m_handlers.clear();
-    // While the window itself is destroyed its layout may be gone already (Qt 6.8 deletes it
-    // before the screens): then there is no menu bar left to hide.
-    if (m_bar && m_window.layout() && m_window.menuWidget() == m_bar.data())
+    if (m_bar) {
+        // The entries live in the bar's menus.
+        for (QAction *a : std::as_const(m_actions))
+            a->setShortcut({});
         m_bar->hide();
+    }
+    m_handlers.clear();
     deleteLater();
 }
 

@@ -69,7 +69,7 @@ private:
     QHash<QString, QAction *> m_actions;
     QHash<QAction *, const MenuItem *> m_items;   // entries and submenus by their action
     QHash<QString, Handler> m_handlers;
-    QList<QShortcut *> m_padKeys;
+    QList<QPointer<QShortcut>> m_padKeys;   // children of the window
     bool m_refreshing = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include "platform/dbf/table.h"
@@ -151,4 +152,29 @@ TEST(MenuTree, EveryShortcutIsAKeySequence)
     };
     for (const shell::MenuPad &p : shell::mainMenu())
         walk(p.items);
+}
+
+// A menu goes with its screen; when the window goes, it takes its screen, so the menu retires
+// while the window is half gone, whichever of the two came to the window first.
+TEST(MainMenuRetire, TheWindowGoingTakesTheScreenAndItsMenuWithIt)
+{
+    ProgramState state;
+    for (const bool screenFirst : {false, true}) {
+        auto *window = new QMainWindow;
+        auto *screen = new QLineEdit;
+        if (screenFirst)
+            window->setCentralWidget(screen);
+        auto *menu = new MainMenu(*window, [&state] {
+            shell::MenuContext c;
+            c.state = &state;
+            c.calendarYear = 2026;
+            return c;
+        });
+        if (!screenFirst)
+            window->setCentralWidget(screen);
+        QObject::connect(screen, &QObject::destroyed, menu, [menu] { menu->retire(); });
+        const QPointer<MainMenu> watched(menu);
+        delete window;
+        EXPECT_TRUE(watched.isNull()) << screenFirst;
+    }
 }
