@@ -18,6 +18,13 @@ using TestApplication = QGuiApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#ifdef OMRA_LSAN_SUPPRESSIONS
+// The sanitizer build: the leak checker reads the leaks to pass over from the project's file,
+// also when the build lists the tests.
+extern "C" const char *__lsan_default_options() { return "suppressions=" OMRA_LSAN_SUPPRESSIONS ":print_suppressions=0"; }
+extern "C" const char *__ubsan_default_options() { return "print_stacktrace=1"; }
+#endif
+
 int main(int argc, char **argv)
 {
     QTemporaryDir home;
