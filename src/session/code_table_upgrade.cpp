@@ -125,7 +125,7 @@ void backup(Session &s)
 void loanCaptions(Session &s)
 {
     const auto set = [](Table &t, const QString &field, const QString &value) {
-        if (t.recordCount() > 0 && t.hasField(field) && t.text(0, field) != value) {
+        if (!t.isReadOnly() && t.recordCount() > 0 && t.hasField(field) && t.text(0, field) != value) {
             t.setText(0, field, value);
             t.commit(0);
         }

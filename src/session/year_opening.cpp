@@ -202,7 +202,10 @@ void openYear(Session &s, int year)
         const dbf::Index &byCode = s.year->codeIndex();
         st.wzmena = byCode.size() > 0 ? int(s.year->nast().integer(byCode.recordAt(0), u"min"_s)) : 0;
         const CarriedLoans carried{st.carryG1a, st.carryG2a, st.carryG3a};
-        ensureStatementRecords(s.year->vykaz(), year, st.carryLoans ? &carried : nullptr);
+        // A damaged statement table is named above and only read: the year opens without
+        // its records, which come once the table is restored.
+        if (!s.year->vykaz().isReadOnly())
+            ensureStatementRecords(s.year->vykaz(), year, st.carryLoans ? &carried : nullptr);
         st.carryLoans = false;
         st.carryG1a = st.carryG2a = st.carryG3a = Money();
         s.year->rebuildRelations();

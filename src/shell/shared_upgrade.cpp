@@ -153,6 +153,16 @@ void upgradeSharedTables(Session &s)
         return;   // the data are of this version or of a newer one
     }
 
+    // The steps change the identification, the statement data and the captions: while one of
+    // them is damaged (named as the year opened) nothing is changed, and the next start tries
+    // again.
+    for (const Table *t : {&s.year->udaje(), &s.year->vykaz(), &s.year->obr()})
+        if (t->isReadOnly()) {
+            s.ui->warn(u"Upozornenie"_s, u"Údaje sa na novú verziu programu zatiaľ neupravia: tabuľka %1 sa dá len čítať. "
+                                         u"Obnovte ju zo zálohy; úprava sa urobí pri ďalšom spustení programu."_s
+                                             .arg(QFileInfo(t->path()).fileName()));
+            return;
+        }
     backupOnce(s, verzia);
     const auto below = [&verzia](const char16_t *threshold) { return verzia < QString::fromUtf16(threshold); };
 

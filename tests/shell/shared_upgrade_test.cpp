@@ -302,4 +302,31 @@ TEST(SharedUpgrade, ABatchUpgradeLeavesItsNewsForTheWindow)
     shell::upgradeSharedTables(fx.session);
     EXPECT_TRUE(shown.isEmpty());
     omra::access::setNewsWindows(before);
+
+// A damaged statement table is named at opening and only read: the year opens, and the upgrade
+// changes nothing (no backup either) until the table is restored.
+TEST(SharedUpgrade, ADamagedTableStopsNoStartAndIsNotUpgraded)
+{
+    UpgradeFixture fx(u"2011.10"_s);
+    fx.session.year.reset();
+    const QString vykaz = fx.root() + u"/DBF/vykaz.dbf"_s;
+    {
+        QFile f(vykaz);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(4);
+        f.write("\x09\x00\x00\x00", 4);   // nine records counted, fewer there
+    }
+    QFile f(vykaz);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    ASSERT_NO_THROW(openYear(fx.session, 2026));
+    ASSERT_TRUE(fx.session.year);
+    fx.ui.clear();
+    ASSERT_NO_THROW(shell::upgradeSharedTables(fx.session));
+    EXPECT_TRUE(fx.ui.texts().join(u'\n').contains(u"vykaz.dbf sa dá len čítať"_s)) << fx.ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(fx.session.year->udaje().text(0, u"verzia"_s), u"2011.10"_s);
+    EXPECT_FALSE(fx.exists(u"zaloha/20260322-1"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
 }
