@@ -302,6 +302,7 @@ TEST(SharedUpgrade, ABatchUpgradeLeavesItsNewsForTheWindow)
     shell::upgradeSharedTables(fx.session);
     EXPECT_TRUE(shown.isEmpty());
     omra::access::setNewsWindows(before);
+}
 
 // A damaged statement table is named at opening and only read: the year opens, and the upgrade
 // changes nothing (no backup either) until the table is restored.
