@@ -336,8 +336,12 @@ Command setupCommand()
                         {u"add"_s, QString(), u"pridá riadok, nasledujúce POLE=HODNOTA platia preň"_s},
                         {u"delete"_s, u"KÓD"_s, u"vymaže riadok s kódom KÓD"_s}},
             .run = runSetup,
-            .details = kUsage.trimmed() + u"\nZmeny jedného príkazu sa uložia všetky naraz, alebo žiadna: pri odmietnutej zmene "
-                                          "zostanú tabuľky nezmenené."_s,
+            .details = u"OBRAZOVKA je registers (pokladne a účty), codes (kódy), collections (zbierky): zoznamy, v ktorých "
+                       "--row KÓD vyberie riadok, --add pridá riadok a --delete KÓD riadok vymaže, a POLE=HODNOTA zmení pole "
+                       "vybraného riadka; captions a printcaptions (popisy stĺpcov na obrazovke a v tlači): STĹPEC=TEXT; "
+                       "identification (identifikačné údaje) a settings (nastavenia): POLE=HODNOTA.\n"
+                       "Bez zmien vypíše, čo obrazovka ukazuje. Zmeny jedného príkazu sa uložia všetky naraz, alebo žiadna: "
+                       "pri odmietnutej zmene zostanú tabuľky nezmenené."_s,
             .firstWords = [] {
                 return QStringList{u"registers"_s, u"codes"_s, u"collections"_s, u"captions"_s, u"printcaptions"_s,
                                    u"identification"_s, u"settings"_s};

@@ -48,6 +48,8 @@ QList<Item> dataPlaces()
 
 QString optionTerm(const Option &o) { return o.value.isEmpty() ? u"--"_s + o.name : u"--%1 %2"_s.arg(o.name, o.value); }
 
+QString wrap(const QString &text, int indent = 0, int width = 96);
+
 void putItems(QString &s, const QList<Item> &items, int indent = 2)
 {
     int width = 0;
@@ -60,7 +62,9 @@ void putItems(QString &s, const QList<Item> &items, int indent = 2)
             s += u'\n' + QString(indent + width, u' ');
         else
             s += QString(width - i.term.size(), u' ');
-        s += u"  "_s + i.text + u'\n';
+        // The text wrapped under itself.
+        const int at = indent + width + 2;
+        s += u"  "_s + wrap(i.text, at, 100).mid(at);
     }
 }
 
@@ -80,7 +84,7 @@ QList<Item> exitItems()
     return items;
 }
 
-QString wrap(const QString &text, int indent = 0, int width = 96)
+QString wrap(const QString &text, int indent, int width)
 {
     QString out, line;
     for (const QString &paragraph : text.split(u'\n')) {

@@ -89,12 +89,12 @@ bool optionsFit(const Command &c, QStringList &args, QTextStream &err)
     QList<Option> options = c.options;
     if (c.optionsFor) {
         const QStringList positional = positionalOf(args, options);
-        if (positional.isEmpty())
-            ; // the command names what is missing
-        else if (const std::optional<QList<Option>> more = c.optionsFor(positional.first()))
-            options += *more;
-        else
-            return true;   // an unknown first argument: the command refuses it, naming what it knows
+        // Without the first argument, or with an unknown one, the command refuses it, naming
+        // what it knows.
+        const std::optional<QList<Option>> more = positional.isEmpty() ? std::nullopt : c.optionsFor(positional.first());
+        if (!more)
+            return true;
+        options += *more;
     }
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
