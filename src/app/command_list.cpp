@@ -87,14 +87,17 @@ void tellUsage(const Command &c, QTextStream &err)
 bool optionsFit(const Command &c, QStringList &args, QTextStream &err)
 {
     QList<Option> options = c.options;
+    // Without the first argument the options that come with it are not known: only the
+    // command's own are checked, and the command says what is missing.
+    bool lenient = false;
     if (c.optionsFor) {
         const QStringList positional = positionalOf(args, options);
-        // Without the first argument, or with an unknown one, the command refuses it, naming
-        // what it knows.
-        const std::optional<QList<Option>> more = positional.isEmpty() ? std::nullopt : c.optionsFor(positional.first());
-        if (!more)
-            return true;
-        options += *more;
+        if (positional.isEmpty())
+            lenient = true;
+        else if (const std::optional<QList<Option>> more = c.optionsFor(positional.first()))
+            options += *more;
+        else
+            return true;   // an unknown first argument: the command refuses it, naming what it knows
     }
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -105,10 +108,16 @@ bool optionsFit(const Command &c, QStringList &args, QTextStream &err)
         if (!a.startsWith(u"--"_s) || a.size() == 2)
             continue;
         const Option *o = findOption(options, a.mid(2));
+        if (!o && lenient)
+            continue;
         if (!o) {
             err << u"Neznáma voľba %1 príkazu %2."_s.arg(a, c.name);
-            if (c.optionsFor && !c.options.isEmpty())
-                err << u" (Voľby, ktoré tu platia, vypíše omra %1 … --help.)"_s.arg(c.name);
+            if (c.optionsFor && !lenient) {
+                QStringList names;
+                for (const Option &known : options)
+                    names << u"--"_s + known.name;
+                err << u" Platia tu voľby: %1."_s.arg(names.join(u", "_s));
+            }
             err << u'\n';
             tellUsage(c, err);
             return false;

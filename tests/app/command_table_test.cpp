@@ -105,7 +105,9 @@ TEST(CommandTable, EveryCommandChecksItsOptionsAndFolderTheSameWay)
             EXPECT_TRUE(help.out.contains(u"--"_s + o.name)) << what << " --" << o.name.toStdString();
         EXPECT_EQ(runOmraIn(f.root(), {u"help"_s, name}).out, help.out) << what;
 
-        const OmraRun unknown = runOmraIn(f.root(), {name, u"--registr"_s, u"B1"_s});
+        // A command whose options depend on its first argument gets one it knows.
+        const QStringList first = command.optionsFor ? QStringList{command.firstWords().first()} : QStringList();
+        const OmraRun unknown = runOmraIn(f.root(), QStringList{name} + first + QStringList{u"--registr"_s, u"B1"_s});
         EXPECT_EQ(unknown.code, 2) << what;
         EXPECT_TRUE(unknown.err.contains(u"Neznáma voľba --registr príkazu "_s + name)) << what << unknown.err.toStdString();
         EXPECT_TRUE(unknown.out.isEmpty()) << what;
