@@ -3,6 +3,7 @@
 // in view and during an add.
 #include "access/gui/help_window.h"
 #include "journal/gui/journal_screen.h"
+#include "platform/desk/gui/calculator_window.h"
 #include "support/desktop_fixture.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ struct JournalKeys : DesktopFixture
                 opened.append(QString::fromLatin1(w->metaObject()->className()));
             }
             if (auto *d = qobject_cast<QDialog *>(w))
-                d->reject();
+                d->done(QDialog::Rejected);   // also a list that only a choice leaves
             else
                 w->close();
         });
@@ -124,6 +125,20 @@ TEST_F(JournalKeys, DuringAnAdd)
     EXPECT_TRUE(s.state.q);
     EXPECT_EQ(press(Qt::Key_F11), QStringList());
     EXPECT_EQ(popis->currentText(), u"Zbierka na misie"_s);
+    // F9 in a money field is the field's (the calculator's last result), not the menu's sorting.
+    for (int d : {4, 2})
+        services.calculator->engine().digit(d);
+    services.calculator->engine().equals();
+    auto *cash = qobject_cast<QLineEdit *>(screen()->fieldWidget(u"pokl_p"_s));
+    cash->setFocus(Qt::TabFocusReason);
+    settle();
+    ui.clear();
+    EXPECT_EQ(press(Qt::Key_F9), QStringList());
+    EXPECT_EQ(cash->text(), u"42,00"_s);
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join(u'|').toStdString();
+    cash->clear();   // left with an amount, the line would be routed through the code list
+    popis->setFocus(Qt::TabFocusReason);
+    settle();
     // Home and End stay the field's own; PgDn ends the add with the save question.
     const int line = s.year->current();
     press(Qt::Key_Home);
