@@ -23,6 +23,7 @@ CommandTable batchCommands()
              openCommand(),
              passwordsCommand(),
              printCommand(),
+             restoreCommand(),
              setupCommand(),
              valuesCommand(),
          })

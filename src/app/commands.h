@@ -80,6 +80,7 @@ Command newYearCommand();
 Command openCommand();
 Command passwordsCommand();
 Command printCommand();
+Command restoreCommand();
 Command setupCommand();
 Command valuesCommand();
 

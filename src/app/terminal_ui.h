@@ -34,9 +34,11 @@ public:
     bool shown(const QString &text) const { return m_shown.contains(text); }
     // False when neither a terminal nor --login-stdin can give a name and password.
     bool canAsk() const;
+    // One line from the terminal (not shown when `hidden`) or from standard input; no value at
+    // its end.
+    std::optional<QString> readLine(const QString &prompt, bool hidden);
 
 private:
-    std::optional<QString> readLine(const QString &prompt, bool hidden);
 
     QTextStream &m_err;
     Source m_source;

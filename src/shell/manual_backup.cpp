@@ -3,19 +3,28 @@
 #include "platform/dbf/table.h"
 #include "session/session.h"
 #include "store/backup.h"
+#include "store/backup_media.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <functional>
 #include "session/year_opening.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::shell {
 
-bool backUpData(Session &s)
+namespace {
+
+// Runs `copy` with every table closed, then opens the current year again (or, when that does not
+// open, the year that was open before).
+bool withTablesClosed(Session &s, const std::function<void()> &copy)
 {
     const int before = s.year ? s.year->year() : 0;
     s.year.reset();
     bool done = true;
     try {
-        store::manualBackup(s.folder, *s.ui, s.today());
+        copy();
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message());
         done = false;
@@ -34,6 +43,38 @@ bool backUpData(Session &s)
             openYear(s, before);
     }
     return done;
+}
+
+} // namespace
+
+bool backUpData(Session &s)
+{
+    return withTablesClosed(s, [&] { store::manualBackup(s.folder, *s.ui, s.today()); });
+}
+
+bool backUpExternally(Session &s, const QString &target, const QString &passphrase)
+{
+    return withTablesClosed(s, [&] {
+        const store::ExternalBackupResult r =
+            store::externalBackup(s.folder, target, passphrase, s.state.ver, QDateTime(s.today(), QTime::currentTime()));
+        s.ui->info(u"Záloha na externé médium"_s,
+                   u"Záloha je hotová%1: %2 súborov (%3) v priečinku\n%4\n\nKaždý súbor bol po skopírovaní prečítaný "
+                   u"a porovnaný s pôvodným."_s.arg(r.encrypted ? u" a zašifrovaná"_s : QString())
+                       .arg(r.files)
+                       .arg(store::sizeText(r.bytes), QDir::toNativeSeparators(r.folder)));
+    });
+}
+
+bool restoreFromBackup(Session &s, const QString &path, const QString &table, const QString &passphrase)
+{
+    return withTablesClosed(s, [&] {
+        const store::RestoreResult r = store::restoreBackup(s.folder, path, table, passphrase, s.state.ver, s.today());
+        QString text = u"Zo zálohy %1 boli obnovené: %2."_s.arg(QDir::toNativeSeparators(path), r.restored.join(u", "_s));
+        if (!r.removed.isEmpty())
+            text += u"\nOdstránené tabuľky, ktoré záloha nemá: %1."_s.arg(r.removed.join(u", "_s));
+        text += u"\n\nDnešné údaje sú uložené v priečinku %1."_s.arg(QDir::toNativeSeparators(r.keptIn));
+        s.ui->info(u"Obnovenie zo zálohy"_s, text);
+    });
 }
 
 } // namespace omra::shell

@@ -81,6 +81,9 @@ QList<MenuItem> systemPad()
         entry(u"Kalendár - Diár"_s, u"system.calendar"_s, u"F7"_s),
         separator(),
         entry(u"Zálohovanie dát"_s, u"system.backup"_s, {}, u"Zálohuje databázy do adresára  Zaloha\\RRMMDDC"_s),
+        entry(u"Záloha na externé médium"_s, u"system.backup.external"_s, {},
+              u"Zálohuje údaje do vybraného priečinka mimo počítača (USB kľúč, sieťový priečinok), aj zašifrované"_s, q),
+        entry(u"Obnovenie zo zálohy"_s, u"system.restore"_s, {}, u"Vráti zo zálohy všetky tabuľky alebo jednu tabuľku"_s, q),
         separator(),
         entry(u"&Koniec"_s, u"system.quit"_s, u"Ctrl+Q"_s, {}, q),
     };

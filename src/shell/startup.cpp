@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "shell/startup_hooks.h"
 #include "store/backup.h"
+#include "store/backup_media.h"
 #include "session/year_opening.h"
 
 #include <QDir>
@@ -126,6 +127,12 @@ StartResult runStartup(Session &s, const StartOptions &options)
     }
     s.year.reset();
     makeDailyBackup(s);
+    // Once a day, when the backup off the computer is due.
+    try {
+        if (const QString due = store::externalBackupReminder(s.folder, s.today()); !due.isEmpty())
+            s.ui->status(due, 6);
+    } catch (const dbf::Error &) {
+    }
 
     if (options.year) {
         if (!openTypedYear(s, *options.year) || !s.year)

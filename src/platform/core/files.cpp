@@ -1,6 +1,7 @@
 #include "platform/core/files.h"
 
 #include "platform/core/file_errors.h"
+#include "platform/core/reflink.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,6 +130,9 @@ QString writeFileAtomically(const QString &path, const QByteArray &data)
 
 QString copyFileAtomically(const QString &from, const QString &to)
 {
+    // Where the file system can share the blocks, the copy takes no space of its own.
+    if (cloneFileAtomically(from, to))
+        return QString();
     const int fd = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return fileFailure(from, u"sa nedá prečítať"_s, errno);
