@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -185,11 +186,13 @@ struct Operation
 // The next start: the year worked in opens, and the new year when there is one.
 Outcome nextStart(const Operation &op, const QString &root);
 
-// Thousands of folders are laid out and removed: in memory when the system has a place for it.
+// Thousands of folders are laid out and removed: in memory when the system has room for it
+// (each test takes a few megabytes, and the tests run side by side).
 QString scratchTemplate()
 {
     const QFileInfo shm(u"/dev/shm"_s);
-    return (shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath()) + u"/omra-power-cut-XXXXXX"_s;
+    const bool room = shm.isDir() && shm.isWritable() && QStorageInfo(shm.filePath()).bytesAvailable() > (qint64(512) << 20);
+    return (room ? shm.filePath() : QDir::tempPath()) + u"/omra-power-cut-XXXXXX"_s;
 }
 
 class PowerCut : public ::testing::TestWithParam<Operation>
@@ -318,6 +321,19 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // Six journal lines out of date order.
 void sixLines(const QString &root) { ASSERT_EQ(driver({u"lines"_s, QString::number(kYear), u"6"_s}, root).code, 0); }
 
+// Loans at the start of the year worked in, which a new year of way A carries.
+void linesAndLoans(const QString &root)
+{
+    sixLines(root);
+    auto v = dbf::Table::open(resolveCase(root + u"/DBF/vykaz.dbf"_s));
+    for (int r = 0; r < v->recordCount(); ++r)
+        if (v->integer(r, u"rok"_s) == kYear) {
+            v->setMoney(r, u"g1a"_s, Money::fromCents(25000));
+            v->setMoney(r, u"g2a"_s, Money::fromCents(4000));
+            v->commit(r);
+        }
+}
+
 // The year's code table back at an old level of its version record: the next start climbs.
 void oldCodeTable(const QString &root)
 {
@@ -345,7 +361,7 @@ const Operation kOperations[] = {
     {"fix", sixLines, {u"fix"_s, y}},
     {"lines", nullptr, {u"lines"_s, y, u"5"_s}},
     {"sort", sixLines, {u"sort"_s, y}, {{u"sort"_s, y, u"--only"_s}}},
-    {"new_year", sixLines, {u"new-year"_s, u"A"_s, u"--from"_s, y, u"--year"_s, QString::number(kYear + 1)}, {}, false, kYear + 1},
+    {"new_year", linesAndLoans, {u"new-year"_s, u"A"_s, u"--from"_s, y, u"--year"_s, QString::number(kYear + 1)}, {}, false, kYear + 1},
     {"import",
      [](const QString &root) {
          sixLines(root);
