@@ -31,8 +31,12 @@ int runOpen(const QStringList &args, QTextStream &out, QTextStream &err)
         const shell::StartResult r = shell::runStartup(s, options);
         const bool open = r == shell::StartResult::YearOpen && s.year
                           && (args.isEmpty() || s.state.nrocn == args.first().trimmed().toInt());
-        // A damaged table was named as the year opened; the run did not go as it should.
-        status = open && s.year->damageMessages().isEmpty() ? 0 : 1;
+        // A damaged table was named as the year opened; the run did not go as it should. The
+        // opening of a year has read every value and marked the damage; the sample year is
+        // opened without it.
+        const auto checks = s.state.nrocn == store::ProgramFolder::kSampleYear ? store::OpenYear::Checks::ReadValues
+                                                                        : store::OpenYear::Checks::MarkedOnly;
+        status = open && s.year->damageMessages(checks).isEmpty() ? 0 : 1;
         shell::endRun(s, r == shell::StartResult::LoginFailed ? shell::EndPath::FailedLogin : shell::EndPath::EndButton);
     } catch (const dbf::Error &e) {
         err << e.message() << u'\n';

@@ -28,7 +28,17 @@ QString textOf(const Table &t, int rec, const QString &field)
     return t.hasField(field) ? t.text(rec, field) : QString();
 }
 
-CodeLadderData readLadderData(store::OpenYear &y)
+void readJournalCodes(store::OpenYear &y, CodeLadderData &d)
+{
+    const Table &j = y.omra();
+    d.journal.clear();
+    d.journal.reserve(size_t(j.recordCount()));
+    for (int r = 0; r < j.recordCount(); ++r)
+        d.journal.push_back({j.text(r, u"stlp"_s), textOf(j, r, u"stlp_"_s), j.date(r, u"datum"_s)});
+}
+
+// The code table's rows; the journal's codes only `withJournal`, when a step is to run.
+CodeLadderData readLadderData(store::OpenYear &y, bool withJournal = true)
 {
     CodeLadderData d;
     const Table &c = y.nast();
@@ -49,9 +59,8 @@ CodeLadderData readLadderData(store::OpenYear &y)
         row.kod_ = textOf(c, r, u"kod_"_s);
         d.codes.push_back(row);
     }
-    const Table &j = y.omra();
-    for (int r = 0; r < j.recordCount(); ++r)
-        d.journal.push_back({j.text(r, u"stlp"_s), textOf(j, r, u"stlp_"_s), j.date(r, u"datum"_s)});
+    if (withJournal)
+        readJournalCodes(y, d);
     return d;
 }
 
@@ -138,19 +147,18 @@ void loanCaptions(Session &s)
     }
 }
 
-bool readsWhole(const Table &t) { return t.problems().isEmpty() && dbf::checkValues(t).isEmpty(); }
-
 } // namespace
 
 void runCodeTableUpgrades(Session &s)
 {
     // A step changes the code table and re-codes the journal from what they hold: on a table
     // that does not read whole it would build on what is missing. Such a table is named as
-    // damaged when the year opens and stays as it is.
-    if (!readsWhole(s.year->nast()) || !readsWhole(s.year->omra()))
+    // damaged when the year opens (its values are read then, and a table where one fails is
+    // marked) and stays as it is.
+    if (!s.year->nast().problems().isEmpty() || !s.year->omra().problems().isEmpty())
         return;
     const int year = s.year->year();
-    CodeLadderData d = readLadderData(*s.year);
+    CodeLadderData d = readLadderData(*s.year, false);
     // A table without a version record (damaged, or made by hand) would otherwise run every step
     // at every opening: it gets one at the level before the first step and climbs once.
     const bool hasVersionRecord = std::any_of(d.codes.begin(), d.codes.end(), [](const CodeRecord &r) { return r.isVersionRecord(); });
@@ -162,8 +170,12 @@ void runCodeTableUpgrades(Session &s)
     }
     bool pendingVersionRecord = !hasVersionRecord;
 
+    const auto runs = [&](const store::CodeStep &step) { return store::stepRuns(step, store::codeTableVersion(d.codes), year); };
+    // The journal's codes are read only when a step is to run.
+    if (std::any_of(store::codeSteps().begin(), store::codeSteps().end(), runs))
+        readJournalCodes(*s.year, d);
     for (const store::CodeStep &step : store::codeSteps()) {
-        if (!store::stepRuns(step, store::codeTableVersion(d.codes), year))
+        if (!runs(step))
             continue;
         if (step.number == 74) {
             store::prepareRenumbering(d);

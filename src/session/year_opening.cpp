@@ -142,7 +142,8 @@ void reportDamage(Session &s)
         if (!bad.isEmpty())
             t->markDamaged(bad.join(u"; "_s));
     }
-    for (const QString &m : s.year->damageMessages())
+    // Every table's values were read just above: what is wrong is marked on it.
+    for (const QString &m : s.year->damageMessages(store::OpenYear::Checks::MarkedOnly))
         s.ui->message(damageBox(m));
     s.year->setDamageListener([&s](const QString &m) {
         if (QThread::currentThread()->loopLevel() > 0)
@@ -184,7 +185,6 @@ void openYear(Session &s, int year)
     }
     rebuildOldCodeTable(folder, year);
 
-    upgradeJournal(folder, year);
     upgradeRegisters(folder, year);
 
     openingBalances(folder, year, st.pokl_poc, st.ucet_poc);
@@ -196,6 +196,9 @@ void openYear(Session &s, int year)
     packCodeTable(folder, year);
     s.year = OpenYear::open(folder, year);
     try {
+        // The journal is mapped once: closed for the rare change of its layout only.
+        if (journalNeedsUpgrade(s.year->omra()))
+            s.year->reopenOmra([&] { upgradeJournal(folder, year); });
         reportDamage(s);
         runCodeTableUpgrades(s);
         s.year->rebuildCodeIndex();

@@ -79,14 +79,14 @@ QList<dbf::Table *> OpenYear::tables() const
     return out;
 }
 
-QStringList OpenYear::damageMessages() const
+QStringList OpenYear::damageMessages(Checks checks) const
 {
     QStringList out;
     for (const dbf::Table *t : tables()) {
         if (t == m_stl.get())
             continue;   // a copy of the code table, which speaks for itself
         QString m = t->damageMessage();
-        if (m.isEmpty()) {
+        if (m.isEmpty() && checks == Checks::ReadValues) {
             const QStringList bad = dbf::checkValues(*t);
             if (!bad.isEmpty())
                 m = u"Tabuľka %1 je poškodená: %2."_s.arg(QFileInfo(t->path()).fileName(), bad.join(u"; "_s));

@@ -86,7 +86,10 @@ public:
 
     // The messages of the open tables that are damaged (each names its file), and who is told
     // of damage found later, while the year is open (a file cut short by another program).
-    QStringList damageMessages() const;   // also values that do not read as their type
+    // With ReadValues also the values that do not read as their type; MarkedOnly is for a caller
+    // that has just read them and marked the tables where they failed.
+    enum class Checks { ReadValues, MarkedOnly };
+    QStringList damageMessages(Checks checks = Checks::ReadValues) const;
     void setDamageListener(const std::function<void(const QString &message)> &listener);
 
     PickListCursor &xpopis() { return m_xpopis; }

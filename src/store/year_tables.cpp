@@ -127,12 +127,14 @@ QString bankReferencesPath(const ProgramFolder &folder, int year)
 }
 
 // The journal's 47th field, the line's movement code before a renumbering of codes.
+bool journalNeedsUpgrade(const Table &journal) { return liveFieldCount(journal) < 47 && !journal.hasField(u"stlp_"_s); }
+
 void upgradeJournal(const ProgramFolder &folder, int year)
 {
     auto j = Table::open(folder.journalPath(year));
-    if (!readsWhole(*j))
-        return;
-    if (liveFieldCount(*j) < 47 && !j->hasField(u"stlp_"_s))
+    // The values are read only when the layout changes: a journal in the newest layout is
+    // checked once, by the year opening.
+    if (journalNeedsUpgrade(*j) && readsWhole(*j))
         j->alter({dbf::FieldChange::add(dbf::FieldDef::text(u"stlp_"_s, 4))});
 }
 

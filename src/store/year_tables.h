@@ -25,7 +25,7 @@ QStringList fieldTypeDifferences(const dbf::Table &t, const QString &templatePat
 QString bankReferencesPath(const ProgramFolder &folder, int year);
 
 // The journal's 47th field, the line's movement code before a renumbering of codes.
-
+bool journalNeedsUpgrade(const dbf::Table &journal);
 void upgradeJournal(const ProgramFolder &folder, int year);
 // The newer layout of the cash-and-account table: wider names, the BIC and the numbering mode.
 void upgradeRegisters(const ProgramFolder &folder, int year);
