@@ -1,7 +1,9 @@
-// The ladder on the open year: each step is worked out on the rows in memory, written in full
-// into staged copies of the code table (and of the journal when it re-codes lines), and then
-// put in place of both tables at once with its number in the version record. A step is thus
-// either done with its version or not done at all, whatever moment the program is stopped at.
+// The ladder on the open year: every step is worked out on the rows in memory, and the result is
+// written once into staged copies of the code table (and of the journal when a step re-codes
+// lines), which then take the place of both tables at once with the new version in the version
+// record. The ladder is thus either done or not done at all, whatever moment the program is
+// stopped at. A step that asks for a backup gets the tables as they were just before it: the
+// copies in the backup folder are brought to that state from memory.
 #include "session/code_table_upgrade.h"
 
 #include "platform/dbf/check.h"
@@ -28,20 +30,18 @@ QString textOf(const Table &t, int rec, const QString &field)
     return t.hasField(field) ? t.text(rec, field) : QString();
 }
 
-void readJournalCodes(store::OpenYear &y, CodeLadderData &d)
+void readJournalCodes(const Table &j, CodeLadderData &d)
 {
-    const Table &j = y.omra();
     d.journal.clear();
     d.journal.reserve(size_t(j.recordCount()));
+    const int stlp = j.requireField(u"stlp"_s), saved = j.fieldIndex(u"stlp_"_s), datum = j.requireField(u"datum"_s);
     for (int r = 0; r < j.recordCount(); ++r)
-        d.journal.push_back({j.text(r, u"stlp"_s), textOf(j, r, u"stlp_"_s), j.date(r, u"datum"_s)});
+        d.journal.push_back({j.text(r, stlp), saved >= 0 ? j.text(r, saved) : QString(), j.date(r, datum)});
 }
 
-// The code table's rows; the journal's codes only `withJournal`, when a step is to run.
-CodeLadderData readLadderData(store::OpenYear &y, bool withJournal = true)
+CodeLadderData readCodes(const Table &c)
 {
     CodeLadderData d;
-    const Table &c = y.nast();
     d.hasKodField = c.hasField(u"kod_"_s);
     for (int r = 0; r < c.recordCount(); ++r) {
         if (c.isDeleted(r))
@@ -59,9 +59,52 @@ CodeLadderData readLadderData(store::OpenYear &y, bool withJournal = true)
         row.kod_ = textOf(c, r, u"kod_"_s);
         d.codes.push_back(row);
     }
-    if (withJournal)
-        readJournalCodes(y, d);
     return d;
+}
+
+// What the tables would hold after a step's rows were written and read back: the step works on
+// that, as if each step were stored on its own. New rows take the next records in their order,
+// texts lose their trailing blanks, fields a table lacks read empty, and the journal keeps its
+// stored codes when the step did not re-code it.
+struct Settled
+{
+    int records;                           // records of the code table as stored so far
+    QStringList fields;                    // the code table's fields (lower case)
+    std::vector<store::JournalCode> journal;   // the journal's codes as stored so far
+};
+
+QString trimmed(const QString &s) { return dbf::trimRight(s); }
+
+void settle(CodeLadderData &d, Settled &st, bool journalChanged)
+{
+    for (CodeRecord &r : d.codes)
+        if (r.rec < 0)
+            r.rec = st.records++;
+    std::stable_sort(d.codes.begin(), d.codes.end(), [](const CodeRecord &a, const CodeRecord &b) { return a.rec < b.rec; });
+    if (d.hasKodField && !st.fields.contains(u"kod_"_s))
+        st.fields.append(u"kod_"_s);
+    const auto has = [&](const char16_t *f) { return st.fields.contains(QString::fromUtf16(f)); };
+    for (CodeRecord &r : d.codes) {
+        r.kod = trimmed(r.kod);
+        r.stl = has(u"stl") ? trimmed(r.stl) : QString();
+        r.typ = has(u"typ") ? trimmed(r.typ) : QString();
+        r.nazov = has(u"nazov") ? trimmed(r.nazov) : QString();
+        r.min = has(u"min") ? r.min : 0;
+        r.zdan = has(u"zdan") && r.zdan;
+        r.ord = has(u"ord") ? trimmed(r.ord) : QString();
+        r.del = has(u"del") && r.del;
+        r.kod_ = has(u"kod_") ? trimmed(r.kod_) : QString();
+    }
+    d.hasKodField = has(u"kod_");
+    if (!journalChanged) {
+        d.journal = st.journal;
+        return;
+    }
+    for (store::JournalCode &j : d.journal) {
+        j.stlp = trimmed(j.stlp);
+        j.stlp_ = trimmed(j.stlp_);
+    }
+    st.journal = d.journal;
 }
 
 void writeCodes(const QString &path, const CodeLadderData &d)
@@ -74,38 +117,38 @@ void writeCodes(const QString &path, const CodeLadderData &d)
             t->setText(r, f, v);
     };
     for (const CodeRecord &row : d.codes) {
-        const int r = row.rec >= 0 ? row.rec : t->appendBlank();
+        const bool added = row.rec < 0 || row.rec >= t->recordCount();
+        const int r = added ? t->appendBlank() : row.rec;
         text(r, u"kod"_s, row.kod);
         text(r, u"stl"_s, row.stl);
         text(r, u"typ"_s, row.typ);
         text(r, u"nazov"_s, row.nazov);
-        if (t->hasField(u"min"_s) && (t->integer(r, u"min"_s) != row.min || row.rec < 0))
+        if (t->hasField(u"min"_s) && (t->integer(r, u"min"_s) != row.min || added))
             t->setInteger(r, u"min"_s, row.min);
-        if (t->hasField(u"zdan"_s) && (t->logical(r, u"zdan"_s) != row.zdan || row.rec < 0))
+        if (t->hasField(u"zdan"_s) && (t->logical(r, u"zdan"_s) != row.zdan || added))
             t->setLogical(r, u"zdan"_s, row.zdan);
         text(r, u"ord"_s, row.ord);
-        if (t->hasField(u"del"_s) && (t->logical(r, u"del"_s) != row.del || row.rec < 0))
+        if (t->hasField(u"del"_s) && (t->logical(r, u"del"_s) != row.del || added))
             t->setLogical(r, u"del"_s, row.del);
         text(r, u"kod_"_s, row.kod_);
-        if (t->hasPending(r))
-            t->commit(r);
     }
+    t->commitAll();
 }
 
-void writeJournal(const QString &path, const CodeLadderData &d)
+// The journal's codes in one pass and one write.
+void writeJournal(const QString &path, const std::vector<store::JournalCode> &journal)
 {
     auto t = Table::open(path);
     if (!t->hasField(u"stlp_"_s))
         t->alter({dbf::FieldChange::add(dbf::FieldDef::text(u"stlp_"_s, 4))});
     const int stlp = t->requireField(u"stlp"_s), saved = t->requireField(u"stlp_"_s);
-    for (int r = 0; r < t->recordCount() && r < int(d.journal.size()); ++r) {
-        if (t->text(r, stlp) != d.journal[size_t(r)].stlp)
-            t->setText(r, stlp, d.journal[size_t(r)].stlp);
-        if (t->text(r, saved) != d.journal[size_t(r)].stlp_)
-            t->setText(r, saved, d.journal[size_t(r)].stlp_);
-        if (t->hasPending(r))
-            t->commit(r);
+    for (int r = 0; r < t->recordCount() && r < int(journal.size()); ++r) {
+        if (t->text(r, stlp) != journal[size_t(r)].stlp)
+            t->setText(r, stlp, journal[size_t(r)].stlp);
+        if (t->text(r, saved) != journal[size_t(r)].stlp_)
+            t->setText(r, saved, journal[size_t(r)].stlp_);
     }
+    t->commitAll();
 }
 
 // Writes the rows (and the journal's codes) in place of the open year's tables.
@@ -118,16 +161,27 @@ void install(Session &s, const CodeLadderData &d, bool journalChanged)
     writeCodes(store::stagedPath(codes), d);
     if (journalChanged) {
         Table::copyFile(journal, store::stagedPath(journal));
-        writeJournal(store::stagedPath(journal), d);
+        writeJournal(store::stagedPath(journal), d.journal);
         tables.append(journal);
     }
     store::commitStaged(s.folder, y.year(), tables);
     y.reopenOmra([&] { y.reopenNast([&] { store::finishStagedTables(s.folder, y.year()); }); });
 }
 
-void backup(Session &s)
+// The tables as they are in memory copied away: the stored ones, brought to `d` where a step
+// before changed them.
+void backup(Session &s, const CodeLadderData &d, bool codesChanged, bool journalChanged)
 {
-    store::backupBeforeCodeUpgrade(s.folder, s.year->omra().path(), s.year->nast().path(), *s.ui, s.today());
+    store::OpenYear &y = *s.year;
+    store::CopiesChange change;
+    if (codesChanged || journalChanged)
+        change = [&](const QString &codesCopy, const QString &journalCopy) {
+            if (codesChanged)
+                writeCodes(codesCopy, d);
+            if (journalChanged)
+                writeJournal(journalCopy, d.journal);
+        };
+    store::backupBeforeCodeUpgrade(s.folder, y.omra().path(), y.nast().path(), *s.ui, s.today(), change);
 }
 
 // The loan captions of the columns 19 and 39.
@@ -158,7 +212,8 @@ void runCodeTableUpgrades(Session &s)
     if (!s.year->nast().problems().isEmpty() || !s.year->omra().problems().isEmpty())
         return;
     const int year = s.year->year();
-    CodeLadderData d = readLadderData(*s.year, false);
+    const Table &codes = s.year->nast();
+    CodeLadderData d = readCodes(codes);
     // A table without a version record (damaged, or made by hand) would otherwise run every step
     // at every opening: it gets one at the level before the first step and climbs once.
     const bool hasVersionRecord = std::any_of(d.codes.begin(), d.codes.end(), [](const CodeRecord &r) { return r.isVersionRecord(); });
@@ -168,33 +223,37 @@ void runCodeTableUpgrades(Session &s)
         v.min = kFirstCodeTableLevel;
         d.codes.insert(d.codes.begin(), v);
     }
-    bool pendingVersionRecord = !hasVersionRecord;
-
     const auto runs = [&](const store::CodeStep &step) { return store::stepRuns(step, store::codeTableVersion(d.codes), year); };
+    if (!std::any_of(store::codeSteps().begin(), store::codeSteps().end(), runs)) {
+        if (!hasVersionRecord)
+            install(s, d, false);
+        return;
+    }
     // The journal's codes are read only when a step is to run.
-    if (std::any_of(store::codeSteps().begin(), store::codeSteps().end(), runs))
-        readJournalCodes(*s.year, d);
+    readJournalCodes(s.year->omra(), d);
+    Settled st{codes.recordCount(), {}, d.journal};
+    for (const dbf::FieldDef &f : codes.fields())
+        st.fields.append(f.name.toLower());
+    bool codesChanged = !hasVersionRecord, journalChanged = false;
     for (const store::CodeStep &step : store::codeSteps()) {
         if (!runs(step))
             continue;
         if (step.number == 74) {
             store::prepareRenumbering(d);
-            install(s, d, false);
-            d = readLadderData(*s.year);
-            pendingVersionRecord = false;
+            settle(d, st, false);
+            codesChanged = true;
         }
         if (step.backup)
-            backup(s);
-        const bool journalChanged = store::applyCodeStep(step.number, d);
+            backup(s, d, codesChanged, journalChanged);
+        const bool recoded = store::applyCodeStep(step.number, d);
         if (step.number == 86)
             loanCaptions(s);
         store::setCodeTableVersion(d.codes, step.number);
-        install(s, d, journalChanged);
-        d = readLadderData(*s.year);
-        pendingVersionRecord = false;
+        settle(d, st, recoded);
+        codesChanged = true;
+        journalChanged = journalChanged || recoded;
     }
-    if (pendingVersionRecord)
-        install(s, d, false);
+    install(s, d, journalChanged);
 }
 
 } // namespace omra

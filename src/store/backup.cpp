@@ -4,6 +4,7 @@
 #include "platform/core/files.h"
 #include "platform/core/system.h"
 #include "platform/dbf/table.h"
+#include "store/staged_tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -184,7 +185,7 @@ QString backupJournal(const ProgramFolder &folder, const QString &journalPath, u
 }
 
 QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &journalPath, const QString &codesPath,
-                                ui::UiPort &ui, const QDate &today)
+                                ui::UiPort &ui, const QDate &today, const CopiesChange &change)
 {
     removeBackupLeftovers(folder);
     const QString name = QFileInfo(journalPath).fileName();
@@ -192,7 +193,20 @@ QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &jour
     return fillBackup(dir, ui, {}, u"Neupravené databázy boli skopírované do adresára  "_s, [&] {
         // The code table first: the journal's file is what marks the folder as taken.
         copyTable(codesPath, dir);
-        copyTable(journalPath, dir);
+        if (!change) {
+            copyTable(journalPath, dir);
+        } else {
+            // The journal's copy is changed under another name and takes its own once complete.
+            const QString journalCopy = resolveCase(dir + u'/' + name);
+            const QString pending = stagedPath(journalCopy);
+            const QString memo = dbf::Table::memoPathFor(journalPath);
+            if (!memo.isEmpty())
+                copyOne(memo, resolveCase(dir + u'/' + QFileInfo(memo).fileName()));
+            copyOne(journalPath, pending);
+            change(resolveCase(dir + u'/' + QFileInfo(codesPath).fileName()), pending);
+            if (std::rename(QFile::encodeName(pending).constData(), QFile::encodeName(journalCopy).constData()) != 0)
+                throw dbf::Error(fileFailure(journalCopy, u"sa nedá premenovať"_s, errno));
+        }
         syncDirectory(dir);
     });
 }

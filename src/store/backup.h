@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace omra::store {
 
 // The backup folder `folderName` as the messages show it: its real path, with the system's
@@ -42,9 +44,13 @@ QString backupJournal(const ProgramFolder &folder, const QString &journalPath, u
                       const QDate &today);
 
 // Copies of the journal and the code table into ZALOHA/YYMMDD0N, the first N whose folder holds
-// no file of the journal's name.
+// no file of the journal's name. `change`, when given, is called with the two copies (the code
+// table's, then the journal's under a passing name) before the journal's copy is named: it brings
+// them to a state the tables have in memory only.
+using CopiesChange = std::function<void(const QString &codesCopy, const QString &journalCopy)>;
 QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &journalPath,
-                                const QString &codesPath, ui::UiPort &ui, const QDate &today);
+                                const QString &codesPath, ui::UiPort &ui, const QDate &today,
+                                const CopiesChange &change = {});
 
 // The temporary copies that ended processes left in the backup folders.
 void removeBackupLeftovers(const ProgramFolder &folder);
