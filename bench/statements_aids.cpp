@@ -78,7 +78,7 @@ void BM_FinancialStatementsAidPrintout(benchmark::State &state)
     const report::Printout *p = registry.find(u"uzno22"_s);
     report::PrintRequest req;
     req.programDir = y.ys.fx.root();
-    req.context = &y.ys.s;
+    req.prepared = [&y] { return statements::aidJobOn(y.ys.s, u"uzno22"_s); };
     for (auto _ : state) {
         const report::PrintOutcome o = print::makeDocument(*p, req);
         if (!o.ok || o.document.pages.size() != 2)

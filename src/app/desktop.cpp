@@ -103,7 +103,7 @@ int runDesktop(int argc, char **argv)
     shell::gui::DialogIcon dialogIcon(shell::gui::DialogIcon::fromFolder(session.folder));
     app.installEventFilter(&dialogIcon);
 
-    RunServices services;   // with every printout, before the first menu entry needs one
+    RunServices services(&session);   // with every printout, before the first menu entry needs one
     shell::gui::MainWindow window(session);
     ui.setWindow(&window, window.statusBar());
     attachJournalScreen(window, services);

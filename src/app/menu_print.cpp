@@ -25,7 +25,7 @@ void wirePrintMenu(const MenuWiring &w)
         screen.refresh();
     });
     w.menu.setHandler(u"print.layouts"_s, [&s, &window, &services] {
-        print::gui::FormCustomizationDialog dialog(s.folder.root(), {}, &window, &s, &services.printouts);
+        print::gui::FormCustomizationDialog dialog(s.folder.root(), {}, &window, &services.printouts);
         dialog.exec();
     });
     w.menu.setHandler(u"print.settings"_s, [&s, &window] {

@@ -33,18 +33,18 @@ report::PrintJob exampleJob(const report::PrintRequest &req)
 
 } // namespace
 
-void installPrintouts(report::PrintoutRegistry &registry)
+void installPrintouts(report::PrintoutRegistry &registry, Session *session)
 {
     registry.add({u"ukazka"_s, u"Ukážková zostava"_s, u"ukazka"_s, false,
                   {u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s}, {u"nadpis"_s}, exampleJob, {},
                   {{u"riadky"_s, u"N"_s, u"počet riadkov ukážky (inak 30)"_s}, {u"nadpis"_s, u"TEXT"_s, u"nadpis zostavy"_s}}});
     // One line per subsystem that has printouts.
-    access::addDenominationPrintouts(registry);
-    print::addVoucherPrintouts(registry);
-    print::addListingPrintouts(registry);
-    statements::addAidPrintouts(registry);
-    statements::addAnnualStatementPrintout(registry);
-    totals::addCollectionPrintouts(registry);
+    access::addDenominationPrintouts(registry, session);
+    print::addVoucherPrintouts(registry, session);
+    print::addListingPrintouts(registry, session);
+    statements::addAidPrintouts(registry, session);
+    statements::addAnnualStatementPrintout(registry, session);
+    totals::addCollectionPrintouts(registry, session);
 }
 
 } // namespace omra::app

@@ -2,13 +2,15 @@
 // program and by "omra print", and handed to whoever looks a printout up by its name.
 #pragma once
 
+namespace omra { struct Session; }
 namespace omra::report {
 class PrintoutRegistry;
 }
 
 namespace omra::app {
 
-// Adds every printout to `registry`.
-void installPrintouts(report::PrintoutRegistry &registry);
+// Adds every printout to `registry`; with `session` their layout editor's previews build on its
+// open year.
+void installPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 } // namespace omra::app

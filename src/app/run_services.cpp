@@ -7,13 +7,13 @@
 
 namespace omra::app {
 
-RunServices::RunServices()
+RunServices::RunServices(Session *session)
     : calculator(std::make_unique<desk::DeskCalculator>()),
       printer(std::make_unique<report::gui::QtPrinter>()),
       euroSheet(std::make_unique<access::DenominationList>(access::DenominationVariant::Euro)),
       crownSheet(std::make_unique<access::DenominationList>(access::DenominationVariant::Crown))
 {
-    installPrintouts(printouts);
+    installPrintouts(printouts, session);
 }
 
 RunServices::~RunServices() = default;

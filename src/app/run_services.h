@@ -6,6 +6,7 @@
 
 #include <memory>
 
+namespace omra { struct Session; }
 namespace omra::access {
 class DenominationList;
 }
@@ -17,7 +18,8 @@ namespace omra::app {
 
 struct RunServices
 {
-    RunServices();
+    // With `session` the printouts' previews build on its open year (installPrintouts).
+    explicit RunServices(Session *session = nullptr);
     ~RunServices();
     std::unique_ptr<desk::DeskCalculator> calculator;
     std::unique_ptr<report::PrinterPort> printer;

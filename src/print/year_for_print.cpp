@@ -12,10 +12,6 @@ namespace omra::print {
 YearForPrint yearFor(const report::PrintRequest &req)
 {
     YearForPrint y;
-    if (Session *const *s = std::any_cast<Session *>(&req.context); s && *s && (*s)->year) {
-        y.session = *s;
-        return y;
-    }
     const QString text = req.options.value(u"year"_s).toString().trimmed();
     bool ok = false;
     const int year = text.toInt(&ok);

@@ -1,5 +1,5 @@
-// The year a printout computes on: the session's open year when the menu prints, or for
-// "omra print NAME --year Y [--today D]" the year opened in a session of its own.
+// The year a printout computes on for "omra print NAME --year Y [--today D]": the year opened in
+// a session of its own. (The menu and the preview build on the run's session.)
 #pragma once
 
 #include "platform/ui/scripted_ui.h"

@@ -45,20 +45,26 @@ report::Document runDenominationLayout(const QString &layoutPath, const Denomina
 
 namespace {
 
+// The one builder of the sheet, whatever made its input.
+report::PrintJob jobOf(const DenominationInput &in)
+{
+    report::PrintJob out;
+    out.values = denominationPrintValues(*in.list, in.udaje, in.today);
+    return out;
+}
+
+// The layout editor's preview: an empty sheet of the open year's parish.
+report::PrintJob previewJob(Session &s, DenominationVariant variant)
+{
+    const DenominationList list(variant);
+    return jobOf({&list, s.year ? &s.year->udaje() : nullptr, s.today()});
+}
+
+// "omra print penleur": the counts of the options.
 report::PrintJob build(const report::PrintRequest &req, DenominationVariant variant)
 {
     report::PrintJob out;
-    if (const auto *ctx = std::any_cast<DenominationPrintContext>(&req.context); ctx && ctx->list) {
-        out.values = denominationPrintValues(*ctx->list, ctx->udaje, ctx->today);
-        return out;
-    }
     DenominationList list(variant);
-    if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session) {
-        // The layout editor's preview: an empty sheet of the open year's parish.
-        out.values = denominationPrintValues(list, (*session)->year ? &(*session)->year->udaje() : nullptr,
-                                             (*session)->today());
-        return out;
-    }
     for (int row = 0; row < list.rows().size(); ++row) {
         const QString name = list.rows()[row].countName;
         if (!req.options.contains(name))
@@ -100,8 +106,7 @@ report::PrintJob build(const report::PrintRequest &req, DenominationVariant vari
         }
         day = *given;
     }
-    out.values = denominationPrintValues(list, udaje.get(), day);
-    return out;
+    return jobOf({&list, udaje.get(), day});
 }
 
 QStringList valueNames(DenominationVariant variant)
@@ -160,17 +165,22 @@ report::Printout denominationPrintout(DenominationVariant variant)
 
 } // namespace
 
-void addDenominationPrintouts(report::PrintoutRegistry &registry)
+void addDenominationPrintouts(report::PrintoutRegistry &registry, Session *session)
 {
-    registry.add(denominationPrintout(DenominationVariant::Euro));
-    registry.add(denominationPrintout(DenominationVariant::Crown));
+    for (const DenominationVariant v : {DenominationVariant::Euro, DenominationVariant::Crown}) {
+        report::Printout p = denominationPrintout(v);
+        if (session)
+            p.preview = [session, v] { return previewJob(*session, v); };
+        registry.add(std::move(p));
+    }
 }
 
 void printDenominationList(Session &session, const DenominationList &list, report::PrinterPort &printer)
 {
     report::PrintRequest req;
     req.programDir = session.folder.root();
-    req.context = DenominationPrintContext{&list, session.year ? &session.year->udaje() : nullptr, session.today()};
+    const DenominationInput input{&list, session.year ? &session.year->udaje() : nullptr, session.today()};
+    req.prepared = [&input] { return jobOf(input); };
     print::runPrintout(denominationPrintout(list.variant()), req, print::printModeFrom(session.state.prn), printer,
                        [&session](const QStringList &messages) {
                            if (session.ui)

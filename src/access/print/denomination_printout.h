@@ -24,18 +24,19 @@ report::Document runDenominationLayout(const QString &layoutPath, const Denomina
                                        const dbf::Table *udaje, const QDate &today,
                                        const QString &programDir);
 
-// What the screen hands to the printout's builder (PrintRequest::context).
-struct DenominationPrintContext
+// What the sheet is printed from: the screen's list, the parish and the day (the menu), an empty
+// sheet of the open year (the preview), or the counts of the options (omra print).
+struct DenominationInput
 {
     const DenominationList *list = nullptr;
     const dbf::Table *udaje = nullptr;
     QDate today;   // the session's day
 };
 
-// Registers "penleur" and "penlist" (always with a preview). Without a context, as for
-// "omra print penleur", the counts come from the options by their names (--e500 3 --c1 7),
+// Registers "penleur" and "penlist" (always with a preview; the layout editor's on `session`
+// when given). For "omra print penleur" the counts come from the options by their names (--e500 3 --c1 7),
 // the free amounts from --pn1 and --pn2, the date printed from --dnes dd.mm.yyyy (default today).
-void addDenominationPrintouts(report::PrintoutRegistry &registry);
+void addDenominationPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 // The "Tlač" of the denomination list's screen: the list's printout with a preview first, in the
 // session's print mode and with its day; messages go to the session's UI.

@@ -76,7 +76,7 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
     PrintOutcome out;
     PrintJob job;
     try {
-        job = p.build ? p.build(request) : PrintJob{};
+        job = request.prepared ? request.prepared() : p.build ? p.build(request) : PrintJob{};
     } catch (const std::exception &e) {
         out.messages << u"Zostavu %1 nemožno pripraviť: %2"_s.arg(p.name, QString::fromUtf8(e.what()));
         return out;

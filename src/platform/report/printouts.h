@@ -11,20 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <any>
 #include <functional>
 #include <map>
 #include <memory>
 
 namespace omra::report {
-
-// What a printout is asked for.
-struct PrintRequest
-{
-    QString programDir;       // layouts and images are found here
-    QVariantMap options;      // "--name value" of the batch command, or what a dialog chose
-    std::any context;         // whatever the caller owns and the builder needs (the open year)
-};
 
 // What a printout's builder gives back.
 struct PrintJob
@@ -41,6 +32,16 @@ struct PrintJob
     std::shared_ptr<void> keepAlive;         // anything the records need to live (tables)
     QString precededBy;                      // a printout whose pages come first when the
                                              // batch command prints this one (a worksheet)
+};
+
+// What a printout is asked for.
+struct PrintRequest
+{
+    QString programDir;       // layouts and images are found here
+    QVariantMap options;      // "--name value" of the batch command, or what a dialog chose
+    // The job the caller made with the printout's own builder from its typed input (the menu's
+    // choices on the open year); empty: the printout builds from `options`.
+    std::function<PrintJob()> prepared = {};
 };
 
 // An option a printout takes in "omra print NAME --name value".
@@ -68,6 +69,8 @@ struct Printout
     // The batch command lays it out whole before writing it (pages of PrintJob::precededBy
     // may come first); else a PDF alone is written page by page.
     bool laidOutWhole = false;
+    // The layout editor's preview on the run's open year (empty: the preview has no data).
+    std::function<PrintJob()> preview = {};
 };
 
 // The printouts by name. The program puts its registry together at start and hands it to

@@ -16,9 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace omra::print::gui {
 
 FormCustomizationDialog::FormCustomizationDialog(QString programDir, OpenEditor open, QWidget *parent,
-                                                 Session *session, const report::PrintoutRegistry *printouts)
-    : QDialog(parent), m_programDir(std::move(programDir)), m_open(std::move(open)), m_session(session),
-      m_printouts(printouts)
+                                                 const report::PrintoutRegistry *printouts)
+    : QDialog(parent), m_programDir(std::move(programDir)), m_open(std::move(open)), m_printouts(printouts)
 {
     setWindowTitle(u"Úprava formulárov"_s);
     setModal(true);
@@ -90,11 +89,8 @@ void FormCustomizationDialog::edit(int formIndex)
     report::gui::LayoutEditor editor(this);
     const report::Printout *printout = m_printouts ? m_printouts->findByLayout(form.copyName) : nullptr;
     editor.setPrintout(printout, m_programDir);
-    if (printout && printout->build && m_session) {
-        editor.setPreviewData([printout, dir = m_programDir, session = m_session] {
-            return printout->build({dir, {}, session});
-        });
-    }
+    if (printout && printout->preview)
+        editor.setPreviewData(printout->preview);
     QString err;
     if (!editor.openFile(r.path, &err)) {
         QMessageBox::warning(this, u"Úprava formulárov"_s, u"Formulár „%1“ (%2) nemožno otvoriť v editore:\n%3"_s.arg(form.label, QDir(m_programDir).relativeFilePath(r.path), err));

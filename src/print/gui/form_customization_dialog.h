@@ -9,7 +9,6 @@
 
 class QPushButton;
 
-namespace omra { struct Session; }
 namespace omra::report { class PrintoutRegistry; }
 
 namespace omra::print::gui {
@@ -22,10 +21,10 @@ public:
     // editor opens modally.
     using OpenEditor = std::function<void(const QString &path, const QString &copyName)>;
 
-    // With a session, the editor's preview runs on the open year's data; `printouts` tells
-    // the editor which fields and values each layout can use.
+    // `printouts` tells the editor which fields and values each layout can use, and gives its
+    // preview the open year's data (Printout::preview).
     FormCustomizationDialog(QString programDir, OpenEditor open = {}, QWidget *parent = nullptr,
-                            Session *session = nullptr, const report::PrintoutRegistry *printouts = nullptr);
+                            const report::PrintoutRegistry *printouts = nullptr);
 
     // What a button press does (also for tests): the copy is prepared and opened, or a message
     // naming the layout is shown.
@@ -38,7 +37,6 @@ private:
 
     QString m_programDir;
     OpenEditor m_open;
-    Session *m_session = nullptr;
     const report::PrintoutRegistry *m_printouts = nullptr;
     std::vector<QPushButton *> m_restore;
 };

@@ -257,23 +257,18 @@ QList<report::PrintOption> listingOptions(const ListingEntry &e)
     return o;
 }
 
-report::PrintJob build(const ListingEntry &entry, const report::PrintRequest &req)
-{
-    if (const auto *ctx = std::any_cast<ListingPrintContext>(&req.context); ctx && ctx->run)
-        return jobFrom(*ctx->run, ctx->tables);
-    if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session)
-        return previewJob(entry, **session);
-    return batchJob(entry, req);
-}
 
 } // namespace
 
-void addListingPrintouts(report::PrintoutRegistry &registry)
+void addListingPrintouts(report::PrintoutRegistry &registry, Session *session)
 {
     const QStringList fields = listingFieldNames();
     for (const ListingEntry &e : listingEntries()) {
-        registry.add({e.name, e.caption, e.layout, false, fields, listingValueNames(e),
-                      [&e](const report::PrintRequest &r) { return build(e, r); }, listingDescriptions(), listingOptions(e)});
+        report::Printout p{e.name, e.caption, e.layout, false, fields, listingValueNames(e),
+                           [&e](const report::PrintRequest &r) { return batchJob(e, r); }, listingDescriptions(), listingOptions(e)};
+        if (session)
+            p.preview = [&e, session] { return previewJob(e, *session); };
+        registry.add(std::move(p));
     }
 }
 
@@ -327,7 +322,7 @@ void runListing(Session &s, const ListingEntry &entry, PeriodAsker &periods, rep
     if (const report::Printout *p = registry.find(entry.name)) {
         report::PrintRequest req;
         req.programDir = s.folder.root();
-        req.context = ListingPrintContext{&run, tables};
+        req.prepared = [&run, &tables] { return jobFrom(run, tables); };
         const report::PrintOutcome outcome =
             print::runPrintout(*p, req, print::printModeFrom(s.state.prn), printer);
         if (!outcome.messages.isEmpty() && s.ui)

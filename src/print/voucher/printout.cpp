@@ -176,21 +176,6 @@ report::PrintJob sessionJob(Session &session, std::optional<int> forcedTlac2)
     return jobFrom(job, y.udaje(), session.state.prn);
 }
 
-report::PrintJob build(const report::PrintRequest &req, std::optional<int> forcedTlac2)
-{
-    if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session)
-        return sessionJob(**session, forcedTlac2);
-    if (const auto *ctx = std::any_cast<VoucherPrintContext>(&req.context)) {
-        if (ctx->job && ctx->udaje) {
-            report::PrintJob out = jobFrom(*ctx->job, *ctx->udaje, ctx->prn);
-            if (forcedTlac2)
-                out.layout = *voucherLayoutName(*forcedTlac2);
-            return out;
-        }
-    }
-    return batchJob(req, forcedTlac2);
-}
-
 } // namespace
 
 namespace {
@@ -203,7 +188,7 @@ report::Printout voucherPrintout(bool threeToASheet)
             threeToASheet ? u"Pokladničný doklad (3 na A4)"_s : u"Pokladničný doklad (2 na A4)"_s,
             threeToASheet ? u"doklad3"_s : u"doklad"_s, false,
             voucherFieldNames(), voucherValueNames(),
-            [forced](const report::PrintRequest &r) { return build(r, forced); },
+            [forced](const report::PrintRequest &r) { return batchJob(r, forced); },
             voucherDescriptions(),
             {{u"year"_s, u"ROK"_s, u"rok denníka"_s},
              {u"register"_s, u"POKLADŇA"_s, u"pokladňa, ktorej doklady sa tlačia (inak P)"_s},
@@ -215,10 +200,14 @@ report::Printout voucherPrintout(bool threeToASheet)
 
 } // namespace
 
-void addVoucherPrintouts(report::PrintoutRegistry &registry)
+void addVoucherPrintouts(report::PrintoutRegistry &registry, Session *session)
 {
-    registry.add(voucherPrintout(false));
-    registry.add(voucherPrintout(true));
+    for (const bool three : {false, true}) {
+        report::Printout p = voucherPrintout(three);
+        if (session)
+            p.preview = [session, forced = three ? std::optional<int>(2) : std::nullopt] { return sessionJob(*session, forced); };
+        registry.add(std::move(p));
+    }
 }
 
 void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterPort &printer)
@@ -232,7 +221,7 @@ void runVoucherPrint(Session &session, VoucherDialogs &dialogs, report::PrinterP
         return;
     report::PrintRequest req;
     req.programDir = session.folder.root();
-    req.context = VoucherPrintContext{&*job, &y.udaje(), session.state.prn};
+    req.prepared = [&] { return jobFrom(*job, y.udaje(), session.state.prn); };
     runPrintout(voucherPrintout(false), req, printModeFrom(session.state.prn), printer,
                 [&session](const QStringList &messages) {
                     if (session.ui)

@@ -10,19 +10,13 @@ namespace omra::report { class PrintoutRegistry; }
 
 namespace omra::print {
 
-// What the menu action hands to the printout's builder (PrintRequest::context).
-struct VoucherPrintContext
-{
-    const VoucherPrintJob *job = nullptr;
-    const dbf::Table *udaje = nullptr;
-    int prn = 1;
-};
-
 // Registers "doklad" (the layout that `tlac2` chooses) and "doklad3" (always three to a sheet).
-// Without a context, as for "omra print doklad", the builder reads the year's tables itself from
-// the options: --year YYYY (required), --register P1 (default P), --from N and --to M (default
-// every document number), --dual 1, --tlac2 1|2 (default the stored setting).
-void addVoucherPrintouts(report::PrintoutRegistry &registry);
+// Every voucher print is the vouchers of a VoucherPrintJob: the menu's range dialog makes it, the
+// layout editor's preview (on `session` when given) every voucher of the current line's cash
+// register, and "omra print doklad" the options: --year YYYY (required), --register P1 (default
+// P), --from N and --to M (default every document number), --dual 1, --tlac2 1|2 (default the
+// stored setting).
+void addVoucherPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 // The menu action: the range dialog from the journal's current line, the vouchers, the layout of
 // `tlac2` (or the user's copy in tlac) in the print mode `prn`. Prints nothing when cancelled or

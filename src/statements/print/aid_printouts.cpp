@@ -41,36 +41,17 @@ using print::YearForPrint;
 using print::yearFor;
 using print::yearOptions;
 
+// "omra print": the year of the options, opened in a session of its own.
 report::PrintJob aidJob(const report::PrintRequest &req, const QString &layout)
 {
-    report::PrintJob job;
     YearForPrint y = yearFor(req);
     if (!y.session) {
+        report::PrintJob job;
         job.error = y.error;
         job.wrongOption = y.wrongOption;
         return job;
     }
-    Session &s = *y.session;
-    store::OpenYear &year = *s.year;
-    const settings::IdentificationRecord id = settings::readIdentification(year.udaje());
-    const QDate today = s.today();
-    try {
-        NamedValues values;
-        if (layout == u"uzno22"_s) {
-            values = financialStatementsOfYear(year, today);
-        } else {
-            const int member = memberOfLayout(layout);
-            values = taxReturn(member, yearTotals(year));
-            values.setInteger(u"pravidla"_s, 2000 + member);
-        }
-        job.values = aidHeaderValues(id, year.year(), today);
-        const QVariantMap computed = aidLayoutValues(values);
-        for (auto it = computed.begin(); it != computed.end(); ++it)
-            job.values.insert(it.key(), it.value());
-    } catch (const dbf::Error &e) {
-        job.error = e.message();
-    }
-    return job;
+    return aidJobOn(*y.session, layout);
 }
 
 QStringList headerNames()
@@ -131,16 +112,50 @@ QVariantMap aidLayoutValues(const NamedValues &values)
     return map;
 }
 
-void addAidPrintouts(report::PrintoutRegistry &registry)
+report::PrintJob aidJobOn(Session &s, const QString &layout)
 {
+    report::PrintJob job;
+    if (!s.year) {
+        job.error = u"Nie je otvorený žiadny rok."_s;
+        return job;
+    }
+    store::OpenYear &year = *s.year;
+    const settings::IdentificationRecord id = settings::readIdentification(year.udaje());
+    const QDate today = s.today();
+    try {
+        NamedValues values;
+        if (layout == u"uzno22"_s) {
+            values = financialStatementsOfYear(year, today);
+        } else {
+            const int member = memberOfLayout(layout);
+            values = taxReturn(member, yearTotals(year));
+            values.setInteger(u"pravidla"_s, 2000 + member);
+        }
+        job.values = aidHeaderValues(id, year.year(), today);
+        const QVariantMap computed = aidLayoutValues(values);
+        for (auto it = computed.begin(); it != computed.end(); ++it)
+            job.values.insert(it.key(), it.value());
+    } catch (const dbf::Error &e) {
+        job.error = e.message();
+    }
+    return job;
+}
+
+void addAidPrintouts(report::PrintoutRegistry &registry, Session *session)
+{
+    auto add = [&registry, session](report::Printout p) {
+        if (session)
+            p.preview = [session, layout = p.layout] { return aidJobOn(*session, layout); };
+        registry.add(std::move(p));
+    };
     for (const QString &layout : worksheetLayouts()) {
         const int member = memberOfLayout(layout);
-        registry.add({layout, u"Pomôcka k daňovému priznaniu (DPPO) za rok %1"_s.arg(2000 + member), layout, false,
-                      {}, worksheetValueNames(member),
-                      [layout](const report::PrintRequest &r) { return aidJob(r, layout); }, {}, yearOptions()});
+        add({layout, u"Pomôcka k daňovému priznaniu (DPPO) za rok %1"_s.arg(2000 + member), layout, false, {},
+             worksheetValueNames(member), [layout](const report::PrintRequest &r) { return aidJob(r, layout); }, {},
+             yearOptions()});
     }
-    registry.add({u"uzno22"_s, u"Pomôcka k účtovnej závierke (UZNO)"_s, u"uzno22"_s, false, {}, uznoValueNames(),
-                  [](const report::PrintRequest &r) { return aidJob(r, u"uzno22"_s); }, {}, yearOptions()});
+    add({u"uzno22"_s, u"Pomôcka k účtovnej závierke (UZNO)"_s, u"uzno22"_s, false, {}, uznoValueNames(),
+         [](const report::PrintRequest &r) { return aidJob(r, u"uzno22"_s); }, {}, yearOptions()});
 }
 
 void printAid(Session &session, const report::PrintoutRegistry &registry, const QString &layout,
@@ -151,7 +166,7 @@ void printAid(Session &session, const report::PrintoutRegistry &registry, const 
         return;
     report::PrintRequest req;
     req.programDir = session.folder.root();
-    req.context = &session;
+    req.prepared = [&session, &layout] { return aidJobOn(session, layout); };
     const report::PrintOutcome outcome = print::runPrintout(*p, req, print::printModeFrom(session.state.prn), printer);
     if (!outcome.messages.isEmpty() && session.ui)
         session.ui->warn(p->title, outcome.messages.join(u'\n'));

@@ -14,6 +14,7 @@ struct Session;
 namespace omra::report {
 class PrintoutRegistry;
 class PrinterPort;
+struct PrintJob;
 }
 namespace omra::settings {
 struct IdentificationRecord;
@@ -33,9 +34,13 @@ QVariantMap aidHeaderValues(const settings::IdentificationRecord &id, int year, 
 // the two printed figures agree; the computation itself stays exact.
 QVariantMap aidLayoutValues(const NamedValues &values);
 
-// Registers the worksheets and the financial statements aid. From a menu entry the context is
-// the Session (the open year); "omra print dp25 --year Y [--today D]" opens year Y itself.
-void addAidPrintouts(report::PrintoutRegistry &registry);
+// The worksheet of `layout` or the financial statements aid ("uzno22") on the session's open
+// year: the one builder of the menu, the preview and "omra print".
+report::PrintJob aidJobOn(Session &session, const QString &layout);
+
+// Registers the worksheets and the financial statements aid (the layout editor's preview on
+// `session` when given); "omra print dp25 --year Y [--today D]" opens year Y itself.
+void addAidPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 // The Tlač entries: the worksheet of `layout` ("dp25", "dp24", or an older one) or the
 // financial statements aid on the open year, in the session's print mode. A failure is shown.

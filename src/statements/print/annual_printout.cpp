@@ -9,6 +9,7 @@
 #include "platform/ui/ui_port.h"
 #include "session/session.h"
 #include "statements/annual_statement_year.h"
+#include "statements/print/aid_printouts.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -118,20 +119,19 @@ report::PrintJob batchJob(const report::PrintRequest &req)
     }
 }
 
-report::PrintJob build(const report::PrintRequest &req)
+// The layout editor's preview: the open year over the last period chosen, or the one the date
+// dialog offers.
+report::PrintJob previewJob(Session &s)
 {
-    if (const auto *ctx = std::any_cast<AnnualPrintContext>(&req.context); ctx && ctx->statement)
-        return jobOf(*ctx->statement);
-    // The layout editor's preview: the open year over the last period chosen, or the one the
-    // date dialog offers.
-    if (Session *const *session = std::any_cast<Session *>(&req.context); session && *session && (*session)->year) {
-        Session &s = **session;
-        print::Period p{s.state.ved_od, s.state.ved_do};
-        if (p.from.isNull() || p.to.isNull())
-            p = print::defaultPeriod(s.year->year(), s.today());
-        return jobOf(runAnnualStatement(s, p.from, p.to));
+    if (!s.year) {
+        report::PrintJob out;
+        out.error = u"Nie je otvorený žiadny rok."_s;
+        return out;
     }
-    return batchJob(req);
+    print::Period p{s.state.ved_od, s.state.ved_do};
+    if (p.from.isNull() || p.to.isNull())
+        p = print::defaultPeriod(s.year->year(), s.today());
+    return jobOf(runAnnualStatement(s, p.from, p.to));
 }
 
 void warnOf(Session &session, const report::PrintOutcome &o, const QString &title)
@@ -152,12 +152,18 @@ QList<report::PrintOption> annualOptions()
 
 report::Printout annualStatementPrintout()
 {
-    report::Printout p{kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(), build, descriptions(), annualOptions()};
+    report::Printout p{kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(), batchJob, descriptions(), annualOptions()};
     p.laidOutWhole = true;
     return p;
 }
 
-void addAnnualStatementPrintout(report::PrintoutRegistry &registry) { registry.add(annualStatementPrintout()); }
+void addAnnualStatementPrintout(report::PrintoutRegistry &registry, Session *session)
+{
+    report::Printout p = annualStatementPrintout();
+    if (session)
+        p.preview = [session] { return previewJob(*session); };
+    registry.add(std::move(p));
+}
 
 void runAnnualStatementPrint(Session &session, print::PeriodAsker &periods, report::PrinterPort &printer,
                              const report::PrintoutRegistry *registry)
@@ -172,7 +178,7 @@ void runAnnualStatementPrint(Session &session, print::PeriodAsker &periods, repo
     const print::PrintMode mode = print::printModeFrom(session.state.prn);
     report::PrintRequest req;
     req.programDir = session.folder.root();
-    req.context = AnnualPrintContext{&statement};
+    req.prepared = [&statement] { return jobOf(statement); };
     warnOf(session, print::runPrintout(annualStatementPrintout(), req, mode, printer), u"Ročný výkaz o hospodárení"_s);
 }
 
@@ -184,7 +190,7 @@ void printTaxWorksheet(Session &session, const StatementTax &tax, report::Printe
         return;
     report::PrintRequest req;
     req.programDir = session.folder.root();
-    req.context = &session;
+    req.prepared = [&session, &sheet] { return aidJobOn(session, sheet->name); };
     warnOf(session, print::runPrintout(*sheet, req, print::printModeFrom(session.state.prn), printer), sheet->title);
     session.year->goLast();
 }

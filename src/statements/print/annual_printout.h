@@ -21,17 +21,12 @@ namespace omra::statements {
 struct AnnualStatement;
 struct StatementTax;
 
-// What the menu action hands to the printout's builder (PrintRequest::context).
-struct AnnualPrintContext
-{
-    const AnnualStatement *statement = nullptr;
-};
-
-// Registers "rocvyk2". Without a context, as for "omra print rocvyk2", the builder reads the
-// year's tables itself, read-only, from the options: --year YYYY (required), --from D and --to D
+// Registers "rocvyk2", printed from an AnnualStatement: the menu's for the period of its dialog,
+// the layout editor's preview (on `session` when given) the open year's over the last period
+// chosen, and "omra print rocvyk2" reads the year's tables itself, read-only, from the options: --year YYYY (required), --from D and --to D
 // (the period of the heading; by default the whole year, or up to today when that is earlier),
 // --today D (the day compiled and approved; by default today).
-void addAnnualStatementPrintout(report::PrintoutRegistry &registry);
+void addAnnualStatementPrintout(report::PrintoutRegistry &registry, Session *session = nullptr);
 report::Printout annualStatementPrintout();
 
 // The menu action: the date dialog "Účtovné obdobie" (the period of the heading), then the

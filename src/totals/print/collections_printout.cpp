@@ -22,16 +22,15 @@ const QStringList &fieldNames()
     return f;
 }
 
-report::PrintJob build(const report::PrintRequest &req)
+// The one builder: the session's open year (the menu, the preview, or the year "omra print"
+// opened).
+report::PrintJob jobOn(Session &s)
 {
     report::PrintJob job;
-    print::YearForPrint y = print::yearFor(req);
-    if (!y.session) {
-        job.error = y.error;
-        job.wrongOption = y.wrongOption;
+    if (!s.year) {
+        job.error = u"Nie je otvorený žiadny rok."_s;
         return job;
     }
-    Session &s = *y.session;
     auto rows = std::make_shared<report::RowsSource>(fieldNames());
     Money left;
     for (const CollectionBalance &c : collectionBalances(*s.year)) {
@@ -49,6 +48,19 @@ report::PrintJob build(const report::PrintRequest &req)
     return job;
 }
 
+// "omra print zbodosl": the year of the options, in a session of its own.
+report::PrintJob build(const report::PrintRequest &req)
+{
+    print::YearForPrint y = print::yearFor(req);
+    if (!y.session) {
+        report::PrintJob job;
+        job.error = y.error;
+        job.wrongOption = y.wrongOption;
+        return job;
+    }
+    return jobOn(*y.session);
+}
+
 report::Printout collectionsPrintout()
 {
     return {u"zbodosl"_s, u"Zbierky - prehľad odoslania"_s, u"zbodosl"_s, false, fieldNames(),
@@ -64,9 +76,12 @@ report::Printout collectionsPrintout()
 
 } // namespace
 
-void addCollectionPrintouts(report::PrintoutRegistry &registry)
+void addCollectionPrintouts(report::PrintoutRegistry &registry, Session *session)
 {
-    registry.add(collectionsPrintout());
+    report::Printout p = collectionsPrintout();
+    if (session)
+        p.preview = [session] { return jobOn(*session); };
+    registry.add(std::move(p));
 }
 
 void printCollections(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer)
@@ -76,7 +91,7 @@ void printCollections(Session &session, const report::PrintoutRegistry &registry
         return;
     report::PrintRequest req;
     req.programDir = session.folder.root();
-    req.context = &session;
+    req.prepared = [&session] { return jobOn(session); };
     print::runPrintout(*p, req, print::printModeFrom(session.state.prn), printer, [&session](const QStringList &messages) {
         if (session.ui)
             session.ui->warn(u"Zbierky - prehľad odoslania"_s, messages.join(u'\n'));

@@ -8,9 +8,9 @@ namespace omra::report { class PrintoutRegistry; class PrinterPort; }
 
 namespace omra::totals {
 
-// Registers "zbodosl". With a session as context it prints its open year; "omra print zbodosl
-// --year Y" opens the year itself.
-void addCollectionPrintouts(report::PrintoutRegistry &registry);
+// Registers "zbodosl" (the layout editor's preview on `session` when given). The menu prints the
+// session's open year; "omra print zbodosl --year Y" opens the year itself.
+void addCollectionPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 // The menu's print: the session's print mode, messages to its UI.
 void printCollections(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer);

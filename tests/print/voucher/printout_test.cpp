@@ -150,18 +150,19 @@ TEST(VoucherPrintout, EditorPreviewRunsOnTheOpenYear)
     OpenYearWithLines y;
     auto &[fx, ui, s] = y;
     report::PrintoutRegistry registry;
-    addVoucherPrintouts(registry);
-    Session *session = &s;
+    addVoucherPrintouts(registry, &s);
+    const report::Printout *doklad = registry.find(u"doklad"_s);
+    ASSERT_TRUE(doklad && doklad->preview);
 
     // On a bank line the preview takes the first cash register, every document number.
     s.year->setCurrent(2);
-    report::PrintJob job = registry.find(u"doklad"_s)->build({fx.root(), {}, session});
+    report::PrintJob job = doklad->preview();
     ASSERT_TRUE(job.error.isEmpty()) << job.error.toStdString();
     ASSERT_TRUE(job.records);
     EXPECT_EQ(job.records->count(), 4);
     EXPECT_EQ(job.values.value(u"ucet_tlac"_s).toString(), u"P"_s);
 
     s.year.reset();
-    job = registry.find(u"doklad"_s)->build({fx.root(), {}, session});
+    job = doklad->preview();
     EXPECT_FALSE(job.error.isEmpty());
 }

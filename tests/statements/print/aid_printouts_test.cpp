@@ -34,14 +34,15 @@ TEST(AidPrintouts, EveryAidPrintsItsYearAndTheButtonsEditTheCopiesThatPrint)
     s.year = store::OpenYear::open(s.folder, 2025);
     s.clock = [] { return QDate(2026, 3, 5); };
     report::PrintoutRegistry registry;
-    statements::addAidPrintouts(registry);
-    report::PrintRequest req;
-    req.programDir = f.root();
-    req.context = &s;
+    statements::addAidPrintouts(registry, &s);
     for (const char16_t *name : {u"dp12", u"dp13", u"dp14", u"dp15", u"dp16", u"dp17", u"dp18", u"dp19", u"dp20",
                                  u"dp21b", u"dp24", u"dp25", u"uzno22"}) {
         const report::Printout *p = registry.find(QString::fromUtf16(name));
-        ASSERT_TRUE(p) << QString::fromUtf16(name).toStdString();
+        ASSERT_TRUE(p && p->preview) << QString::fromUtf16(name).toStdString();
+        // The open year's, as the menu and the layout editor's preview print it.
+        report::PrintRequest req;
+        req.programDir = f.root();
+        req.prepared = p->preview;
         const report::PrintOutcome o = print::makeDocument(*p, req);
         EXPECT_TRUE(o.ok && o.messages.isEmpty()) << QString::fromUtf16(name).toStdString() << " "
                                                   << o.messages.join(u' ').toStdString();
@@ -67,6 +68,9 @@ TEST(AidPrintouts, EveryAidPrintsItsYearAndTheButtonsEditTheCopiesThatPrint)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(xml);
         file.close();
+        report::PrintRequest req;
+        req.programDir = f.root();
+        req.prepared = registry.find(layout)->preview;
         const report::PrintOutcome o = print::makeDocument(*registry.find(layout), req);
         EXPECT_TRUE(textOf(o.document).contains(u"Moja pomôcka k "_s)) << layout.toStdString();
     }
