@@ -38,7 +38,9 @@ void showExternalBackup(Session &s, QWidget *parent)
     auto *row = new QHBoxLayout;
     row->addWidget(folder, 1);
     row->addWidget(choose);
-    form->addRow(u"&Priečinok:"_s, row);
+    auto *folderLabel = new QLabel(u"&Priečinok:"_s);
+    folderLabel->setBuddy(folder);
+    form->addRow(folderLabel, row);
     auto *days = new QSpinBox;
     days->setRange(1, 365);
     days->setValue(settings.remindAfterDays);
