@@ -13,6 +13,7 @@ CommandTable batchCommands()
     // Keep the list in alphabetical order.
     for (Command c : {
              backupCommand(),
+             chartCommand(),
              checkCommand(),
              diaryCommand(),
              dumpCommand(),

@@ -70,6 +70,7 @@ QString programVersion();                                // "omra 2026.03"
 
 // The commands, one per file cmd_NAME.cpp (keep the list in alphabetical order).
 Command backupCommand();
+Command chartCommand();
 Command checkCommand();
 Command diaryCommand();
 Command dumpCommand();

@@ -1,5 +1,6 @@
 #include "app/computation_list.h"
 
+#include "charts/chart_data.h"
 #include "session/computation_registry.h"
 #include "session/session.h"
 #include "statements/aid_computations.h"
@@ -35,6 +36,14 @@ void installComputations(ComputationRegistry &registry)
     registry.add({u"zbierky"_s, u"Zbierky - prehľad odoslania"_s, [](const ComputationRequest &r) {
                       return totals::collectionValues(totals::collectionBalances(*r.session.year));
                   }});
+    // The figures of the charts (the collections chart's are those of "zbierky" above).
+    for (const QString &name : charts::chartNames()) {
+        if (name == u"zbierky")
+            continue;
+        registry.add({name, u"Graf: "_s + charts::chartTitle(name), [name](const ComputationRequest &r) {
+                          return charts::chartValues(charts::chartOf(name, *r.session.year, r.session.today()));
+                      }});
+    }
 }
 
 } // namespace omra::app

@@ -139,7 +139,7 @@ QString runGolden(const QString &folder, const QString &root)
 {
     const QString line = commandLine(folder);
     QStringList args = QProcess::splitCommand(line);
-    const bool printing = args.value(0) == u"print"_s;
+    const bool printing = args.value(0) == u"print"_s || args.value(0) == u"chart"_s;
     if (printing)
         args << u"--text"_s << u"document.txt"_s;
     // To look at the pages: OMRA_GOLDEN_PDF=FOLDER writes FOLDER/NAME.pdf as well.

@@ -3,6 +3,7 @@
 
 #include "platform/report/layout.h"
 
+#include <QColor>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -25,6 +26,8 @@ struct DrawItem
     bool wrap = false;
     double penWidth = 0.2;     // Line, Box (mm)
     bool dashed = false;       // Line
+    QColor color;              // Line, Box: the stroke's colour (invalid: black)
+    QColor fill;               // Box: filled with it (invalid: not filled); with penWidth 0, no frame
     QString imagePath;         // Image: absolute path
     QString element;           // the name of the layout element it comes from, if it has one
 };

@@ -60,9 +60,12 @@ QString itemLine(const DrawItem &it, const QDir &base, bool relative)
     case DrawItem::Kind::Line:
         line = u"line "_s + origin + u" -> "_s + mm(r.right()) + u' ' + mm(r.bottom()) + u" w"_s + mm(it.penWidth);
         if (it.dashed) line += u" dashed"_s;
+        if (it.color.isValid()) line += u" colour "_s + it.color.name();
         break;
     case DrawItem::Kind::Box:
         line = u"box "_s + origin + u' ' + size + u" w"_s + mm(it.penWidth);
+        if (it.color.isValid()) line += u" colour "_s + it.color.name();
+        if (it.fill.isValid()) line += u" fill "_s + it.fill.name();
         break;
     case DrawItem::Kind::Image: {
         QString path = it.imagePath;

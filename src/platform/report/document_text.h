@@ -9,6 +9,7 @@
 //     text 0 12.5 90x6 "DejaVu Sans" 12 bold center middle wrap #nadpis "PRÍJMOVÝ DOKLAD"
 //     line 0 20 -> 190 20 w0.2 #nadpis
 //     box 0 20 190x48 w0.3
+//     box 40 60 8x30 w0 fill #2b4c7e                  (a filled bar; "colour #..." a coloured stroke)
 //     image 150 0 20x20 obr/znak.png
 //   message Zostava doklad, detail, prvok "slovom": ...
 //

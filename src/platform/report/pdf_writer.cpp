@@ -275,6 +275,11 @@ private:
             }
             if (isGray != gray) { c += isGray ? "0.5 G\n" : "0 G\n"; gray = isGray; }
         };
+        // A colour as the operator `op` sets it ("rg" for filling, "RG" for stroking).
+        auto colour = [&](const QColor &q, const char *op) {
+            num(c, q.redF()); c += ' '; num(c, q.greenF()); c += ' '; num(c, q.blueF()); c += ' ';
+            c += op; c += '\n';
+        };
         for (const DrawItem &it : page.items) {
             const QRectF r(it.rect.x() * ptPerMm, it.rect.y() * ptPerMm, it.rect.width() * ptPerMm, it.rect.height() * ptPerMm);
             switch (it.kind) {
@@ -310,14 +315,26 @@ private:
             }
             case DrawItem::Kind::Line: {
                 setStroke(std::max(it.penWidth, 0.1) * ptPerMm, it.dashed, false);
+                if (it.color.isValid()) { c += "q "; colour(it.color, "RG"); }
                 num(c, r.left()); c += ' '; num(c, H - r.top()); c += " m ";
                 num(c, r.right()); c += ' '; num(c, H - r.bottom()); c += " l S\n";
+                if (it.color.isValid()) c += "Q\n";
                 break;
             }
             case DrawItem::Kind::Box: {
+                if (it.fill.isValid()) {
+                    c += "q ";
+                    colour(it.fill, "rg");
+                    num(c, r.left()); c += ' '; num(c, H - r.bottom()); c += ' ';
+                    num(c, r.width()); c += ' '; num(c, r.height()); c += " re f Q\n";
+                    if (it.penWidth <= 0)
+                        break;
+                }
                 setStroke(std::max(it.penWidth, 0.1) * ptPerMm, false, false);
+                if (it.color.isValid()) { c += "q "; colour(it.color, "RG"); }
                 num(c, r.left()); c += ' '; num(c, H - r.bottom()); c += ' ';
                 num(c, r.width()); c += ' '; num(c, r.height()); c += " re S\n";
+                if (it.color.isValid()) c += "Q\n";
                 break;
             }
             case DrawItem::Kind::Image: {

@@ -61,7 +61,11 @@ void drawPage(QPainter &p, const Document &doc, int index, double dpi, QPointF o
         }
         case DrawItem::Kind::Line:
         case DrawItem::Kind::Box: {
-            QPen pen(Qt::black);
+            if (it.kind == DrawItem::Kind::Box && it.fill.isValid())
+                p.fillRect(rect(it.rect), it.fill);
+            if (it.kind == DrawItem::Kind::Box && it.fill.isValid() && it.penWidth <= 0)
+                break;
+            QPen pen(it.color.isValid() ? it.color : QColor(Qt::black));
             pen.setWidthF(std::max(it.penWidth * k, 0.5));
             pen.setCapStyle(Qt::FlatCap);
             if (it.dashed) {
