@@ -150,11 +150,16 @@ QString HelpBook::page(const QString &id, const dbf::Table *codes) const
 
 QString HelpBook::topicForWindow(const QString &windowTitle) const
 {
+    // The longest beginning wins: "Zbierky - prehľad odoslania" is not "Zbierky".
+    QString id;
+    qsizetype best = 0;
     for (const HelpTopic &t : m_topics)
         for (const QString &w : t.windows)
-            if (!w.isEmpty() && windowTitle.startsWith(w))
-                return t.id;
-    return {};
+            if (w.size() > best && windowTitle.startsWith(w)) {
+                id = t.id;
+                best = w.size();
+            }
+    return id;
 }
 
 QStringList HelpBook::search(const QString &query) const

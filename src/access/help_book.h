@@ -45,7 +45,8 @@ public:
     // with a note).
     QString page(const QString &id, const dbf::Table *codes = nullptr) const;
     QString contentsPage() const;
-    // The topic F1 opens over a window with this title; empty when none is declared.
+    // The topic F1 opens over a window with this title (the topic that declares the longest
+    // beginning of it); empty when none is declared.
     QString topicForWindow(const QString &windowTitle) const;
     // The topics whose title or text holds every word of `query` in some form of it (letter case
     // and diacritics do not count, nor a Slovak ending: "zbierky" finds "zbierka", a beginning

@@ -1,9 +1,11 @@
 // The menu Pomôcky over the journal screen: help takes the work pads away while it is up, F1 over
-// a dialog opens that dialog's topic, and an entry without an address is grey and says where to
+// every screen opens that screen's topic, every menu entry is explained in the help, and an entry without an address is grey and says where to
 // set it.
 #include "access/gui/help_window.h"
 #include "access/links.h"
+#include "access/help_book.h"
 #include "app/access_windows.h"
+#include "shell/menu.h"
 #include "shell/gui/main_window.h"
 #include "shell/gui/menu_bar.h"
 #include "support/desktop_fixture.h"
@@ -11,9 +13,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace omra;
@@ -54,24 +58,92 @@ TEST_F(ToolsMenu, HelpIsUpWithTheWorkPadsGreyAndTheyComeBackAfter)
     EXPECT_EQ(workPads(), (QList<bool>{true, true, true, true}));
 }
 
-TEST_F(ToolsMenu, F1OverADialogOpensItsTopic)
+TEST_F(ToolsMenu, F1OverEveryScreenOpensTheTopicOfThatScreen)
 {
     app::AccessWindows windows(s, window.get());
-    QDialog dialog(window.get());
-    dialog.setWindowTitle(u"Nastavenia"_s);
-    QString topic;
-    QTimer::singleShot(0, [&] {
+    // The screens by their titles as they show them, and the topic that explains each.
+    const struct { QString title, topic; } screens[] = {
+        {u"OMRA – priečinok s údajmi"_s, u"prvy-start"_s},
+        {u"Identifikačné údaje farnosti / komunity"_s, u"rok"_s},
+        {u"Pokladne a účty"_s, u"rok"_s},
+        {u"Nastavenia"_s, u"rok"_s},
+        {u"Výber roka"_s, u"rok"_s},
+        {u"Výber ročníka"_s, u"rok"_s},
+        {u"Prehľad"_s, u"zapis"_s},
+        {u"Príjem"_s, u"zapis"_s},
+        {u"Výdaj"_s, u"zapis"_s},
+        {u"Pohyb"_s, u"zapis"_s},
+        {u"Prečíslovanie čísel dokladov"_s, u"zapis"_s},
+        {u"Import bankového výpisu"_s, u"banka"_s},
+        {u"Výpis z účtu SK3112000000198742637541 - ku ktorému účtu patrí?"_s, u"banka"_s},
+        {u"Stĺpce"_s, u"kody"_s},
+        {u"Stĺpec"_s, u"kody"_s},
+        {u"Zbierky na odoslanie "_s, u"zbierky"_s},
+        {u"Zbierky - prehľad odoslania"_s, u"zbierky-prehlad"_s},
+        {u"Súčty jednotlivých stĺpcov a kontrola"_s, u"sucty"_s},
+        {u"Aktuálne zostatky v pokladniach a na účtoch"_s, u"sucty"_s},
+        {u"Peňažný lístok"_s, u"penazny-listok"_s},
+        {u"Nastavenie tlače"_s, u"tlac"_s},
+        {u"Úprava formulárov"_s, u"tlac"_s},
+        {u"Úprava zostavy – prehlad.xml"_s, u"tlac"_s},
+        {u"Zostava v zápise XML"_s, u"tlac"_s},
+        {u"Tlač príjmového/výdavkového pokladničného dokladu"_s, u"tlac"_s},
+        {u"Náhľad tlače – Zbierky"_s, u"tlac"_s},
+        {u"Tlač – Zbierky"_s, u"tlac"_s},
+        {u"Účet / Pokladňa"_s, u"tlac"_s},
+        {u"Údaje pre výkazy"_s, u"vykaz"_s},
+        {u"Heslo"_s, u"hesla"_s},
+        {u"Heslo správcu"_s, u"hesla"_s},
+        {u"Vymazanie hesiel           F8 - Označiť na vymazanie / Zrušiť označenie"_s, u"hesla"_s},
+        {u"Kalendár - Diár"_s, u"kalendar"_s},
+        {u"Kalkulačka"_s, u"pomocky"_s},
+        {u"Novinky a vylepšenia"_s, u"pomocky"_s},
+        {u"Registrácia"_s, u"pomocky"_s},
+    };
+    for (const auto &screen : screens) {
+        QDialog dialog(window.get());
+        dialog.setWindowTitle(screen.title);
+        QString topic;
         QTimer::singleShot(0, [&] {
-            if (auto *help = dynamic_cast<access::gui::HelpWindow *>(QApplication::activeModalWidget())) {
-                topic = help->currentTopic();
-                help->reject();
-            }
+            QTimer::singleShot(0, [&] {
+                if (auto *help = dynamic_cast<access::gui::HelpWindow *>(QApplication::activeModalWidget())) {
+                    topic = help->currentTopic();
+                    help->reject();
+                }
+            });
+            QTest::keyClick(&dialog, Qt::Key_F1);
+            dialog.reject();
         });
-        QTest::keyClick(&dialog, Qt::Key_F1);
-        dialog.reject();
-    });
-    dialog.exec();
-    EXPECT_EQ(topic, u"rok"_s);
+        dialog.exec();
+        EXPECT_EQ(topic, screen.topic) << screen.title.toStdString();
+    }
+}
+
+TEST_F(ToolsMenu, EveryMenuEntryIsNamedInSomeTopic)
+{
+    const access::HelpBook book = access::HelpBook::load(access::helpFolder(s));
+    // The texts of the topics as a reader sees them: without tags, entities and line breaks.
+    QStringList texts;
+    for (const access::HelpTopic &t : book.topics()) {
+        QString text = t.html;
+        text.replace(QRegularExpression(u"<[^>]*>"_s), u" "_s);
+        text.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&amp;"_s, u"&"_s);
+        texts.append(text.simplified());
+    }
+    std::function<void(const QList<shell::MenuItem> &, const QString &)> walk =
+        [&](const QList<shell::MenuItem> &items, const QString &path) {
+            for (const shell::MenuItem &m : items) {
+                if (m.kind == shell::MenuItem::Kind::Separator || m.kind == shell::MenuItem::Kind::Heading)
+                    continue;
+                const QString caption = shell::plainCaption(m.caption).simplified();
+                const bool named = std::any_of(texts.begin(), texts.end(),
+                                               [&](const QString &t) { return t.contains(caption); });
+                EXPECT_TRUE(named) << QString(path + u" / "_s + caption).toStdString();
+                walk(m.items, path + u" / "_s + caption);
+            }
+        };
+    for (const shell::MenuPad &pad : shell::mainMenu())
+        walk(pad.items, shell::plainCaption(pad.caption));
 }
 
 TEST_F(ToolsMenu, EntriesWithoutAnAddressAreGreyAndSayWhereToSetIt)

@@ -36,6 +36,27 @@ TEST(Help, TheWindowFollowsLinksAndPutsTheMenuFlagBack)
     delete w;
 }
 
+TEST(Help, EveryTopicOpensInTheWindowAndEveryLinkInItIsFollowed)
+{
+    const HelpBook book = shippedHelp();
+    gui::HelpWindow w(book, nullptr);
+    QStringList ids{QString::fromUtf16(kContentsTopic)};
+    for (const HelpTopic &t : book.topics())
+        ids.append(t.id);
+    for (const QString &id : ids) {
+        w.showTopic(id);
+        ASSERT_EQ(w.currentTopic(), id);
+        const QString shown = w.browser()->toPlainText();
+        EXPECT_TRUE(shown.startsWith(book.title(id)) || id == QString::fromUtf16(kContentsTopic)) << id.toStdString();
+        const QStringList links = id == QString::fromUtf16(kContentsTopic) ? QStringList(ids.mid(1)) : book.links(id);
+        for (const QString &link : links) {
+            w.showTopic(id);
+            Q_EMIT w.browser()->anchorClicked(QUrl(link));
+            EXPECT_EQ(w.currentTopic(), link) << id.toStdString() << " -> " << link.toStdString();
+        }
+    }
+}
+
 TEST(News, TheBrowserStaysAtItsEndsWithItsTexts)
 {
     NewsCursor c(3, 2);   // opened on the newest item
