@@ -18,7 +18,7 @@ Links Links::load(const store::ProgramFolder &folder)
 }
 
 // Lines "key = value"; blank lines and lines beginning with # or ; are comments, and so is a
-// section line "[...]".
+// section line "[...]". A value beginning with # is no address but the reason there is none.
 Links Links::fromText(const QString &text)
 {
     Links l;
@@ -31,8 +31,12 @@ Links Links::fromText(const QString &text)
             continue;
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
-        if (!value.isEmpty())
+        if (value.startsWith(u'#')) {
+            if (const QString reason = value.mid(1).trimmed(); !reason.isEmpty())
+                l.m_reasons[key] = reason;
+        } else if (!value.isEmpty()) {
             l.m_addresses[key] = value;
+        }
     }
     return l;
 }
@@ -57,6 +61,19 @@ QUrl Links::url(const QString &entry) const
 bool Links::opens(const QUrl &u)
 {
     return u.isValid() && (u.scheme() == u"https"_s || u.scheme() == u"http"_s || u.scheme() == u"mailto"_s);
+}
+
+QString Links::greyReason(const QString &entry) const
+{
+    const QUrl u = url(entry);
+    if (u.isValid() && !u.isEmpty())
+        return {};
+    const QString a = address(entry);
+    if (!a.isEmpty())
+        return u"Adresa „%1“ sa neotvorí: program otvára len webové stránky (https://, http://) a e-mail. "
+               u"Opravte ju v súbore adresy.ini v priečinku programu."_s.arg(a);
+    const auto it = m_reasons.find(entry);
+    return it != m_reasons.end() ? it->second : notSetText();
 }
 
 QString Links::notSetText()

@@ -1,6 +1,7 @@
 // The addresses of the web pages and the e-mail address of the menu Pomôcky: settings of the
 // installation, kept in the readable file "adresy.ini" of the program folder, one line per menu
-// entry ("web.tax.home = https://..."). An entry whose address is empty is shown grey.
+// entry ("web.tax.home = https://..."). An entry whose address is empty is shown grey; in place of
+// the address its line may say why, after a "#".
 #pragma once
 
 #include <QString>
@@ -30,11 +31,16 @@ public:
     static bool opens(const QUrl &url);
     const std::map<QString, QString> &all() const { return m_addresses; }
 
-    // The status text of an entry whose address is not set.
+    // Why an entry is grey, for its status text and tooltip: the reason the file gives in place
+    // of its address ("web.tax.info1 = # ..."), else that its address is not set or cannot be
+    // opened; empty when the entry opens.
+    QString greyReason(const QString &entry) const;
+    // The status text of an entry whose address is not set and whose line gives no reason.
     static QString notSetText();
 
 private:
     std::map<QString, QString> m_addresses;
+    std::map<QString, QString> m_reasons;
 };
 
 } // namespace omra::access

@@ -4,6 +4,7 @@
 // own entries in its file menu_SUBSYSTEM.cpp; wireMainMenu calls them all.
 #pragma once
 
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -53,6 +54,7 @@ void wireListingsMenu(const MenuWiring &w);     // the journal listings and the 
 void wireStatementsMenu(const MenuWiring &w);   // statement data, annual statement
 void wireAccessMenu(const MenuWiring &w);       // denomination lists, passwords
 void wireToolsMenu(const MenuWiring &w);        // Pomôcky: help, news, web pages; the calendar
+const QStringList &addressEntries();            // the entries of Pomôcky that open an address of adresy.ini
 void wireAidsMenu(const MenuWiring &w);         // the tax-return and financial statements aids
 void wireExportMenu(const MenuWiring &w);       // the annual statement as a spreadsheet
 void wireBankMenu(const MenuWiring &w);         // the bank statement import of Záznam

@@ -62,9 +62,10 @@ void wireToolsMenu(const MenuWiring &w)
         if (url.isValid() && !url.isEmpty()) {
             w.menu.setHandler(id, [url] { access::gui::openAddress(url); });
         } else if (QAction *a = w.menu.action(id)) {
-            // No handler: the entry stays grey and says where its address is set.
-            a->setStatusTip(access::Links::notSetText());
-            a->setToolTip(access::Links::notSetText());
+            // No handler: the entry stays grey and says why.
+            const QString why = links.greyReason(id);
+            a->setStatusTip(why);
+            a->setToolTip(why);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "support/program_fixture.h"
 
 #include <QFile>
+#include <QMap>
 #include <gtest/gtest.h>
 
 using namespace omra;
@@ -117,11 +118,32 @@ TEST(Links, AddressesComeFromTheInstallationsFileAndOnlyWebAndMailOpen)
     for (const QString &grey : {u"web.empty"_s, u"web.file"_s, u"web.cmd"_s, u"web.missing"_s})
         EXPECT_FALSE(l.url(grey).isValid()) << grey.toStdString();
 
-    // The shipped file fills in the tax authority's public pages.
+    // A grey entry says why: the reason its line gives, else what is wrong with its address.
+    const Links r = Links::fromText(u"web.a = https://example.sk/a#kotva\nweb.why = # Vyjde v januári.\nweb.bare = #\n"
+                                    u"web.file = file:///etc/passwd\n"_s);
+    EXPECT_EQ(r.url(u"web.a"_s), QUrl(u"https://example.sk/a#kotva"_s));
+    EXPECT_EQ(r.greyReason(u"web.a"_s), QString());
+    EXPECT_EQ(r.greyReason(u"web.why"_s), u"Vyjde v januári."_s);
+    EXPECT_FALSE(r.url(u"web.why"_s).isValid());
+    EXPECT_EQ(r.greyReason(u"web.bare"_s), Links::notSetText());
+    EXPECT_EQ(r.greyReason(u"web.missing"_s), Links::notSetText());
+    EXPECT_TRUE(r.greyReason(u"web.file"_s).contains(u"file:///etc/passwd"_s));
+
+    // The shipped file fills in the tax authority's public pages; no two entries open the same
+    // page, and every entry without one says why.
     ProgramFixture fx;
     const Links shipped = Links::load(store::ProgramFolder(fx.root()));
     EXPECT_TRUE(shipped.url(u"web.tax.home"_s).toString().startsWith(u"https://www.financnasprava.sk/"_s));
     EXPECT_TRUE(shipped.url(u"web.portal"_s).isValid());
+    QMap<QString, QString> pages;
+    for (const auto &[entry, address] : shipped.all()) {
+        EXPECT_FALSE(pages.contains(address)) << entry.toStdString() << " opens the page of " << pages.value(address).toStdString();
+        pages.insert(address, entry);
+    }
+    for (const char16_t *entry : {u"help.mail", u"web.update", u"web.tax.info1", u"web.dppo2025.sample", u"web.dppo2025.online"}) {
+        const QString why = shipped.greyReason(QString::fromUtf16(entry));
+        EXPECT_FALSE(why.isEmpty() || why == Links::notSetText()) << QString::fromUtf16(entry).toStdString();
+    }
 
     // The invitation to register takes its address through the same check.
     SessionFixture sf;

@@ -5,6 +5,7 @@
 #include "access/links.h"
 #include "access/help_book.h"
 #include "app/access_windows.h"
+#include "app/menu_actions.h"
 #include "shell/menu.h"
 #include "shell/gui/main_window.h"
 #include "shell/gui/menu_bar.h"
@@ -95,6 +96,8 @@ TEST_F(ToolsMenu, F1OverEveryScreenOpensTheTopicOfThatScreen)
         {u"Heslo"_s, u"hesla"_s},
         {u"Heslo správcu"_s, u"hesla"_s},
         {u"Vymazanie hesiel           F8 - Označiť na vymazanie / Zrušiť označenie"_s, u"hesla"_s},
+        {u"Záloha na externé médium"_s, u"zalohy"_s},
+        {u"Obnovenie zo zálohy"_s, u"zalohy"_s},
         {u"Kalendár - Diár"_s, u"kalendar"_s},
         {u"Kalkulačka"_s, u"pomocky"_s},
         {u"Novinky a vylepšenia"_s, u"pomocky"_s},
@@ -146,11 +149,24 @@ TEST_F(ToolsMenu, EveryMenuEntryIsNamedInSomeTopic)
         walk(pad.items, shell::plainCaption(pad.caption));
 }
 
-TEST_F(ToolsMenu, EntriesWithoutAnAddressAreGreyAndSayWhereToSetIt)
+TEST_F(ToolsMenu, EntriesWithoutAnAddressAreGreyAndSayWhy)
 {
-    QAction *update = menu()->action(u"web.update"_s);
-    EXPECT_FALSE(update->isEnabled());
-    EXPECT_EQ(update->statusTip(), access::Links::notSetText());
+    // Every grey address entry gives its reason on the status bar and as its tooltip.
+    const access::Links links = access::Links::load(s.folder);
+    menu()->refresh();
+    int grey = 0;
+    for (const QString &id : app::addressEntries()) {
+        QAction *a = menu()->action(id);
+        ASSERT_NE(a, nullptr) << id.toStdString();
+        if (a->isEnabled())
+            continue;
+        ++grey;
+        EXPECT_FALSE(a->statusTip().isEmpty()) << id.toStdString();
+        EXPECT_EQ(a->statusTip(), links.greyReason(id)) << id.toStdString();
+        EXPECT_EQ(a->toolTip(), a->statusTip()) << id.toStdString();
+    }
+    EXPECT_GT(grey, 0);
+    EXPECT_FALSE(menu()->action(u"web.update"_s)->isEnabled());
     EXPECT_TRUE(menu()->action(u"web.tax.home"_s)->isEnabled());
     EXPECT_TRUE(menu()->action(u"web.portal"_s)->isEnabled());
 

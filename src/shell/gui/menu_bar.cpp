@@ -10,9 +10,11 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
+#include <QStatusTipEvent>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +67,7 @@ void MainMenu::build()
 
 void MainMenu::fill(QMenu *menu, const QList<MenuItem> &items)
 {
+    menu->setToolTipsVisible(true);   // an entry's tooltip, such as why it is grey
     connect(menu, &QMenu::aboutToShow, this, [this] { refresh(); });
     for (const MenuItem &item : items) {
         switch (item.kind) {
@@ -201,6 +204,17 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Enter:
         if (watched == m_bar)
             refresh();
+        break;
+    case QEvent::MouseMove:
+        // A grey entry says why on the status bar as well (the menu itself speaks only for the
+        // entries that can be chosen).
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            QAction *a = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            if (a && !a->isEnabled() && m_items.contains(a)) {
+                QStatusTipEvent tip(a->statusTip());
+                QCoreApplication::sendEvent(&m_window, &tip);
+            }
+        }
         break;
     default:
         break;
