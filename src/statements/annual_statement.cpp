@@ -11,29 +11,8 @@ namespace omra::statements {
 
 namespace {
 
-// The sums of one code over the journal, and the first of its lines in stored order.
-struct CodeSums
-{
-    Money p14, p16, p19, v37, v39;
-    int firstLine = -1;
-};
-
-QHash<QString, CodeSums> sumsByCode(std::span<const JournalLine> journal)
-{
-    QHash<QString, CodeSums> sums;
-    for (size_t i = 0; i < journal.size(); ++i) {
-        const JournalLine &l = journal[i];
-        CodeSums &s = sums[l.stlp];
-        if (s.firstLine < 0)
-            s.firstLine = int(i);
-        s.p14 += l.income(14);
-        s.p16 += l.income(16);
-        s.p19 += l.income(19);
-        s.v37 += l.expense(37);
-        s.v39 += l.expense(39);
-    }
-    return sums;
-}
+using CodeSums = JournalSummary::CodeSums;
+using JournalTotals = JournalSummary;
 
 // The row a mark puts a code on within `section` ('E' rows 1 to 10 with 0 for 10, 'F' and 'G'
 // rows 1 to 3), or 0 when the mark names no row of the section.
@@ -92,29 +71,6 @@ void setHeader(const AnnualStatementInputs &in, AnnualStatement &s)
     s.rb9x = community ? u"   - Komunita - bežné opravy, nákupy a iné"_s : u"   - Fara - bežné opravy, nákupy a iné"_s;
 }
 
-struct JournalTotals
-{
-    std::array<Money, 12> p{};
-    std::array<Money, 19> v{};
-    Money pokl_p, pokl_v, ucet_p, ucet_v;
-};
-
-JournalTotals journalTotals(std::span<const JournalLine> journal)
-{
-    JournalTotals t;
-    for (const JournalLine &l : journal) {
-        for (size_t i = 0; i < t.p.size(); ++i)
-            t.p[i] += l.p[i];
-        for (size_t i = 0; i < t.v.size(); ++i)
-            t.v[i] += l.v[i];
-        t.pokl_p += l.pokl_p;
-        t.pokl_v += l.pokl_v;
-        t.ucet_p += l.ucet_p;
-        t.ucet_v += l.ucet_v;
-    }
-    return t;
-}
-
 void setIncomeAndExpenses(const JournalTotals &t, AnnualStatement &s)
 {
     for (size_t i = 0; i < 12; ++i) {
@@ -155,8 +111,7 @@ void setCurrentAssets(const AnnualStatementInputs &in, const JournalTotals &t, A
     }
 }
 
-void setCollections(std::span<const CodeRow> codes, std::span<const JournalLine> journal,
-                    const QHash<QString, CodeSums> &sums, AnnualStatement &s)
+void setCollections(std::span<const CodeRow> codes, const QHash<QString, CodeSums> &sums, AnnualStatement &s)
 {
     int run = 0;
     QString mark;
@@ -183,7 +138,7 @@ void setCollections(std::span<const CodeRow> codes, std::span<const JournalLine>
         const CodeSums &code = sumsOf(sums, c->kod);
         row.b += code.v37;
         if (!code.v37.isZero())
-            row.c = journal[size_t(code.firstLine)].datum;
+            row.c = code.firstDate;
     }
     for (int k = 0; k < 10; ++k) {
         s.re[10].a += s.re[size_t(k)].a;
@@ -191,13 +146,12 @@ void setCollections(std::span<const CodeRow> codes, std::span<const JournalLine>
     }
 }
 
-void setSubsidies(const AnnualStatementInputs &in, const QHash<QString, CodeSums> &sums, Money p16Total,
-                  AnnualStatement &s)
+void setSubsidies(const AnnualStatementInputs &in, const JournalSummary &journal, Money p16Total, AnnualStatement &s)
 {
     if (s.wzmena >= 75) {
         for (const CodeRow *c : markedCodes(in.codes, u"16", u'F')) {
             TextRow &row = s.rf[size_t(rowOfMark(c->ord, u'F') - 1)];
-            row.amount += sumsOf(sums, c->kod).p16;
+            row.amount += sumsOf(journal.byCode, c->kod).p16;
             if (c->kod != u"1600"_s)
                 row.text += (row.text.isEmpty() ? QString() : u" "_s) + c->nazov;
         }
@@ -205,13 +159,10 @@ void setSubsidies(const AnnualStatementInputs &in, const QHash<QString, CodeSums
         return;
     }
     // Older code tables have no subsidy marks: the first three subsidy lines by code.
-    std::vector<size_t> lines;
-    for (size_t i = 0; i < in.journal.size(); ++i)
-        if (in.journal[i].group() == u"16")
-            lines.push_back(i);
-    std::stable_sort(lines.begin(), lines.end(), [&](size_t a, size_t b) { return in.journal[a].stlp < in.journal[b].stlp; });
+    std::vector<JournalSummary::NamedLine> lines = journal.subsidies;
+    std::stable_sort(lines.begin(), lines.end(), [](const auto &a, const auto &b) { return a.stlp < b.stlp; });
     for (size_t k = 0; k < 3 && k < lines.size(); ++k)
-        s.rf[k] = {in.journal[lines[k]].income(16), in.journal[lines[k]].popis};
+        s.rf[k] = {lines[k].amount, lines[k].popis};
     s.rf[3].amount = p16Total;
     if (s.rf[0].amount + s.rf[1].amount + s.rf[2].amount != p16Total)
         s.rf[2] = {p16Total - s.rf[0].amount - s.rf[1].amount, u"Ostatné"_s};
@@ -247,15 +198,10 @@ void setLiabilities(const StatementRecord &r, AnnualStatement &s)
             (*col)[6] += (*col)[i];
 }
 
-void setGroup38(std::span<const JournalLine> journal, Money v38Total, AnnualStatement &s)
+void setGroup38(const JournalSummary &journal, Money v38Total, AnnualStatement &s)
 {
-    size_t k = 0;
-    for (const JournalLine &l : journal) {
-        if (k == 5)
-            break;
-        if (l.group() == u"38")
-            s.rj[k++] = {l.expense(38), l.popis};
-    }
+    for (size_t k = 0; k < 5 && k < journal.gifts.size(); ++k)
+        s.rj[k] = {journal.gifts[k].amount, journal.gifts[k].popis};
     s.rj[5].amount = v38Total;
     Money first5;
     for (size_t i = 0; i < 5; ++i)
@@ -271,15 +217,15 @@ AnnualStatement annualStatement(const AnnualStatementInputs &in)
     AnnualStatement s;
     s.wzmena = codeTableVersion(in.codes);
     setHeader(in, s);
-    const JournalTotals totals = journalTotals(in.journal);
-    setIncomeAndExpenses(totals, s);
-    setCurrentAssets(in, totals, s);
-    const QHash<QString, CodeSums> sums = sumsByCode(in.journal);
-    setCollections(in.codes, in.journal, sums, s);
-    setSubsidies(in, sums, totals.p[16 - 13], s);
-    setLoans(in, sums, s);
+    const JournalSummary own = in.summary ? JournalSummary() : summarize(in.journal);
+    const JournalSummary &journal = in.summary ? *in.summary : own;
+    setIncomeAndExpenses(journal, s);
+    setCurrentAssets(in, journal, s);
+    setCollections(in.codes, journal.byCode, s);
+    setSubsidies(in, journal, journal.p[16 - 13], s);
+    setLoans(in, journal.byCode, s);
     setLiabilities(in.record, s);
-    setGroup38(in.journal, totals.v[38 - 25], s);
+    setGroup38(journal, journal.v[38 - 25], s);
     for (size_t i = 0; i < 4; ++i) {
         s.rk[i] = in.record.k[i];
         s.rkx[i] = in.record.kx[i];

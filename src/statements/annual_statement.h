@@ -23,6 +23,7 @@ namespace omra::statements {
 struct AnnualStatementInputs
 {
     std::span<const JournalLine> journal;      // in the journal's stored order
+    const JournalSummary *summary = nullptr;   // when given, stands for `journal`: its lines summed
     std::span<const CodeRow> codes;            // in the code table's stored order
     std::span<const RegisterRow> registers;
     StatementRecord record;                    // the statement data of the year (zeros if none)

@@ -11,11 +11,11 @@ namespace omra::statements {
 void readYearData(const YearTables &t, YearData &data)
 {
     data.year = t.year;
-    data.journal = readJournal(*t.omra);
+    data.journal = readJournalSummary(*t.omra);
     data.codes = readCodes(*t.nast);
     data.registers = readRegisters(*t.ucpok);
     AnnualStatementInputs &in = data.inputs;
-    in.journal = data.journal;
+    in.summary = &data.journal;
     in.codes = data.codes;
     in.registers = data.registers;
     in.record = readStatementRecord(*t.vykaz, t.year).value_or(StatementRecord{});
@@ -39,6 +39,14 @@ totals::Totals columnTotals(std::span<const JournalLine> journal)
         for (size_t i = 0; i < t.v.size(); ++i)
             t.v[i] += l.v[i];
     }
+    return t;
+}
+
+totals::Totals columnTotals(const JournalSummary &journal)
+{
+    totals::Totals t;
+    t.p = journal.p;
+    t.v = journal.v;
     return t;
 }
 

@@ -19,15 +19,15 @@ class OpenYear;
 
 namespace omra::statements {
 
-// The plain inputs of `year`'s statement; `journal`, `codes` and `registers` hold the lines the
-// returned spans point into and must outlive them.
+// The plain inputs of `year`'s statement; `journal` (its lines summed), `codes` and `registers`
+// hold what the inputs point into and must outlive them.
 struct YearData
 {
     YearData() = default;
     YearData(const YearData &) = delete;
     YearData &operator=(const YearData &) = delete;
     int year = 0;
-    std::vector<JournalLine> journal;
+    JournalSummary journal;
     std::vector<CodeRow> codes;
     std::vector<RegisterRow> registers;
     AnnualStatementInputs inputs;
@@ -53,6 +53,7 @@ NamedValues annualNamedValues(const AnnualStatement &s, const StatementTax &tax)
 
 // The column totals of the lines, as the tax computations take them.
 totals::Totals columnTotals(std::span<const JournalLine> journal);
+totals::Totals columnTotals(const JournalSummary &journal);
 
 // The year of the program's version text ("2026.03" -> 2026): the statement computes the tax of
 // the years before it.

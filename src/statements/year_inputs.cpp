@@ -7,28 +7,31 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace omra::statements {
 
-std::vector<JournalLine> readJournal(const dbf::Table &omra)
+namespace {
+
+// The fields of a journal line, found once.
+struct LineFields
 {
-    const int stlp = omra.requireField(u"stlp"_s), popis = omra.requireField(u"popis"_s),
-              datum = omra.requireField(u"datum"_s);
-    const int pp = omra.requireField(u"pokl_p"_s), pv = omra.requireField(u"pokl_v"_s),
-              up = omra.requireField(u"ucet_p"_s), uv = omra.requireField(u"ucet_v"_s),
-              iv = omra.requireField(u"prieb_v"_s), ip = omra.requireField(u"prieb_p"_s);
+    int stlp, popis, datum, pp, pv, up, uv, iv, ip;
     std::array<int, 12> inc{};
     std::array<int, 19> exp{};
-    for (size_t i = 0; i < inc.size(); ++i)
-        inc[i] = omra.requireField(journal::incomeFields()[qsizetype(i)]);
-    for (size_t i = 0; i < exp.size(); ++i)
-        exp[i] = omra.requireField(journal::expenseFields()[qsizetype(i)]);
 
-    std::vector<JournalLine> lines;
-    lines.reserve(size_t(omra.recordCount()));
-    for (int r = 0; r < omra.recordCount(); ++r) {
-        if (omra.isDeleted(r))
-            continue;
-        JournalLine &l = lines.emplace_back();
+    explicit LineFields(const dbf::Table &omra)
+        : stlp(omra.requireField(u"stlp"_s)), popis(omra.requireField(u"popis"_s)), datum(omra.requireField(u"datum"_s)),
+          pp(omra.requireField(u"pokl_p"_s)), pv(omra.requireField(u"pokl_v"_s)), up(omra.requireField(u"ucet_p"_s)),
+          uv(omra.requireField(u"ucet_v"_s)), iv(omra.requireField(u"prieb_v"_s)), ip(omra.requireField(u"prieb_p"_s))
+    {
+        for (size_t i = 0; i < inc.size(); ++i)
+            inc[i] = omra.requireField(journal::incomeFields()[qsizetype(i)]);
+        for (size_t i = 0; i < exp.size(); ++i)
+            exp[i] = omra.requireField(journal::expenseFields()[qsizetype(i)]);
+    }
+
+    // Record `r` into `l`; its description only `withText`.
+    void read(const dbf::Table &omra, int r, JournalLine &l, bool withText) const
+    {
         l.stlp = omra.text(r, stlp);
-        l.popis = omra.text(r, popis);
+        l.popis = withText ? omra.text(r, popis) : QString();
         l.datum = omra.date(r, datum);
         l.pokl_p = omra.money(r, pp);
         l.pokl_v = omra.money(r, pv);
@@ -41,7 +44,70 @@ std::vector<JournalLine> readJournal(const dbf::Table &omra)
         for (size_t i = 0; i < exp.size(); ++i)
             l.v[i] = omra.money(r, exp[i]);
     }
+};
+
+} // namespace
+
+std::vector<JournalLine> readJournal(const dbf::Table &omra)
+{
+    const LineFields f(omra);
+    std::vector<JournalLine> lines;
+    lines.reserve(size_t(omra.recordCount()));
+    for (int r = 0; r < omra.recordCount(); ++r)
+        if (!omra.isDeleted(r))
+            f.read(omra, r, lines.emplace_back(), true);
     return lines;
+}
+
+void JournalSummary::add(const JournalLine &l)
+{
+    for (size_t i = 0; i < p.size(); ++i)
+        p[i] += l.p[i];
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] += l.v[i];
+    pokl_p += l.pokl_p;
+    pokl_v += l.pokl_v;
+    ucet_p += l.ucet_p;
+    ucet_v += l.ucet_v;
+    CodeSums &s = byCode[l.stlp];
+    if (!s.seen) {
+        s.seen = true;
+        s.firstDate = l.datum;
+    }
+    s.p14 += l.income(14);
+    s.p16 += l.income(16);
+    s.p19 += l.income(19);
+    s.v37 += l.expense(37);
+    s.v39 += l.expense(39);
+    if (l.group() == u"16")
+        subsidies.push_back({l.stlp, l.income(16), l.popis});
+    else if (l.group() == u"38" && gifts.size() < 5)
+        gifts.push_back({l.stlp, l.expense(38), l.popis});
+}
+
+JournalSummary summarize(std::span<const JournalLine> journal)
+{
+    JournalSummary s;
+    for (const JournalLine &l : journal)
+        s.add(l);
+    return s;
+}
+
+JournalSummary readJournalSummary(const dbf::Table &omra)
+{
+    const LineFields f(omra);
+    JournalSummary s;
+    JournalLine l;
+    for (int r = 0; r < omra.recordCount(); ++r) {
+        if (omra.isDeleted(r))
+            continue;
+        f.read(omra, r, l, false);
+        // The description only of a line the statement names.
+        if (l.group() == u"16" || (l.group() == u"38" && s.gifts.size() < 5))
+            l.popis = omra.text(r, f.popis);
+        s.add(l);
+    }
+    return s;
 }
 
 std::vector<CodeRow> readCodes(const dbf::Table &nast)

@@ -7,6 +7,7 @@
 #include "platform/core/money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <array>
 #include <optional>
@@ -78,6 +79,41 @@ struct StatementRecord
 };
 
 std::vector<JournalLine> readJournal(const dbf::Table &omra);
+
+// What the statements take from the journal, gathered line by line in stored order: the column
+// and register totals, the sums of each code, and the few lines whose own text a statement
+// names. A year of a million lines is summed in one pass over its table, with no copy of its
+// lines.
+struct JournalSummary
+{
+    // The sums of one code, and the date of the first of its lines.
+    struct CodeSums
+    {
+        Money p14, p16, p19, v37, v39;
+        QDate firstDate;
+        bool seen = false;
+    };
+    // A line a statement names by its text: its code, its amount in the column of its group and
+    // its description.
+    struct NamedLine
+    {
+        QString stlp;
+        Money amount;
+        QString popis;
+    };
+    std::array<Money, 12> p{};       // p13 ... p24
+    std::array<Money, 19> v{};       // v25 ... v43
+    Money pokl_p, pokl_v, ucet_p, ucet_v;
+    QHash<QString, CodeSums> byCode;
+    std::vector<NamedLine> subsidies;   // every line of group 16, in stored order
+    std::vector<NamedLine> gifts;       // the first five lines of group 38
+
+    void add(const JournalLine &line);
+};
+
+JournalSummary summarize(std::span<const JournalLine> journal);
+// The summary of the journal's lines (a line marked deleted is not read), in one pass.
+JournalSummary readJournalSummary(const dbf::Table &omra);
 std::vector<CodeRow> readCodes(const dbf::Table &nast);
 std::vector<RegisterRow> readRegisters(const dbf::Table &ucpok);
 // The record of `year` (the first one not marked deleted), if the table has one. Fields an older
