@@ -1,6 +1,7 @@
 // The bank statement import screen coming up with the entries of a long statement: what the
 // treasurer waits for between choosing the file and seeing the grid. Target: 2 000 entries
-// well under a tenth of a second.
+// well under a tenth of a second. Floor: none measured beside it; a tenth of a second is what the
+// treasurer takes as at once.
 #include "bank/gui/statement_import_dialog.h"
 #include "support/journal_builder.h"
 
@@ -36,7 +37,7 @@ void BM_ImportDialogOpens(benchmark::State &state)
         benchmark::DoNotOptimize(d.table());
     }
 }
-BENCHMARK(BM_ImportDialogOpens)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportDialogOpens)->Arg(2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The table engine on a journal of 100 000 lines and 47 fields: opening it and summing every
 // money field, next to simply reading the file's bytes (both in bytes per second of the same
-// file); building an index; appending and committing 10 000 records one by one.
+// file); building an index; appending and committing 10 000 records one by one. Floor of the
+// reads: BM_ReadFileBytes, the file's bytes read; of the appends: one flush per record.
 #include "bench_journal.h"
 #include "platform/dbf/table.h"
 
@@ -76,7 +77,7 @@ void BM_ReadFileBytes(benchmark::State &state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same bytes into one buffer of the file's size, as opening a table does.
 void BM_ReadFileIntoMemory(benchmark::State &state)
@@ -91,7 +92,7 @@ void BM_ReadFileIntoMemory(benchmark::State &state)
     }
     state.SetBytesProcessed(size * int64_t(state.iterations()));
 }
-BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_OpenAndSumEveryMoneyField(benchmark::State &state)
 {
@@ -111,7 +112,7 @@ void BM_OpenAndSumEveryMoneyField(benchmark::State &state)
     state.SetBytesProcessed(total);
     state.counters["records/s"] = benchmark::Counter(double(kLines) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OpenAndSumEveryMoneyField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndSumEveryMoneyField)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_OpenOnly(benchmark::State &state)
 {
@@ -121,7 +122,7 @@ void BM_OpenOnly(benchmark::State &state)
         benchmark::DoNotOptimize(t->recordCount());
     }
 }
-BENCHMARK(BM_OpenOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BuildIndexOnCode(benchmark::State &state)
 {
@@ -131,7 +132,7 @@ void BM_BuildIndexOnCode(benchmark::State &state)
         benchmark::DoNotOptimize(idx.size());
     }
 }
-BENCHMARK(BM_BuildIndexOnCode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildIndexOnCode)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BuildIndexOnDateAndNumber(benchmark::State &state)
 {
@@ -144,7 +145,7 @@ void BM_BuildIndexOnDateAndNumber(benchmark::State &state)
         benchmark::DoNotOptimize(idx.size());
     }
 }
-BENCHMARK(BM_BuildIndexOnDateAndNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildIndexOnDateAndNumber)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Every commit is flushed to disk before it returns, so this measures the disk as much as us.
 void BM_AppendAndCommit10000(benchmark::State &state)
@@ -164,7 +165,7 @@ void BM_AppendAndCommit10000(benchmark::State &state)
     }
     state.counters["commits/s"] = benchmark::Counter(10000.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_AppendAndCommit10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_AppendAndCommit10000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // "omra check" and "omra dump" on journals of 100 000 and 1 000 000 lines, next to a raw read of
-// the same file (bytes per second of the same file in each, so the ratio reads directly).
+// the same file (bytes per second of the same file in each, so the ratio reads directly). Floor:
+// BM_RawRead, the file's bytes read in pieces of a MiB.
 #include "bench_journal.h"
 #include "platform/dbf/check.h"
 #include "platform/dbf/dump.h"
@@ -71,7 +72,7 @@ void BM_RawRead(benchmark::State &state)
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_RawRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Check(benchmark::State &state)
 {
@@ -85,7 +86,7 @@ void BM_Check(benchmark::State &state)
     }
     state.SetBytesProcessed(size * int64_t(state.iterations()));
 }
-BENCHMARK(BM_Check)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Check)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_Dump(benchmark::State &state)
 {
@@ -102,7 +103,7 @@ void BM_Dump(benchmark::State &state)
     }
     state.SetBytesProcessed(size * int64_t(state.iterations()));
 }
-BENCHMARK(BM_Dump)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dump)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

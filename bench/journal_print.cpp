@@ -1,6 +1,7 @@
 // How long the printed money journal of a large year takes: the left-hand and the right-hand
 // pages of a 100 000-line year (5 000 pages each) laid out and written to PDF, through the same
 // printout as "omra print dennik1/dennik2". Reports the pages and the peak memory of the process.
+// Floor: pdf_output's BM_PdfListingWithLayout per page, a listing laid out and written.
 #include "gui_main.h"
 #include "platform/report/printouts.h"
 #include "platform/report/renderer.h"
@@ -91,8 +92,8 @@ void printJournal(benchmark::State &state, const QString &name)
 
 void BM_JournalLeftPages(benchmark::State &state) { printJournal(state, u"dennik1"_s); }
 void BM_JournalRightPages(benchmark::State &state) { printJournal(state, u"dennik2"_s); }
-BENCHMARK(BM_JournalLeftPages)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_JournalRightPages)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_JournalLeftPages)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_JournalRightPages)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The first opening after the journal's layout upgrade (its 47th field appended) on a journal of
 // 1 000 000 lines: the time, and the peak memory of the process that does it next to the size
-// of the file (the records it reads are mapped, so they count once).
+// of the file (the records it reads are mapped, so they count once). Floor: the file copied once
+// and flushed, which the rewrite of a table cannot go below.
 #include "bench_journal.h"
 #include "platform/dbf/table.h"
 
@@ -80,7 +81,7 @@ void BM_UpgradeTo47Fields(benchmark::State &state)
     state.counters["peak_MB"] = peakMB;
     state.counters["peak_per_file"] = peakMB / fileMB;
 }
-BENCHMARK(BM_UpgradeTo47Fields)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_UpgradeTo47Fields)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

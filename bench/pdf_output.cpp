@@ -1,5 +1,6 @@
 // Writing PDF: the pages of 1 000 cash vouchers (500 sheets) and of a 1 000-page journal
-// listing, laid out once, then written by Omra's renderer; python3-reportlab drawing the same
+// listing, laid out once, then written by Omra's renderer; the listing also laid out and written
+// within the timed part, as a printout does it. Floor and peer: python3-reportlab drawing the same
 // pages (bench/pdf_peer_reportlab.py, from their text form) is the peer. Counters: the peer's
 // time and both files' sizes; "vs_peer" is Omra's time over the peer's (below 1 is faster).
 // The peer needs Debian's python3-reportlab, installed by hand (apt-get install
@@ -19,6 +20,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <optional>
 
 using namespace omra;
 using namespace omra::report;
@@ -53,16 +57,25 @@ const Document &vouchers()
     return doc;
 }
 
-const Document &listing()
+// The rows of a 1 000-page listing.
+const RowsSource &listingRows()
 {
-    static const Document doc = [] {
+    static const RowsSource rows = [] {
         RowsSource s({u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
         for (int i = 0; i < 52000; ++i)
             s.append({u"%1%2"_s.arg(13 + (i / 2000) % 31).arg(i % 7, 2, 10, QChar(u'0')),
                       u"Príjem zo zbierky č. %1 – farnosť Ľubica"_s.arg(i), (i % 97) * 1.25 + 0.01,
                       QDate(2025, 1, 1).addDays(i % 365)});
-        return runLayout(layout(u"ukazka"_s), s, {{u"nadpis"_s, u"Peňažný denník"_s}});
+        return s;
     }();
+    return rows;
+}
+
+Document layOutListing() { return runLayout(layout(u"ukazka"_s), listingRows(), {{u"nadpis"_s, u"Peňažný denník"_s}}); }
+
+const Document &listing()
+{
+    static const Document doc = layOutListing();
     return doc;
 }
 
@@ -83,20 +96,26 @@ std::optional<std::pair<double, double>> peer(const Document &doc, const QTempor
     return std::pair{out.value(0).toDouble(), out.value(1).toDouble()};
 }
 
-void writeAndCompare(benchmark::State &state, const Document &doc)
+// Writes the pages of `make` (laid out within the timed part when `layOutEachTime`) and sets the
+// counters against the peer drawing the same pages.
+void writeAndCompare(benchmark::State &state, const std::function<const Document &()> &make, bool layOutEachTime = false)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"omra.pdf"_s);
     QElapsedTimer t;
     double seconds = 0;
     int runs = 0;
+    std::optional<Document> laidOut;
     for (auto _ : state) {
         t.start();
-        const QString err = writePdf(doc, path);
+        if (layOutEachTime)
+            laidOut = layOutListing();
+        const QString err = writePdf(layOutEachTime ? *laidOut : make(), path);
         seconds += t.nsecsElapsed() / 1e9;
         ++runs;
         if (!err.isEmpty()) state.SkipWithError(err.toStdString().c_str());
     }
+    const Document &doc = layOutEachTime ? *laidOut : make();
     state.counters["pages"] = double(doc.pages.size());
     state.counters["bytes"] = double(QFileInfo(path).size());
     if (const auto p = peer(doc, dir)) {
@@ -106,11 +125,15 @@ void writeAndCompare(benchmark::State &state, const Document &doc)
     }
 }
 
-void BM_PdfVouchers(benchmark::State &state) { writeAndCompare(state, vouchers()); }
-BENCHMARK(BM_PdfVouchers)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_PdfVouchers(benchmark::State &state) { writeAndCompare(state, vouchers); }
+BENCHMARK(BM_PdfVouchers)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void BM_PdfListing(benchmark::State &state) { writeAndCompare(state, listing()); }
-BENCHMARK(BM_PdfListing)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_PdfListing(benchmark::State &state) { writeAndCompare(state, listing); }
+BENCHMARK(BM_PdfListing)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The listing as a printout makes it: its pages laid out from the rows, then written.
+void BM_PdfListingWithLayout(benchmark::State &state) { writeAndCompare(state, listing, true); }
+BENCHMARK(BM_PdfListingWithLayout)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

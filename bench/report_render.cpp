@@ -1,5 +1,6 @@
 // How long a long journal listing takes: paginating about 1 000 pages of the example layout and
-// writing them to PDF.
+// writing them to PDF. Floor: pdf_output's BM_PdfListing, the same pages written without their
+// layout.
 #include "gui_main.h"
 #include "platform/report/engine.h"
 #include "platform/report/renderer.h"
@@ -42,7 +43,7 @@ void BM_PaginateListing(benchmark::State &state)
     }
     state.counters["pages"] = double(pages);
 }
-BENCHMARK(BM_PaginateListing)->Arg(5000)->Arg(52000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaginateListing)->Arg(5000)->Arg(52000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ListingToPdf(benchmark::State &state)
 {
@@ -57,7 +58,7 @@ void BM_ListingToPdf(benchmark::State &state)
     }
     state.counters["pages"] = double(pages);
 }
-BENCHMARK(BM_ListingToPdf)->Arg(52000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ListingToPdf)->Arg(52000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // What the treasurer waits for when printing the tax-return worksheet and the financial
 // statements aid of a long year: the computations over a 100 000-line journal, and the whole
-// printout of the aid (computation, layout, laid-out pages).
+// printout of the aid (computation, layout, laid-out pages). Floor: one pass over the journal,
+// annual_statement's BM_CheckJournal at 100 000 lines.
 #include "gui_main.h"
 #include "print/printing.h"
 #include "statements/aid_computations.h"
@@ -57,7 +58,7 @@ void BM_TaxReturnOfTheYear(benchmark::State &state)
         benchmark::DoNotOptimize(v.decimal(u"dp1050"_s));
     }
 }
-BENCHMARK(BM_TaxReturnOfTheYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaxReturnOfTheYear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_FinancialStatementsAid(benchmark::State &state)
 {
@@ -67,7 +68,7 @@ void BM_FinancialStatementsAid(benchmark::State &state)
         benchmark::DoNotOptimize(v.money(u"mz17a"_s));
     }
 }
-BENCHMARK(BM_FinancialStatementsAid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinancialStatementsAid)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The menu entry's whole work up to the printer: the computation and both laid-out pages.
 void BM_FinancialStatementsAidPrintout(benchmark::State &state)
@@ -85,7 +86,7 @@ void BM_FinancialStatementsAidPrintout(benchmark::State &state)
             state.SkipWithError("the aid was not laid out on two pages");
     }
 }
-BENCHMARK(BM_FinancialStatementsAidPrintout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FinancialStatementsAidPrintout)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -3,7 +3,9 @@
 // each with its backup and its all-or-nothing rewrite of the journal) at 9 999 lines, the most
 // that the journal's line numbers hold; the sort alone at 100 000 lines; and a renumbering at
 // 9 999 lines next to its floor, copying the journal twice (the backup and the new file), each
-// copy flushed.
+// copy flushed. That floor, BM_RewriteFloorCopyTwiceFlushed, is one renumbering's copies and the
+// floor F9 is read against as well. Floor of the totals and
+// balances: one pass over the lines (dbf_check_dump's BM_Check at 100 000 lines).
 #include "journal/reorder.h"
 #include "platform/dbf/table.h"
 #include "totals/totals.h"
@@ -91,7 +93,7 @@ void BM_TotalsToTheLastLine(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kLong);
 }
-BENCHMARK(BM_TotalsToTheLastLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TotalsToTheLastLine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BalancesToTheLastLine(benchmark::State &state)
 {
@@ -103,7 +105,7 @@ void BM_BalancesToTheLastLine(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kLong);
 }
-BENCHMARK(BM_BalancesToTheLastLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BalancesToTheLastLine)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // F9 on a full year.
 void BM_SortByDateAndRenumberEverything(benchmark::State &state)
@@ -121,7 +123,7 @@ void BM_SortByDateAndRenumberEverything(benchmark::State &state)
         state.SkipWithError("the journal was not renumbered");
     state.SetItemsProcessed(state.iterations() * kFullYear);
 }
-BENCHMARK(BM_SortByDateAndRenumberEverything)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortByDateAndRenumberEverything)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The sort by date alone (with its backup) on a journal longer than a year's numbers hold.
 void BM_SortByDate(benchmark::State &state)
@@ -139,7 +141,7 @@ void BM_SortByDate(benchmark::State &state)
         state.SkipWithError("the journal was not sorted");
     state.SetItemsProcessed(state.iterations() * kLong);
 }
-BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortByDate)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A renumbering of a full year (its backup, then every line's numbers rewritten).
 void BM_RenumberEverything(benchmark::State &state)
@@ -156,7 +158,7 @@ void BM_RenumberEverything(benchmark::State &state)
         state.SkipWithError("the journal was not renumbered");
     state.SetItemsProcessed(state.iterations() * kFullYear);
 }
-BENCHMARK(BM_RenumberEverything)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RenumberEverything)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The floor of a rewrite: the journal copied twice, each copy written in one call and flushed.
 void BM_RewriteFloorCopyTwiceFlushed(benchmark::State &state)
@@ -181,7 +183,7 @@ void BM_RewriteFloorCopyTwiceFlushed(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * kFullYear);
 }
-BENCHMARK(BM_RewriteFloorCopyTwiceFlushed)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RewriteFloorCopyTwiceFlushed)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 
