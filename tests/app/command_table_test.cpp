@@ -182,9 +182,22 @@ TEST(CommandTable, AFailedChangeLeavesTheTablesAsTheyWere)
         {u"settings"_s, u"ff11=Zbierka"_s, u"ff12="_s + QString(300, u'b')},
         {u"captions"_s, u"U00=Príjem"_s, u"X99=nič"_s},
     };
+    // The first start brings the tables the fixture made to this version's layout.
+    ASSERT_EQ(runOmraIn(f.root(), {u"open"_s, u"2026"_s}).code, 0);
     const QMap<QString, QByteArray> before = files();
-    for (const QStringList &change : changes) {
-        const OmraRun o = runOmraIn(f.root(), QStringList{u"setup"_s} + change + QStringList{u"--year"_s, u"2026"_s});
+    QList<QStringList> runs;
+    for (const QStringList &change : changes)
+        runs.append(QStringList{u"setup"_s} + change + QStringList{u"--year"_s, u"2026"_s});
+    // Other commands that change the data and are refused.
+    QFile statement(f.root() + u"/vypis.xml"_s);
+    ASSERT_TRUE(statement.open(QIODevice::WriteOnly));
+    statement.write("<Document><nie je to výpis");
+    statement.close();
+    runs.append({u"new-year"_s, u"B"_s, u"--from"_s, u"2026"_s, u"--year"_s, u"2026"_s});
+    runs.append({u"import"_s, f.root() + u"/vypis.xml"_s, u"--year"_s, u"2026"_s, u"--register"_s, u"B"_s});
+    runs.append({u"import"_s, f.root() + u"/vypis.xml"_s, u"--year"_s, u"2031"_s});
+    for (const QStringList &change : runs) {
+        const OmraRun o = runOmraIn(f.root(), change);
         EXPECT_EQ(o.code, 1) << change.join(u' ').toStdString() << o.err.toStdString();
         EXPECT_FALSE(o.err.isEmpty()) << change.join(u' ').toStdString();
         EXPECT_TRUE(files() == before) << change.join(u' ').toStdString();
