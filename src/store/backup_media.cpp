@@ -320,7 +320,7 @@ ExternalBackupResult externalBackup(const ProgramFolder &folder, const QString &
     // into a folder on the computer's own disk.
     if (!QFileInfo(target).isDir())
         fail(u"Priečinok %1 neexistuje alebo nie je dostupný (je pripojené externé médium?)."_s.arg(shown(target)));
-    const QString dir = firstFreeFolder(target, [&](int n) {
+    const QString dir = firstFreeFolder(target, [&](int n) -> QString {
         return u"omra-"_s + now.date().toString(u"yyyyMMdd"_s) + u'-' + QString::number(n);
     });
     makeFolder(dir);
@@ -536,7 +536,7 @@ RestoreResult restoreBackup(const ProgramFolder &folder, const QString &path, co
     // Today's state first, into a backup folder of its own kind.
     RestoreResult r;
     const QDir data(folder.dataDir());
-    r.keptIn = firstFreeFolder(folder.backupRoot(), [&](int n) {
+    r.keptIn = firstFreeFolder(folder.backupRoot(), [&](int n) -> QString {
         return today.toString(u"yyyyMMdd"_s) + u"-o"_s + QString::number(n);
     });
     makeFolder(r.keptIn);
