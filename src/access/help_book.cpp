@@ -84,6 +84,7 @@ QString escaped(const QString &s) { return s.toHtmlEscaped(); }
 HelpBook HelpBook::load(const QString &folder)
 {
     HelpBook book;
+    book.m_folder = folder;
     const QDir dir(folder);
     for (const QString &f : dir.entryList({u"*.html"_s}, QDir::Files, QDir::Name)) {
         QFile file(dir.filePath(f));

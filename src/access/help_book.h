@@ -37,6 +37,8 @@ public:
     void add(HelpTopic topic);   // keeps the topics in the order of the contents
 
     const QList<HelpTopic> &topics() const { return m_topics; }
+    // The folder the topics were read from; their pictures (<img src="dennik.png">) are there.
+    const QString &folder() const { return m_folder; }
     bool has(const QString &id) const;
     QString title(const QString &id) const;
 
@@ -60,6 +62,7 @@ public:
 
 private:
     QList<HelpTopic> m_topics;
+    QString m_folder;
 };
 
 // The folder of the help in the program folder of the session.

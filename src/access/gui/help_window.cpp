@@ -35,6 +35,8 @@ HelpWindow::HelpWindow(HelpBook book, const dbf::Table *codes, QWidget *parent)
     leftLayout->addWidget(m_list);
     m_browser = new QTextBrowser(splitter);
     m_browser->setOpenLinks(false);
+    if (!m_book.folder().isEmpty())
+        m_browser->setSearchPaths({m_book.folder()});   // the pictures of the topics
     splitter->addWidget(left);
     splitter->addWidget(m_browser);
     splitter->setStretchFactor(1, 3);
