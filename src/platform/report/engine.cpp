@@ -9,10 +9,13 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -145,7 +148,22 @@ private:
     // Fields handed to the script: (index in the source, global name or alias, property in alias)
     struct Needed { int index; QString alias; QString name; };
     std::vector<Needed> needed;
+    std::vector<QJSValue> current;   // the values of `needed` for the record at hand
+    bool directFields = false;
+    std::vector<int> varFields;      // for each variable, the field its expression names alone, or -1
     QHash<QString, QJSValue> aliasObjects;
+
+    // What a band's element gives again and again: its font, the text of an expression without
+    // a name in it, and the fit of the text it showed last.
+    struct Repeated
+    {
+        std::optional<Font> font;
+        std::optional<QString> constant;
+        QString fitted;
+        std::optional<FittedText> fit;
+        int direct = -2;   // the field its expression names alone; -1 none, -2 not looked at yet
+    };
+    std::unordered_map<const Element *, Repeated> repeated;
 
     PageSink *sink = nullptr;
 
@@ -241,6 +259,10 @@ private:
             for (const QString &id : identifiersIn(s))
                 ids.insert(id);
         needsPages = ids.contains(u"_pages"_s);
+        // A field named alone is taken as the record holds it, without running the script,
+        // unless some expression may assign (the name could then hold something else).
+        static const QRegularExpression assigns(u"(^|[^=!<>])=($|[^=])|\\+\\+|--"_s);
+        directFields = std::none_of(all.begin(), all.end(), [](const QString &x) { return x.contains(assigns); });
         const QStringList names = S.fieldNames();
         for (int i = 0; i < names.size(); ++i) {
             const QString &n = names[i];
@@ -262,24 +284,45 @@ private:
 
     void setRow(int r)
     {
-        for (const Needed &f : needed) {
+        current.resize(needed.size());
+        for (size_t k = 0; k < needed.size(); ++k) {
+            const Needed &f = needed[k];
             const QJSValue v = js.toJs(S.value(r, f.index));
             if (f.alias.isEmpty())
                 js.setGlobal(f.name, v);
             else
                 aliasObjects[f.alias].setProperty(f.name, v);
+            current[k] = v;
         }
     }
 
     void setBlankRow()
     {
-        for (const Needed &f : needed) {
+        current.resize(needed.size());
+        for (size_t k = 0; k < needed.size(); ++k) {
+            const Needed &f = needed[k];
             const QJSValue v = js.toJs(S.blankValue(f.index));
             if (f.alias.isEmpty())
                 js.setGlobal(f.name, v);
             else
                 aliasObjects[f.alias].setProperty(f.name, v);
+            current[k] = v;
         }
+    }
+
+    // The field that `expression` names alone (an index into `needed`), -1 when it is more.
+    int directField(const QString &expression) const
+    {
+        if (!directFields)
+            return -1;
+        const QString name = expression.trimmed();
+        for (const Variable &v : L.variables)
+            if (v.name == name)
+                return -1;
+        for (size_t k = 0; k < needed.size(); ++k)
+            if (needed[k].alias.isEmpty() && needed[k].name == name)
+                return int(k);
+        return -1;
     }
 
     // One message per faulty part: the layout, its file and line, the part and what is wrong.
@@ -324,16 +367,22 @@ private:
 
     void addRowToVars()
     {
+        if (varFields.size() != vars.size()) {
+            varFields.clear();
+            for (size_t i = 0; i < vars.size(); ++i)
+                varFields.push_back(directField(L.variables[i].expression));
+        }
         for (size_t i = 0; i < vars.size(); ++i) {
             const Variable &v = L.variables[i];
+            const auto value = [&] { return varFields[i] >= 0 ? current[size_t(varFields[i])] : js.eval(v.expression); };
             if (v.kind == Variable::Kind::Count) {
                 if (v.expression.trimmed().isEmpty()) { ++vars[i].count; continue; }
-                const QJSValue r = js.eval(v.expression);
+                const QJSValue r = value();
                 if (r.isError()) report(u"premenná \"%1\""_s.arg(v.name), scriptErrorText(r, v.expression), u"var:"_s + v.name, v.source.line);
                 else if (r.toBool()) ++vars[i].count;
                 continue;
             }
-            const QJSValue r = js.eval(v.expression);
+            const QJSValue r = value();
             if (r.isError()) {
                 report(u"premenná \"%1\""_s.arg(v.name), scriptErrorText(r, v.expression), u"var:"_s + v.name, v.source.line);
                 continue;
@@ -397,9 +446,11 @@ private:
         auto noteItems = [&](size_t elementIndex) { itemElement.resize(out.items.size(), elementIndex); };
         for (size_t i = 0; i < band.elements.size(); ++i) {
             const Element &e = band.elements[i];
-            const QString key = where + u'#' + QString::number(i);
-            const QString label = where + u", "_s + elementLabel(e, int(i));
-            if (!truthy(e.printWhen, label, key, e.source.line)) continue;
+            // Named only when something is reported: most bands report nothing.
+            const auto key = [&]() -> QString { return where + u'#' + QString::number(i); };
+            const auto label = [&]() -> QString { return where + u", "_s + elementLabel(e, int(i)); };
+            if (!e.printWhen.trimmed().isEmpty() && !truthy(e.printWhen, label(), key(), e.source.line)) continue;
+            Repeated &seen = repeated[&e];
             DrawItem it;
             it.rect = QRectF(e.x, e.y, e.width, e.height);
             it.element = e.name;
@@ -409,17 +460,26 @@ private:
                 it.kind = DrawItem::Kind::Text;
                 if (e.kind == ElementKind::Text) {
                     it.text = e.text;
+                } else if (seen.constant) {
+                    it.text = *seen.constant;
+                } else if (seen.direct == -2 ? (seen.direct = directField(e.expression)) >= 0 : seen.direct >= 0) {
+                    it.text = js.format(current[size_t(seen.direct)], e.format, e.blankZero);
                 } else {
                     const QJSValue v = js.eval(e.expression);
-                    if (v.isError()) report(label, scriptErrorText(v, e.expression), key, e.source.line);
+                    if (v.isError()) report(label(), scriptErrorText(v, e.expression), key(), e.source.line);
                     it.text = js.format(v, e.format, e.blankZero);
+                    // An expression without a name in it gives the same text every time.
+                    if (!v.isError() && !js.spent() && identifiersIn(e.expression).isEmpty())
+                        seen.constant = it.text;
                 }
                 if (it.text.size() > maxTextLength) {
-                    report(label, u"text má %1 znakov, viac ako sa zmestí na stranu (%2); prvok sa netlačí"_s
-                                      .arg(it.text.size()).arg(maxTextLength), key + u":long"_s, e.source.line);
+                    report(label(), u"text má %1 znakov, viac ako sa zmestí na stranu (%2); prvok sa netlačí"_s
+                                      .arg(it.text.size()).arg(maxTextLength), key() + u":long"_s, e.source.line);
                     it.text.clear();
                 }
-                it.font = L.fontFor(e);
+                if (!seen.font)
+                    seen.font = L.fontFor(e);
+                it.font = *seen.font;
                 it.align = e.align;
                 it.valign = e.valign;
                 it.wrap = e.wrap;
@@ -427,8 +487,13 @@ private:
                 it.rect.adjust(pad, pad, -pad, -pad);
                 QRectF r(e.x, e.y, e.width, e.height);   // the element's box, for its border
                 if (!it.text.isEmpty()) {
-                    const FittedText f = fitText(it.font, it.text, it.rect.width(), it.rect.height(),
-                                                 fontFloor(e, it.font.size), e.wrap, e.stretch);
+                    // The same text in the same element fits the same way: measured once.
+                    if (!seen.fit || seen.fitted != it.text) {
+                        seen.fit = fitText(it.font, it.text, it.rect.width(), it.rect.height(), fontFloor(e, it.font.size),
+                                           e.wrap, e.stretch);
+                        seen.fitted = it.text;
+                    }
+                    const FittedText &f = *seen.fit;
                     if (f.measured) {
                         // The lines are broken here, once for every device the page is drawn on.
                         it.text = f.text;
@@ -472,7 +537,7 @@ private:
                 it.kind = DrawItem::Kind::Image;
                 const QString path = programFilePath(opt.programDir.isEmpty() ? QDir::currentPath() : opt.programDir, e.file);
                 if (!QFileInfo::exists(path))
-                    report(label, u"obrázok %1 neexistuje"_s.arg(e.file), key + u":img"_s, e.source.line);
+                    report(label(), u"obrázok %1 neexistuje"_s.arg(e.file), key() + u":img"_s, e.source.line);
                 it.imagePath = path;
                 out.items.push_back(it);
                 noteItems(i);

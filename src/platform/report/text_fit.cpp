@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,18 +42,25 @@ struct Measured
 
 Measured &measured(const Font &f, double size)
 {
-    static QHash<QString, Measured *> all;
-    const QString key = f.family + u'|' + QString::number(size) + u'|' + QChar(f.bold ? u'b' : u'-') + QChar(f.italic ? u'i' : u'-');
-    auto it = all.find(key);
-    if (it == all.end()) {
-        QFont q(f.family);
-        q.setPointSizeF(size);
-        q.setBold(f.bold);
-        q.setItalic(f.italic);
-        QFont onDevice(q, measureDevice());
-        it = all.insert(key, new Measured{onDevice, QFontMetricsF(onDevice, measureDevice()), {}});
-    }
-    return **it;
+    // A printout uses a few fonts: looked up by comparing, without building a key.
+    struct Known
+    {
+        QString family;
+        double size;
+        bool bold, italic;
+        Measured *m;
+    };
+    static std::vector<Known> all;
+    for (const Known &k : all)
+        if (k.size == size && k.bold == f.bold && k.italic == f.italic && k.family == f.family)
+            return *k.m;
+    QFont q(f.family);
+    q.setPointSizeF(size);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    QFont onDevice(q, measureDevice());
+    all.push_back({f.family, size, f.bold, f.italic, new Measured{onDevice, QFontMetricsF(onDevice, measureDevice()), {}}});
+    return *all.back().m;
 }
 
 double widthPx(Measured &m, const QString &text)
