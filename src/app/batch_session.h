@@ -3,6 +3,7 @@
 // answers every question with its default button.
 #pragma once
 
+#include "access/installation.h"
 #include "app/exit_codes.h"
 #include "app/run_folder.h"
 #include "platform/dbf/table.h"
@@ -31,6 +32,7 @@ public:
     BatchSession(QTextStream &out, QTextStream &err)
         : m_out(out), m_err(err), lock(runFolder()), ui(true), session(runFolder(), ui)
     {
+        session.historyKey = [this] { return access::checkValueKey(session.folder); };
         ui.echo = [this](const QString &text) {
             finish(kExitDone);
             say(m_out, text);

@@ -1,5 +1,6 @@
 // "omra check [FILE...]": reads every table (by default those of the data directory and of
 // the program folder) and reports each problem; succeeds only when all are sound.
+#include "access/installation.h"
 #include "app/batch_session.h"
 #include "app/commands.h"
 #include "app/run_folder.h"
@@ -7,6 +8,7 @@
 #include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
 #include "store/program_folder.h"
+#include "store/change_history.h"
 #include "store/year_tables.h"
 
 #include <QDir>
@@ -63,6 +65,24 @@ QStringList typeDifferences(const QString &path)
     }
 }
 
+// The chain of a year's history of changes: every entry keyed with the one before it.
+QStringList historyChain(const QString &path)
+{
+    static const QRegularExpression history(u"^hist(\\d{4})\\.dbf$"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = history.match(QFileInfo(path).fileName());
+    if (!m.hasMatch())
+        return {};
+    try {
+        const omra::store::ProgramFolder folder(omra::app::runFolder());
+        const std::optional<omra::access::InstallationKey> key = omra::access::readInstallationKey(folder);
+        if (!key)
+            return {u"história zmien sa nedá overiť: chýba kľúč inštalácie (%1)"_s.arg(omra::access::installationKeyPath(folder))};
+        return omra::store::ChangeHistory::verifyFile(path, key->key);
+    } catch (const omra::dbf::Error &e) {
+        return {e.message()};
+    }
+}
+
 QString records(int n)
 {
     if (n == 1)
@@ -102,6 +122,8 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
         omra::dbf::CheckResult r = omra::dbf::checkTableFile(f);
         if (r.records >= 0 && !r.inUse)
             r.problems += typeDifferences(f);
+        if (r.records >= 0 && !r.inUse && r.problems.isEmpty())
+            r.problems += historyChain(f);
         if (r.records == 0 && r.uncounted > 0 && isOneRecordTable(f))
             r.problems << u"tabuľka jedného záznamu nezapočítava žiadny záznam, hoci jeho bajty obsahuje "_s
                           u"(program by pri uložení záznam vyprázdnil)"_s;

@@ -18,6 +18,7 @@ CommandTable batchCommands()
              diaryCommand(),
              dumpCommand(),
              exportCommand(),
+             historyCommand(),
              importCommand(),
              logCommand(),
              newYearCommand(),

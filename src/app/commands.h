@@ -75,6 +75,7 @@ Command checkCommand();
 Command diaryCommand();
 Command dumpCommand();
 Command exportCommand();
+Command historyCommand();
 Command importCommand();
 Command logCommand();
 Command newYearCommand();

@@ -1,5 +1,6 @@
 // The desktop program: the Slovak Qt texts, the lock of the program folder, the run's services,
 // the main window with the journal screen and its menu, the start and the end of the run.
+#include "access/installation.h"
 #include "app/access_windows.h"
 #include "app/entry.h"
 #include "app/menu_actions.h"
@@ -98,6 +99,7 @@ int runDesktop(int argc, char **argv)
 
     ui::QtUi ui;
     Session session(folder, ui);
+    session.historyKey = [&session] { return access::checkValueKey(session.folder); };
     shell::gui::ImmediateExit immediateExit([&lock] { lock.release(); });
     app.installEventFilter(&immediateExit);
     shell::gui::DialogIcon dialogIcon(shell::gui::DialogIcon::fromFolder(session.folder));

@@ -5,6 +5,7 @@
 #include "journal/line_rules.h"
 #include "platform/core/dates.h"
 #include "platform/dbf/table.h"
+#include "session/change_recording.h"
 #include "session/session.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -491,7 +492,9 @@ void JournalEditor::saveQuestion()
 bool JournalEditor::commitOrReport()
 {
     try {
-        m_session.year->omra().commitAll();
+        dbf::Table &j = m_session.year->omra();
+        const QList<store::ChangeEntry> changes = store::pendingChanges(j, u"oprava"_s, u"nový riadok"_s);
+        recordChanges(m_session, changes, changes.isEmpty() ? QString() : store::tableIdentity(j), [&] { j.commitAll(); });
         return true;
     } catch (const dbf::Error &e) {
         m_ui->error(u"Chyba"_s, u"Záznam sa nepodarilo uložiť.\n"_s + e.message());

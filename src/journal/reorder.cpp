@@ -3,6 +3,7 @@
 #include "journal/register_list.h"
 #include "platform/core/file_errors.h"
 #include "platform/core/files.h"
+#include "session/change_recording.h"
 #include "session/session.h"
 #include "store/backup.h"
 
@@ -79,7 +80,8 @@ bool backedUp(Session &s)
 
 // Rewrites the journal through a copy beside it: `edit` changes the copy, which then replaces
 // the journal file by one rename. Any failure leaves the journal as it was; the error is shown.
-bool rewriteJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
+// `changes` describes the change for the history.
+bool rewriteJournal(Session &s, const std::function<void(dbf::Table &)> &edit, const QList<store::ChangeEntry> &changes)
 {
     store::OpenYear &y = *s.year;
     const QString path = y.omra().path();
@@ -95,16 +97,20 @@ bool rewriteJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
         y.omra().commitAll();
         removeCopy();
         dbf::Table::copyFile(path, copy);
+        QString identity;
         {
             auto t = dbf::Table::open(copy);
             edit(*t);
             t->commitAll();
+            identity = store::tableIdentity(*t);
         }
         // The edits write no memo blocks, so the new table is valid against the journal's memo.
-        y.reopenOmra([&] {
-            if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
-                throw dbf::Error(fileFailure(path, u"sa nedá nahradiť"_s, errno));
-            syncDirectory(fi.absolutePath());
+        recordChanges(s, changes, identity, [&] {
+            y.reopenOmra([&] {
+                if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+                    throw dbf::Error(fileFailure(path, u"sa nedá nahradiť"_s, errno));
+                syncDirectory(fi.absolutePath());
+            });
         });
         removeCopy();
         return true;
@@ -123,7 +129,8 @@ bool changeJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
     try {
         j.commitAll();
         edit(j);
-        j.commitAll();
+        const QList<store::ChangeEntry> changes = store::pendingChanges(j, u"prečíslovanie"_s, u"nový riadok"_s);
+        recordChanges(s, changes, changes.isEmpty() ? QString() : store::tableIdentity(j), [&] { j.commitAll(); });
         return true;
     } catch (const dbf::Error &e) {
         j.revertAll();
@@ -138,7 +145,24 @@ bool sortWith(Session &s, const std::function<std::vector<int>(const dbf::Table 
 {
     try {
         dbf::Table &j = s.year->omra();
-        j.reorder(order(j));   // a complete new file replaces the old one
+        const std::vector<int> o = order(j);
+        // Every line that moves is named with its old and new place.
+        QList<store::ChangeEntry> changes;
+        const int lineField = j.fieldIndex(u"por_c"_s);
+        for (size_t i = 0; i < o.size(); ++i) {
+            if (o[i] == int(i))
+                continue;
+            store::ChangeEntry e;
+            e.action = u"zoradenie"_s;
+            e.table = QFileInfo(j.path()).completeBaseName().toLower();
+            e.line = lineField >= 0 ? j.integer(o[i], lineField) : 0;
+            e.record = int(i) + 1;
+            e.before = u"záznam č. %1"_s.arg(o[i] + 1);
+            e.after = u"záznam č. %1"_s.arg(i + 1);
+            changes.append(e);
+        }
+        recordChanges(s, changes, changes.isEmpty() ? QString() : store::tableIdentity(j, &o),
+                      [&] { j.reorder(o); });   // a complete new file replaces the old one
         return true;
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
@@ -261,10 +285,16 @@ void deleteCurrentLine(Session &s)
     if (!confirmed(*s.ui, u"Chcete naozaj vymazať aktuálny záznam?"_s))
         return;
     j.revert(rec);
+    store::ChangeEntry gone;
+    gone.action = u"vymazanie"_s;
+    gone.table = QFileInfo(j.path()).completeBaseName().toLower();
+    gone.line = j.hasField(u"por_c"_s) ? j.integer(rec, u"por_c"_s) : 0;
+    gone.record = rec + 1;
+    gone.before = store::fieldsText(j, rec);
     if (!rewriteJournal(s, [rec](dbf::Table &t) {
             t.markDeleted(rec);
             t.pack();
-        }))
+        }, {gone}))
         return;
     s.year->setCurrent(rec);   // the following line, or the new last line
     s.ui->info(kInfoTitle, u"Záznam bol vymazaný"_s);
@@ -281,6 +311,11 @@ void insertBlankLine(Session &s)
     if (!confirmed(*s.ui, u"Chcete naozaj vložiť nový záznam pred aktuálny záznam?"_s))
         return;
     const int p = s.year->current();
+    store::ChangeEntry blank;
+    blank.action = u"vloženie"_s;
+    blank.table = QFileInfo(s.year->omra().path()).completeBaseName().toLower();
+    blank.record = p + 1;
+    blank.after = u"prázdny riadok pred záznam, ktorý bol č. %1"_s.arg(p + 1);
     const bool done = rewriteJournal(s, [p](dbf::Table &t) {
         const int blank = t.appendBlank();
         t.commit(blank);
@@ -292,7 +327,7 @@ void insertBlankLine(Session &s)
             order.push_back(r);
         }
         t.reorder(order);
-    });
+    }, {blank});
     if (!done)
         return;
     s.year->setCurrent(p);

@@ -24,6 +24,9 @@ struct Session
     // The calendar the program reads (today's date); tests set another day.
     std::function<QDate()> clock;
     QDate today() const { return clock ? clock() : QDate::currentDate(); }
+    // The installation key that the history of changes is keyed with; a session without it
+    // (a tool, a test of something else) keeps no history.
+    std::function<QByteArray()> historyKey;
 };
 
 } // namespace omra

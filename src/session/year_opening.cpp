@@ -1,6 +1,7 @@
 // The common opening of a year: last year's closing balances, the statement data, the code
 // table and the layout upgrades of the journal and the cash-and-account table.
 #include "session/year_opening.h"
+#include "session/change_recording.h"
 
 #include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
@@ -200,6 +201,13 @@ void openYear(Session &s, int year)
         if (journalNeedsUpgrade(s.year->omra()))
             s.year->reopenOmra([&] { upgradeJournal(folder, year); });
         reportDamage(s);
+        // History entries of a change that an interruption left unfinished: done or void, by
+        // what reached the tables.
+        try {
+            settleChanges(s, year);
+        } catch (const dbf::Error &e) {
+            s.ui->warn(u"Upozornenie"_s, u"História zmien sa nedá dokončiť.\n"_s + e.message());
+        }
         runCodeTableUpgrades(s);
         s.year->rebuildCodeIndex();
         const dbf::Index &byCode = s.year->codeIndex();

@@ -1,0 +1,37 @@
+#include "session/change_recording.h"
+
+#include "session/session.h"
+
+#include <QTime>
+
+namespace omra {
+
+store::ChangeAuthor changeAuthor(const Session &s)
+{
+    store::ChangeAuthor a;
+    a.who = s.state.name1.trimmed().isEmpty() ? QStringLiteral("(-)") : s.state.name1.trimmed();
+    a.date = s.today();
+    a.time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    return a;
+}
+
+void recordChanges(Session &s, const QList<store::ChangeEntry> &entries, const QString &identity,
+                   const std::function<void()> &commit)
+{
+    if (!s.historyKey || !s.year || entries.isEmpty()) {
+        commit();
+        return;
+    }
+    store::ChangeHistory h(s.folder, s.year->year(), s.historyKey());
+    h.record(entries, changeAuthor(s), identity, commit);
+}
+
+void settleChanges(Session &s, int year)
+{
+    if (!s.historyKey)
+        return;
+    store::ChangeHistory h(s.folder, year, s.historyKey());
+    h.settle();
+}
+
+} // namespace omra

@@ -1,0 +1,358 @@
+#include "store/change_history.h"
+
+#include "platform/core/files.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <sodium.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::store {
+
+namespace {
+
+const QList<dbf::FieldDef> &historyFields()
+{
+    static const QList<dbf::FieldDef> f = {
+        dbf::FieldDef::number(u"cis"_s, 9),     dbf::FieldDef::text(u"stav"_s, 1),
+        dbf::FieldDef::text(u"kto"_s, 30),      dbf::FieldDef::date(u"datum"_s),
+        dbf::FieldDef::text(u"cas"_s, 8),       dbf::FieldDef::text(u"akcia"_s, 30),
+        dbf::FieldDef::text(u"tabulka"_s, 12),  dbf::FieldDef::number(u"riadok"_s, 9),
+        dbf::FieldDef::number(u"zaznam"_s, 9),  dbf::FieldDef::memo(u"pred"_s),
+        dbf::FieldDef::memo(u"po"_s),           dbf::FieldDef::text(u"ident"_s, 64),
+        dbf::FieldDef::text(u"kontrola"_s, 64),
+    };
+    return f;
+}
+
+QString hexOf(const unsigned char *bytes, size_t n)
+{
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(n)).toHex());
+}
+
+StoredChange readChange(const dbf::Table &t, int rec)
+{
+    StoredChange c;
+    c.number = int(t.integer(rec, u"cis"_s));
+    const QString st = t.text(rec, u"stav"_s);
+    c.state = st.isEmpty() ? QChar(u' ') : st.at(0);
+    c.author.who = t.text(rec, u"kto"_s);
+    c.author.date = t.date(rec, u"datum"_s);
+    c.author.time = t.text(rec, u"cas"_s);
+    c.entry.action = t.text(rec, u"akcia"_s);
+    c.entry.table = t.text(rec, u"tabulka"_s);
+    c.entry.line = t.integer(rec, u"riadok"_s);
+    c.entry.record = int(t.integer(rec, u"zaznam"_s));
+    c.entry.before = t.text(rec, u"pred"_s);
+    c.entry.after = t.text(rec, u"po"_s);
+    return c;
+}
+
+QString valueText(const dbf::Table &t, int rec, int fi)
+{
+    const dbf::FieldDef &f = t.field(fi);
+    switch (f.type) {
+    case dbf::FieldType::Date: {
+        const QDate d = t.date(rec, fi);
+        return d.isValid() ? d.toString(u"d.M.yyyy"_s) : QString();
+    }
+    case dbf::FieldType::Logical:
+        return t.isBlank(rec, f.name) ? QString() : (t.logical(rec, fi) ? u"áno"_s : u"nie"_s);
+    case dbf::FieldType::Numeric:
+    case dbf::FieldType::Float:
+        return t.isBlank(rec, f.name) ? QString() : t.decimal(rec, fi).toString();
+    default:
+        return t.text(rec, fi).trimmed();
+    }
+}
+
+} // namespace
+
+QString tableIdentity(const dbf::Table &t, const std::vector<int> *order)
+{
+    if (sodium_init() < 0)
+        throw dbf::Error(u"Knižnicu libsodium sa nepodarilo pripraviť."_s);
+    // The bytes of every field but memo pointers (a memo's block is given only when it is written).
+    std::vector<std::pair<int, int>> spans;
+    int start = 0;
+    for (const dbf::FieldDef &f : t.fields()) {
+        if (f.type == dbf::FieldType::Memo) {
+            spans.emplace_back(start, f.offset - start);
+            start = f.offset + f.length;
+        }
+    }
+    spans.emplace_back(start, t.recordLength() - start);
+    crypto_generichash_state st;
+    crypto_generichash_init(&st, nullptr, 0, 32);
+    auto add = [&](int rec) {
+        const char *p = t.recordData(rec);
+        for (const auto &[at, n] : spans)
+            crypto_generichash_update(&st, reinterpret_cast<const unsigned char *>(p + at), quint64(n));
+    };
+    int count = 0;
+    if (order) {
+        for (int r : *order)
+            if (!t.isDeleted(r)) {
+                add(r);
+                ++count;
+            }
+    } else {
+        count = t.recordCount();
+        for (int r = 0; r < count; ++r)
+            add(r);
+    }
+    const QByteArray n = QByteArray::number(count);
+    crypto_generichash_update(&st, reinterpret_cast<const unsigned char *>(n.constData()), quint64(n.size()));
+    unsigned char out[32];
+    crypto_generichash_final(&st, out, sizeof out);
+    return hexOf(out, sizeof out);
+}
+
+QString fieldsText(const dbf::Table &t, int rec, const QStringList &only)
+{
+    QStringList parts;
+    for (int fi = 0; fi < t.fieldCount(); ++fi) {
+        const dbf::FieldDef &f = t.field(fi);
+        if (f.isSystem() || (!only.isEmpty() && !only.contains(f.name, Qt::CaseInsensitive)))
+            continue;
+        const QString v = valueText(t, rec, fi);
+        if (!v.isEmpty() || !only.isEmpty())
+            parts.append(f.name.toLower() + u": "_s + v);
+    }
+    return parts.join(u"; "_s);
+}
+
+QList<ChangeEntry> pendingChanges(const dbf::Table &t, const QString &action, const QString &newAction, const QString &lineField)
+{
+    QList<ChangeEntry> out;
+    if (!t.hasPendingEdits())
+        return out;
+    auto stored = dbf::Table::open(t.path(), dbf::Table::Mode::ReadOnly);
+    const QString name = QFileInfo(t.path()).completeBaseName().toLower();
+    const bool hasLine = !lineField.isEmpty() && t.hasField(lineField);
+    for (int r = 0; r < t.recordCount(); ++r) {
+        if (!t.hasPending(r))
+            continue;
+        ChangeEntry e;
+        e.table = name;
+        e.record = r + 1;
+        e.line = hasLine ? t.integer(r, lineField) : 0;
+        if (r >= stored->recordCount()) {
+            e.action = newAction;
+            e.after = fieldsText(t, r);
+        } else {
+            QStringList changed;
+            for (int fi = 0; fi < t.fieldCount(); ++fi) {
+                const dbf::FieldDef &f = t.field(fi);
+                const int sf = stored->fieldIndex(f.name);
+                if (f.isSystem() || sf < 0)
+                    continue;
+                if (valueText(t, r, fi) != valueText(*stored, r, sf))
+                    changed.append(f.name);
+            }
+            if (changed.isEmpty())
+                continue;
+            e.action = action;
+            e.before = fieldsText(*stored, r, changed);
+            e.after = fieldsText(t, r, changed);
+        }
+        out.append(e);
+    }
+    return out;
+}
+
+ChangeHistory::ChangeHistory(const ProgramFolder &folder, int year, QByteArray key)
+    : m_folder(folder), m_year(year), m_key(std::move(key)), m_path(pathFor(folder, year))
+{
+}
+
+QString ChangeHistory::pathFor(const ProgramFolder &folder, int year)
+{
+    return folder.dataDir() + u"/hist"_s + QString::number(year) + u".dbf"_s;
+}
+
+QString ChangeHistory::chainHash(const QByteArray &key, const QString &previous, const StoredChange &c, const QString &identity)
+{
+    if (sodium_init() < 0)
+        throw dbf::Error(u"Knižnicu libsodium sa nepodarilo pripraviť."_s);
+    const QStringList parts = {previous, QString::number(c.number), QString(c.state), c.author.who,
+                               c.author.date.toString(Qt::ISODate), c.author.time, c.entry.action, c.entry.table,
+                               QString::number(c.entry.line), QString::number(c.entry.record), c.entry.before,
+                               c.entry.after, identity};
+    const QByteArray bytes = parts.join(QChar(0x1f)).toUtf8();
+    unsigned char out[32];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char *>(bytes.constData()), quint64(bytes.size()),
+                       reinterpret_cast<const unsigned char *>(key.constData()), size_t(key.size()));
+    return hexOf(out, sizeof out);
+}
+
+void ChangeHistory::appendPending(const QList<ChangeEntry> &entries, const ChangeAuthor &author, const QString &identity)
+{
+    if (entries.isEmpty())
+        return;
+    settle();
+    if (!QFileInfo::exists(m_path))
+        dbf::Table::create(m_path, historyFields());
+    auto t = dbf::Table::open(m_path);
+    const int n = t->recordCount();
+    QString previous = n > 0 ? t->text(n - 1, u"kontrola"_s) : QString();
+    int number = n > 0 ? int(t->integer(n - 1, u"cis"_s)) : 0;
+    for (const ChangeEntry &e : entries) {
+        StoredChange c;
+        c.number = ++number;
+        c.state = u'N';
+        c.author = author;
+        c.author.who = author.who.left(30);
+        c.entry = e;
+        c.entry.action = e.action.left(30);
+        c.entry.table = e.table.left(12);
+        const int rec = t->appendBlank();
+        t->setInteger(rec, u"cis"_s, c.number);
+        t->setText(rec, u"stav"_s, u"N"_s);
+        t->setText(rec, u"kto"_s, c.author.who);
+        t->setDate(rec, u"datum"_s, c.author.date);
+        t->setText(rec, u"cas"_s, c.author.time);
+        t->setText(rec, u"akcia"_s, c.entry.action);
+        t->setText(rec, u"tabulka"_s, c.entry.table);
+        t->setInteger(rec, u"riadok"_s, c.entry.line);
+        t->setInteger(rec, u"zaznam"_s, c.entry.record);
+        t->setText(rec, u"pred"_s, c.entry.before);
+        t->setText(rec, u"po"_s, c.entry.after);
+        t->setText(rec, u"ident"_s, identity);
+        previous = chainHash(m_key, previous, c, identity);
+        t->setText(rec, u"kontrola"_s, previous);
+    }
+    t->commitAll();
+}
+
+void ChangeHistory::mark(const std::function<QChar(const dbf::Table &, int rec)> &stateOf)
+{
+    if (!QFileInfo::exists(m_path))
+        return;
+    auto t = dbf::Table::open(m_path);
+    int first = t->recordCount();
+    while (first > 0 && t->text(first - 1, u"stav"_s) == u"N"_s)
+        --first;
+    if (first == t->recordCount())
+        return;
+    // The pending entries are the last ones: their hashes are made again from the last settled one.
+    QString previous = first > 0 ? t->text(first - 1, u"kontrola"_s) : QString();
+    for (int r = first; r < t->recordCount(); ++r) {
+        StoredChange c = readChange(*t, r);
+        c.state = stateOf(*t, r);
+        const QString identity = t->text(r, u"ident"_s);
+        t->setText(r, u"stav"_s, QString(c.state));
+        previous = chainHash(m_key, previous, c, identity);
+        t->setText(r, u"kontrola"_s, previous);
+    }
+    t->commitAll();
+}
+
+void ChangeHistory::confirm()
+{
+    mark([](const dbf::Table &, int) { return QChar(u'A'); });
+}
+
+void ChangeHistory::settle()
+{
+    if (!QFileInfo::exists(m_path))
+        return;
+    QHash<QString, QString> identities;
+    auto identityOf = [&](const QString &table) {
+        auto it = identities.find(table);
+        if (it != identities.end())
+            return *it;
+        QString path;
+        if (table == QFileInfo(ProgramFolder::journalFileName(m_year)).completeBaseName().toLower())
+            path = m_folder.journalPath(m_year);
+        else if (table == QFileInfo(ProgramFolder::registersFileName(m_year)).completeBaseName().toLower())
+            path = m_folder.registersPath(m_year);
+        else if (table == QFileInfo(ProgramFolder::codesFileName(m_year)).completeBaseName().toLower())
+            path = m_folder.codesPath(m_year);
+        else
+            path = m_folder.path(u"DBF/"_s + table + u".dbf"_s);
+        QString id;
+        if (QFileInfo::exists(path)) {
+            auto t = dbf::Table::open(path, dbf::Table::Mode::ReadOnly);
+            id = tableIdentity(*t);
+        }
+        identities.insert(table, id);
+        return id;
+    };
+    mark([&](const dbf::Table &h, int r) {
+        const QString ident = h.text(r, u"ident"_s);
+        return identityOf(h.text(r, u"tabulka"_s)) == ident ? QChar(u'A') : QChar(u'X');
+    });
+}
+
+void ChangeHistory::record(const QList<ChangeEntry> &entries, const ChangeAuthor &author, const QString &identity,
+                           const std::function<void()> &commit)
+{
+    if (entries.isEmpty()) {
+        commit();
+        return;
+    }
+    appendPending(entries, author, identity);
+    try {
+        commit();
+    } catch (...) {
+        try {
+            settle();
+        } catch (const dbf::Error &) {
+            // The next opening of the year settles them.
+        }
+        throw;
+    }
+    confirm();
+}
+
+QList<StoredChange> ChangeHistory::entries(const QDate &from, const QDate &to, std::optional<qint64> line) const
+{
+    QList<StoredChange> out;
+    if (!QFileInfo::exists(m_path))
+        return out;
+    auto t = dbf::Table::open(m_path, dbf::Table::Mode::ReadOnly);
+    for (int r = 0; r < t->recordCount(); ++r) {
+        if (t->isDeleted(r))
+            continue;
+        StoredChange c = readChange(*t, r);
+        if (from.isValid() && c.author.date < from)
+            continue;
+        if (to.isValid() && c.author.date > to)
+            continue;
+        if (line && (c.entry.line != *line || !c.entry.table.startsWith(u"omra"_s)))
+            continue;
+        out.append(c);
+    }
+    return out;
+}
+
+QStringList ChangeHistory::verifyFile(const QString &path, const QByteArray &key)
+{
+    QStringList out;
+    if (!QFileInfo::exists(path))
+        return out;
+    const QString name = QFileInfo(path).fileName();
+    auto t = dbf::Table::open(path, dbf::Table::Mode::ReadOnly);
+    QString previous;
+    int expected = 1;
+    for (int r = 0; r < t->recordCount(); ++r) {
+        const StoredChange c = readChange(*t, r);
+        if (t->isDeleted(r))
+            out.append(u"%1: záznam histórie č. %2 je označený na vymazanie"_s.arg(name).arg(c.number));
+        if (c.number != expected)
+            out.append(c.number > expected
+                           ? u"%1: chýba záznam histórie č. %2 (nasleduje č. %3)"_s.arg(name).arg(expected).arg(c.number)
+                           : u"%1: záznam histórie č. %2 je mimo poradia (za č. %3)"_s.arg(name).arg(c.number).arg(expected - 1));
+        const QString stored = t->text(r, u"kontrola"_s);
+        if (chainHash(key, previous, c, t->text(r, u"ident"_s)) != stored)
+            out.append(u"%1: záznam histórie č. %2 bol zmenený mimo programu alebo chýba záznam pred ním "
+                       u"(kontrolný súčet nesedí)"_s.arg(name).arg(c.number));
+        previous = stored;
+        expected = c.number + 1;
+    }
+    return out;
+}
+
+} // namespace omra::store
