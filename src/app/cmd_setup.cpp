@@ -7,6 +7,7 @@
 
 #include "platform/core/files.h"
 #include "platform/dbf/table.h"
+#include "session/change_recording.h"
 #include "session/year_opening.h"
 #include "settings/captions_setup.h"
 #include "settings/codes_setup.h"
@@ -229,10 +230,12 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
         batch.ui.clear();
         if (screen == u"registers"_s) {
             settings::RegistersSetup g(*s.year, *s.ui);
+            g.setHistory(changeRecorder(s));
             done = listOrRun(g, steps, out, err);
         } else if (screen == u"codes"_s || screen == u"collections"_s) {
             using View = settings::CodesSetup::View;
             settings::CodesSetup g(*s.year, *s.ui, screen == u"codes"_s ? View::Codes : View::Collections);
+            g.setHistory(changeRecorder(s));
             done = listOrRun(g, steps, out, err);
         } else if (screen == u"captions"_s || screen == u"printcaptions"_s) {
             using Tab = settings::CaptionsSetup::Tab;

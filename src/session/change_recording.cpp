@@ -26,6 +26,13 @@ void recordChanges(Session &s, const QList<store::ChangeEntry> &entries, const Q
     h.record(entries, changeAuthor(s), identity, commit);
 }
 
+ChangeRecorder changeRecorder(Session &s)
+{
+    return [&s](const QList<store::ChangeEntry> &e, const QString &identity, const std::function<void()> &commit) {
+        recordChanges(s, e, identity, commit);
+    };
+}
+
 void settleChanges(Session &s, int year)
 {
     if (!s.historyKey)

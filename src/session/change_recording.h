@@ -18,6 +18,11 @@ store::ChangeAuthor changeAuthor(const Session &s);
 void recordChanges(Session &s, const QList<store::ChangeEntry> &entries, const QString &identity,
                    const std::function<void()> &commit);
 
+// recordChanges of the session, for the code that changes a table without knowing the session.
+using ChangeRecorder = std::function<void(const QList<store::ChangeEntry> &, const QString &identity,
+                                          const std::function<void()> &commit)>;
+ChangeRecorder changeRecorder(Session &s);
+
 // Settles the open year's pending history entries (at the opening of the year).
 void settleChanges(Session &s, int year);
 

@@ -4,6 +4,7 @@
 #include "platform/ui/ui_port.h"
 #include "settings/field_text.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -146,10 +147,41 @@ int SetupGrid::appendEmptyRow()
     return rec;
 }
 
+void SetupGrid::recorded(const QList<store::ChangeEntry> &entries, const QString &identity,
+                         const std::function<void()> &commit)
+{
+    if (m_history && !entries.isEmpty())
+        m_history(entries, identity, commit);
+    else
+        commit();
+}
+
+QString SetupGrid::changeNoun() const
+{
+    return m_orderField == u"naz"_s ? u"účtu"_s : u"kódu"_s;
+}
+
 void SetupGrid::storeRow(int rec)
 {
     try {
-        m_table.commit(rec);
+        QList<store::ChangeEntry> entries;
+        if (m_history) {
+            // The row's own changes, named by its key (the register's or the code's).
+            const QString noun = changeNoun();
+            const QString key = m_table.hasField(m_orderField)
+                                    ? m_orderField + u": "_s + m_table.text(rec, m_orderField).trimmed() + u"; "_s
+                                    : QString();
+            for (store::ChangeEntry e : store::pendingChanges(m_table, u"zmena "_s + noun, u"nový záznam "_s + noun, {})) {
+                if (e.record - 1 != rec && !(e.before.isEmpty() && e.record - 1 < rec))
+                    continue;
+                if (!e.before.isEmpty() && !e.before.startsWith(m_orderField + u": "_s)) {
+                    e.before = key + e.before;
+                    e.after = key + e.after;
+                }
+                entries.append(e);
+            }
+        }
+        recorded(entries, entries.isEmpty() ? QString() : store::tableIdentity(m_table), [&] { m_table.commit(rec); });
     } catch (const dbf::Error &e) {
         m_table.revert(rec);
         m_ui.error(u"Chyba"_s, e.message());
@@ -160,8 +192,25 @@ void SetupGrid::storeRow(int rec)
 bool SetupGrid::deleteRecord(int rec)
 {
     try {
-        m_table.markDeleted(rec);
-        m_table.pack();
+        QList<store::ChangeEntry> entries;
+        QString identity;
+        if (m_history) {
+            store::ChangeEntry gone;
+            gone.action = u"vymazanie "_s + changeNoun();
+            gone.table = QFileInfo(m_table.path()).completeBaseName().toLower();
+            gone.record = rec + 1;
+            gone.before = store::fieldsText(m_table, rec);
+            entries.append(gone);
+            std::vector<int> left;
+            for (int r = 0; r < m_table.recordCount(); ++r)
+                if (r != rec && !m_table.isDeleted(r))
+                    left.push_back(r);
+            identity = store::tableIdentity(m_table, &left);
+        }
+        recorded(entries, identity, [&] {
+            m_table.markDeleted(rec);
+            m_table.pack();
+        });
     } catch (const dbf::Error &e) {
         m_ui.error(u"Chyba"_s, e.message());
         return false;

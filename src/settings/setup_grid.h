@@ -4,6 +4,8 @@
 // codes and collections build on it with their buttons and the rules of their tables.
 #pragma once
 
+#include "store/change_history.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -66,6 +68,12 @@ public:
     // Called when the rows changed under the grid (rows added or removed): the view reloads.
     std::function<void()> rowsChanged;
 
+    // Who writes a change of the table into the year's history: the entries, the table's state
+    // after the change, and the change itself to run. Without one the change only runs.
+    using HistoryRecorder = std::function<void(const QList<store::ChangeEntry> &, const QString &identity,
+                                               const std::function<void()> &commit)>;
+    void setHistory(HistoryRecorder r) { m_history = std::move(r); }
+
 protected:
     // Asks `question` when the current row has unsaved edits: Yes stores them, No discards them.
     // True when there were edits to ask about.
@@ -95,6 +103,10 @@ private:
     QList<int> m_rows;
     int m_current = -1;
     bool m_readOnly = false;
+    HistoryRecorder m_history;
+
+    void recorded(const QList<store::ChangeEntry> &entries, const QString &identity, const std::function<void()> &commit);
+    QString changeNoun() const;   // "účtu", "kódu"
 };
 
 // The save question of the setup screens: a Yes/No box with a question icon, Yes preselected.

@@ -2,6 +2,7 @@
 // journal line uses, the save question, rows added blank, and the codes that lines rely on.
 #include "journal/editing_summary.h"
 #include "journal/line_rules.h"
+#include "session/change_recording.h"
 #include "settings/registers_setup.h"
 #include "support/journal_builder.h"
 
@@ -253,3 +254,28 @@ TEST_F(RegistersTest, MonthNumberingOnABankAccountGivesTheMonthOfTheLine)
 }
 
 } // namespace
+
+// A changed register and a deleted one each leave an entry in the year's history, named by the
+// register's code.
+TEST_F(RegistersTest, ChangesAndDeletionsGoIntoTheYearsHistory)
+{
+    const QByteArray key(32, '\x21');
+    ys.s.historyKey = [key] { return key; };
+    {
+        RegistersSetup g(*ys.s.year, ys.ui);
+        g.setHistory(changeRecorder(ys.s));
+        g.setCell(rowOfCode(g, u"P1"_s), 1, u"Pokladňa farského úradu"_s);
+        g.moveTo(rowOfCode(g, u"B"_s));
+        ys.ui.answer(ui::Answer::Yes);
+        EXPECT_EQ(g.remove(), Outcome::Close);
+    }
+    const QList<store::StoredChange> all = store::ChangeHistory(ys.s.folder, 2026, key).entries();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[0].entry.action, u"zmena účtu"_s);
+    EXPECT_EQ(all[0].entry.before, u"naz: P1; nazov: Pokladňa 2"_s);
+    EXPECT_EQ(all[0].entry.after, u"naz: P1; nazov: Pokladňa farského úradu"_s);
+    EXPECT_EQ(all[1].entry.action, u"vymazanie účtu"_s);
+    EXPECT_TRUE(all[1].entry.before.startsWith(u"naz: B; "_s)) << all[1].entry.before.toStdString();
+    EXPECT_EQ(all[1].state, u'A');
+    EXPECT_TRUE(store::ChangeHistory(ys.s.folder, 2026, key).verify().isEmpty());
+}

@@ -2,6 +2,7 @@
 
 #include "journal/gui/overview.h"
 #include "settings/captions_setup.h"
+#include "session/change_recording.h"
 #include "settings/codes_setup.h"
 #include "settings/general_settings.h"
 #include "settings/identification_form.h"
@@ -18,6 +19,7 @@ namespace omra::settings::gui {
 void runRegistersScreen(Session &s, QWidget *parent)
 {
     RegistersSetup setup(*s.year, *s.ui);
+    setup.setHistory(changeRecorder(s));
     RegistersScreen screen(setup, parent);
     screen.rememberLayout(journal::gui::userResourceFile(s), QStringLiteral("registers"));
     screen.exec();
@@ -26,6 +28,7 @@ void runRegistersScreen(Session &s, QWidget *parent)
 static void runCodeTableScreen(Session &s, QWidget *parent, CodesSetup::View view)
 {
     CodesSetup setup(*s.year, *s.ui, view);
+    setup.setHistory(changeRecorder(s));
     CodesScreen screen(setup, view, parent);
     screen.rememberLayout(journal::gui::userResourceFile(s),
                           view == CodesSetup::View::Codes ? QStringLiteral("codes") : QStringLiteral("collections"));
