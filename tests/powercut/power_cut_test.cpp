@@ -116,6 +116,23 @@ std::map<QString, QString> state(const QString &root, bool backups)
         if (m.hasMatch() && !years.count(m.captured(1)))
             continue;
         QString text = tableText(data.filePath(t));
+        if (t.toLower().startsWith(u"hist"_s)) {
+            // The history of changes holds what it says happened: its done entries, without the
+            // time of day and the chain hash that goes with it (another run, another second).
+            QStringList lines = text.split(u'\n');
+            for (qsizetype i = lines.size() - 1; i >= 1; --i) {
+                QStringList v = lines[i].split(u'|');
+                if (v.size() < 13 || v[1] != u"A"_s) {
+                    lines.removeAt(i);
+                    continue;
+                }
+                v[4].clear();
+                v[12].clear();
+                lines[i] = v.join(u'|');
+            }
+            lines.append(QString());
+            text = lines.join(u'\n');
+        }
         if (t.toLower() == u"vykaz.dbf"_s) {
             // The statement record of a year comes before its journal.
             QStringList lines = text.split(u'\n');
