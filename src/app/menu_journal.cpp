@@ -1,11 +1,14 @@
 // The entries of the journal: Záznam (new, copy, correct, delete, insert, sort, renumber, move)
 // and the journal's overview grid.
 #include "app/menu_actions.h"
+#include "app/run_services.h"
 
 #include "journal/gui/journal_screen.h"
 #include "journal/gui/overview.h"
+#include "journal/line_history.h"
 #include "journal/reorder.h"
 #include "shell/gui/main_window.h"
+#include "print/listings/change_listing.h"
 #include "shell/gui/menu_bar.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,6 +42,12 @@ void wireJournalMenu(const MenuWiring &w)
     menu.setHandler(u"journal.first"_s, [&screen] { screen.moveTo(NavButton::First); });
     menu.setHandler(u"journal.last"_s, [&screen] { screen.moveTo(NavButton::Last); });
 
+    menu.setHandler(u"journal.history"_s, w.overJournal([&s] { journal::showLineHistory(s); }));
+    menu.setHandler(u"overview.changes"_s, w.overJournal([&s, &services = w.services] {
+        if (!journal::showChanges(s))
+            return;
+        print::printChanges(s, services.printouts, *services.printer);
+    }));
     menu.setHandler(u"overview.grid"_s, w.overJournal([&s, &window = w.window] { journal::gui::showOverview(s, &window); }));
 }
 

@@ -3,6 +3,7 @@
 
 #include "access/print/denomination_printout.h"
 #include "platform/report/printouts.h"
+#include "print/listings/change_listing.h"
 #include "print/listings/listing_print.h"
 #include "statements/print/annual_printout.h"
 #include "print/voucher/printout.h"
@@ -42,6 +43,7 @@ void installPrintouts(report::PrintoutRegistry &registry, Session *session)
     access::addDenominationPrintouts(registry, session);
     print::addVoucherPrintouts(registry, session);
     print::addListingPrintouts(registry, session);
+    print::addChangeListingPrintout(registry, session);
     statements::addAidPrintouts(registry, session);
     statements::addAnnualStatementPrintout(registry, session);
     totals::addCollectionPrintouts(registry, session);

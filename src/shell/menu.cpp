@@ -104,6 +104,8 @@ QList<MenuItem> journalPad()
         separator(),
         entry(u"Vymazať aktuálny záznam"_s, u"journal.delete"_s, {}, {}, empty),
         entry(u"Vložiť nový záznam pred aktuálny záznam"_s, u"journal.insert"_s, {}, {}, empty),
+        entry(u"História riadku"_s, u"journal.history"_s, u"Ctrl+H"_s,
+              u"Zobrazí zmeny riadku s poradovým číslom aktuálneho záznamu"_s, empty),
         separator(),
         submenu(u"Zoradiť záznamy ..."_s, {entry(u"Podľa dátumu"_s, u"journal.sort.date"_s),
                                             entry(u"Podľa poradového čísla záznamu"_s, u"journal.sort.number"_s)},
@@ -160,6 +162,8 @@ QList<MenuItem> overviewPad()
               u"Zobrazí aktuálne zostatky v pokladniach a účtoch"_s, qq),
         entry(u"Zbierky - prehľad odoslania"_s, u"overview.collections"_s, {},
               u"Zobrazí, koľko z každej zbierky treba ešte odoslať"_s),
+        entry(u"Zmeny v denníku"_s, u"overview.changes"_s, {},
+              u"Zobrazí a vytlačí zmeny riadkov denníka, pokladní, účtov a kódov"_s),
     };
 }
 

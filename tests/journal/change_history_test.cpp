@@ -1,4 +1,5 @@
 #include "journal/journal_editor.h"
+#include "journal/line_history.h"
 #include "journal/reorder.h"
 #include "session/change_recording.h"
 #include "store/change_history.h"
@@ -53,6 +54,14 @@ TEST(JournalHistory, ACorrectionLeavesItsFieldsBeforeAndAfter)
     EXPECT_EQ(described(historyOf(s)),
               QStringList{u"A oprava r1 z1 [popis: Zbierka] -> [popis: Zbierka na misie] Mária"_s});
     EXPECT_EQ(store::ChangeHistory(s.folder, 2026, kKey).verify(), QStringList());
+    // The line's history on the journal screen; another line has none.
+    const QList<QStringList> rows = journal::changeRows(s, {}, {}, 1);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].mid(3), (QStringList{u"Mária"_s, u"oprava"_s, u"1"_s, u"1"_s, u"popis: Zbierka"_s, u"popis: Zbierka na misie"_s}));
+    EXPECT_TRUE(journal::changeRows(s, {}, {}, 2).isEmpty());
+    fx.ui.answerPick(std::nullopt);
+    journal::showLineHistory(s);
+    EXPECT_EQ(fx.ui.shown().last().text, u"História riadku č. 1"_s);
 }
 
 // A deletion names the whole line; a renumbering each line whose number changed; a sort each

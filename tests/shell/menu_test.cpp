@@ -83,7 +83,7 @@ TEST_F(Menu, TreeHasEveryPadInOrderWithItsKey)
     };
     for (const MenuPad &p : mainMenu())
         walk(p.items);
-    EXPECT_EQ(shortcuts.size(), 18);
+    EXPECT_EQ(shortcuts.size(), 19);
 }
 
 TEST_F(Menu, NothingSetEnablesAllButTheAlwaysDisabled)

@@ -1,0 +1,26 @@
+// The history of a journal line and of the whole year, as the journal screen and the menu
+// show them: the year's history of changes (store/change_history.h) read for the user.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QStringList>
+#include <optional>
+
+namespace omra { struct Session; }
+
+namespace omra::journal {
+
+// The headers and rows of the changes that reached the tables: of the journal line numbered
+// `line`, or of every change of the days `from` to `to`.
+QStringList changeHeaders();
+QList<QStringList> changeRows(const Session &s, const QDate &from, const QDate &to, std::optional<qint64> line);
+
+// "História riadku": the changes of the current line in a list, or a box that there are none.
+void showLineHistory(Session &s);
+
+// "Zmeny v denníku": the changes of the year up to today in a list; true when the user asks
+// to print them.
+bool showChanges(Session &s);
+
+} // namespace omra::journal

@@ -1,0 +1,139 @@
+#include "print/listings/change_listing.h"
+
+#include "platform/core/dates.h"
+#include "platform/report/printouts.h"
+#include "platform/report/record_source.h"
+#include "print/parish_values.h"
+#include "print/print_mode.h"
+#include "print/printing.h"
+#include "print/year_for_print.h"
+#include "store/change_history.h"
+#include "store/open_year.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::print {
+
+namespace {
+
+const QStringList &fieldNames()
+{
+    static const QStringList f = {u"cis"_s, u"datum"_s, u"cas"_s, u"kto"_s, u"akcia"_s,
+                                  u"riadok"_s, u"zaznam"_s, u"pred"_s, u"po"_s};
+    return f;
+}
+
+// --from/--to: a date, or nothing (the year's first or last day); a wrong one is an error.
+bool periodOption(const QVariantMap &o, const QString &name, QDate &date, QString &error)
+{
+    if (!o.contains(name))
+        return true;
+    const QString text = o.value(name).toString();
+    const std::optional<QDate> d = parseDate(text);
+    if (!d || d->isNull()) {
+        error = u"Voľba --%1: „%2“ nie je dátum (dd.mm.rrrr)."_s.arg(name, text);
+        return false;
+    }
+    date = *d;
+    return true;
+}
+
+// The changes of the days `from` to `to` of the session's open year.
+report::PrintJob jobOn(Session &s, const QDate &from, const QDate &to)
+{
+    report::PrintJob job;
+    if (!s.year) {
+        job.error = u"Nie je otvorený žiadny rok."_s;
+        return job;
+    }
+    const int year = s.year->year();
+    auto rows = std::make_shared<report::RowsSource>(fieldNames());
+    int count = 0;
+    for (const store::StoredChange &c : store::ChangeHistory(s.folder, year, {}).entries(from, to)) {
+        if (c.state != u'A')
+            continue;   // a change that never reached the tables
+        ++count;
+        rows->append({c.number, c.author.date.toString(u"dd.MM.yyyy"_s), c.author.time, c.author.who, c.entry.action,
+                      c.entry.line > 0 ? QString::number(c.entry.line) : QString(), c.entry.record, c.entry.before,
+                      c.entry.after});
+    }
+    job.records = rows;
+    job.values = parishValues(s.year->udaje());
+    job.values.insert(u"nrocn"_s, year);
+    job.values.insert(u"obd_od"_s, from.toString(u"dd.MM.yyyy"_s));
+    job.values.insert(u"obd_do"_s, to.toString(u"dd.MM.yyyy"_s));
+    job.values.insert(u"pocet"_s, count);
+    return job;
+}
+
+// The year's first day up to today (the last day of a past year).
+std::pair<QDate, QDate> menuPeriod(const Session &s)
+{
+    const int year = s.year ? s.year->year() : s.today().year();
+    return {QDate(year, 1, 1), std::min(QDate(year, 12, 31), std::max(QDate(year, 1, 1), s.today()))};
+}
+
+// "omra print zmeny": the year of the options, in a session of its own.
+report::PrintJob build(const report::PrintRequest &req)
+{
+    YearForPrint y = yearFor(req);
+    if (!y.session) {
+        report::PrintJob job;
+        job.error = y.error;
+        job.wrongOption = y.wrongOption;
+        return job;
+    }
+    const int year = y.session->year->year();
+    QDate from(year, 1, 1), to(year, 12, 31);
+    QString error;
+    if (!periodOption(req.options, u"from"_s, from, error) || !periodOption(req.options, u"to"_s, to, error)) {
+        report::PrintJob job;
+        job.error = error;
+        job.wrongOption = true;
+        return job;
+    }
+    return jobOn(*y.session, from, to);
+}
+
+} // namespace
+
+void addChangeListingPrintout(report::PrintoutRegistry &registry, Session *session)
+{
+    QList<report::PrintOption> options = yearOptions();
+    options += QList<report::PrintOption>{{u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr), inak 1. január roka"_s},
+                                          {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak 31. december roka"_s}};
+    report::Printout p{u"zmeny"_s, u"Zmeny v denníku"_s, u"zmeny"_s, false, fieldNames(),
+                  {u"nrocn"_s, u"obd_od"_s, u"obd_do"_s, u"pocet"_s, u"nazov1"_s, u"farnost"_s},
+                  build,
+                  {{u"cis"_s, u"číslo zmeny v histórii roka"_s}, {u"datum"_s, u"dátum zmeny"_s}, {u"cas"_s, u"čas zmeny"_s},
+                   {u"kto"_s, u"kto zmenu urobil (prihlásené meno)"_s}, {u"akcia"_s, u"čo sa urobilo"_s},
+                   {u"riadok"_s, u"poradové číslo riadku denníka"_s}, {u"zaznam"_s, u"číslo záznamu"_s},
+                   {u"pred"_s, u"zmenené údaje pred zmenou"_s}, {u"po"_s, u"zmenené údaje po zmene"_s},
+                   {u"obd_od"_s, u"začiatok obdobia"_s}, {u"obd_do"_s, u"koniec obdobia"_s}, {u"pocet"_s, u"počet zmien"_s}},
+                  options};
+    if (session)
+        p.preview = [session] {
+            const auto [from, to] = menuPeriod(*session);
+            return jobOn(*session, from, to);
+        };
+    registry.add(std::move(p));
+}
+
+void printChanges(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer)
+{
+    const report::Printout *p = registry.find(u"zmeny"_s);
+    if (!p)
+        return;
+    report::PrintRequest req;
+    req.programDir = session.folder.root();
+    req.prepared = [&session] {
+        const auto [from, to] = menuPeriod(session);
+        return jobOn(session, from, to);
+    };
+    runPrintout(*p, req, printModeFrom(session.state.prn), printer, [&session](const QStringList &messages) {
+        if (session.ui)
+            session.ui->warn(u"Zmeny v denníku"_s, messages.join(u'\n'));
+    });
+}
+
+} // namespace omra::print

@@ -1,0 +1,16 @@
+// "Zmeny v denníku": the year's history of changes of a period as a printout (layout "zmeny"),
+// for the menu and for "omra print zmeny --year Y [--from D --to D]".
+#pragma once
+
+namespace omra { struct Session; }
+namespace omra::report { class PrintoutRegistry; class PrinterPort; }
+
+namespace omra::print {
+
+// With `session`, the preview builds on its open year.
+void addChangeListingPrintout(report::PrintoutRegistry &registry, Session *session);
+
+// The menu's print: the open year's changes from its first day up to today.
+void printChanges(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer);
+
+} // namespace omra::print
