@@ -154,8 +154,12 @@ QString programHelp(const CommandTable &commands)
     return s;
 }
 
-QString commandHelp(const Command &c)
+QString commandHelp(const Command &c, const QString &first)
 {
+    QList<Option> options = c.options;
+    std::optional<QList<Option>> more = first.isEmpty() || !c.optionsFor ? std::nullopt : c.optionsFor(first);
+    if (more)
+        options += *more;
     QString s = u"Použitie: "_s + synopsis(c) + u"\n\n"_s + wrap(c.summary);
     if (!c.details.isEmpty())
         s += u'\n' + wrap(c.details);
@@ -164,8 +168,8 @@ QString commandHelp(const Command &c)
     shared.removeIf([&c](const Item &i) {
         return std::any_of(c.options.begin(), c.options.end(), [&i](const Option &o) { return i.term == optionTerm(o); });
     });
-    putItems(s, optionItems(c.options) + shared);
-    if (c.moreHelp)
+    putItems(s, optionItems(options) + shared);
+    if (c.moreHelp && !more)
         s += u'\n' + c.moreHelp();
     s += u"\nNávratové kódy:\n"_s;
     putItems(s, exitItems());

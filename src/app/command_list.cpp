@@ -186,7 +186,8 @@ int runCommand(const CommandTable &commands, QStringList args, QTextStream &out,
     }
     const Command &c = it->second;
     if (asksForHelp(args)) {
-        out << commandHelp(c);
+        const QStringList positional = c.optionsFor ? positionalOf(args, c.options) : QStringList();
+        out << commandHelp(c, positional.value(0));
         return kExitDone;
     }
     args = splitAssignedOptions(args);

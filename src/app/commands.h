@@ -63,7 +63,8 @@ int runCommand(const CommandTable &commands, QStringList args, QTextStream &out,
 
 // The texts made from the table (command_help.cpp).
 QString programHelp(const CommandTable &commands);
-QString commandHelp(const Command &command);
+// With `first` (a printout's name) the options that come with it instead of the list of all.
+QString commandHelp(const Command &command, const QString &first = {});
 QString manualPage(const CommandTable &commands);        // omra(1) in troff
 QString bashCompletion(const CommandTable &commands);    // a bash completion script
 QString programVersion();                                // "omra 2026.03"

@@ -156,6 +156,9 @@ TEST(CommandTable, TheHelpTheManualPageAndTheCompletionShowEveryCommand)
         EXPECT_TRUE(man.out.contains(u".SS \"omra "_s + name)) << name.toStdString();
         EXPECT_TRUE(completion.out.contains(u"        "_s + name + u")\n"_s)) << name.toStdString();
     }
+    // A printout's help names its own options, not every printout's.
+    const OmraRun voucher = runOmraIn(f.root(), {u"print"_s, u"doklad"_s, u"--help"_s});
+    EXPECT_TRUE(voucher.out.contains(u"--register POKLADŇA"_s) && !voucher.out.contains(u"akcie"_s)) << voucher.out.toStdString();
     // The printouts and their own options complete after "omra print".
     EXPECT_TRUE(completion.out.contains(u"doklad) opts=\"$opts --year --register --from --to"_s)) << completion.out.toStdString();
     EXPECT_TRUE(completion.out.contains(u" rocvyk2 "_s));
