@@ -200,6 +200,9 @@ struct Operation
     const char *knownFault = nullptr;   // the fault the operation still has: the test is skipped
 };
 
+// Test names and messages name the operation.
+void PrintTo(const Operation &op, std::ostream *os) { *os << op.name; }
+
 // The next start: the year worked in opens, and the new year when there is one.
 Outcome nextStart(const Operation &op, const QString &root);
 
