@@ -198,6 +198,7 @@ struct Operation
     int newYear = 0;              // a year it makes, opened too at the next start when it exists
     bool backups = false;         // its backups count (a start that redoes an upgrade backs up again)
     const char *knownFault = nullptr;   // the fault the operation still has: the test is skipped
+    int shard = 0, shards = 1;    // a long one is cut in several tests: those N with N % shards == shard
 };
 
 // Test names and messages name the operation.
@@ -267,6 +268,8 @@ TEST_P(PowerCut, TheNextStartFindsTheOldOrTheNewState)
 
     int cuts = 0;
     for (int n = 1;; ++n) {
+        if (n % op.shards != op.shard)
+            continue;
         const QString work = QFileInfo(tmp.path()).canonicalFilePath() + u"/work"_s;
         const QString image = tmp.path() + u"/image"_s;
         QDir(work).removeRecursively();
@@ -390,7 +393,9 @@ const Operation kOperations[] = {
      },
      {u"import"_s, u"vypis.xml"_s, u"--year"_s, y, u"--register"_s, u"B"_s}, {}, false, 0, false,
      "the journal lines and the bank references are two commits: a cut between them leaves lines without references"},
-    {"code_ladder", oldCodeTable, {u"open"_s, y}, {}, true},
+    {"code_ladder_0", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 0, 3},
+    {"code_ladder_1", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 1, 3},
+    {"code_ladder_2", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 2, 3},
     {"shared_upgrade", oldSharedTables, {u"open"_s, y}, {}, true},
     {"backup", sixLines, {u"backup"_s}, {}, false, 0, true},
     {"setup", sixLines,
