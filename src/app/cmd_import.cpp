@@ -82,7 +82,7 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
                 out << (l.refused ? u"Neimportuje sa: %1  %2  %3 - %4\n"_s : u"Vynechané: %1  %2  %3 - %4\n"_s)
                            .arg(where, l.entry.date.toString(u"dd.MM.yyyy"_s), l.entry.amount.toString(), l.note);
             }
-        const bank::ImportOutcome r = bank::applyImport(*s.year, plan, dryRun);
+        const bank::ImportOutcome r = bank::applyImport(*s.year, plan, dryRun, changeRecorder(s));
         if (!r.error.isEmpty()) {
             err << r.error << u'\n';
             return 1;

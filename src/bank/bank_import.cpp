@@ -408,7 +408,7 @@ bool ImportOutcome::balancesAgree() const
     return std::all_of(checks.begin(), checks.end(), [](const BalanceCheck &c) { return c.difference() == Money(); });
 }
 
-ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dryRun)
+ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dryRun, const ChangeRecorder &record)
 {
     ImportOutcome out;
     dbf::Table &j = year.omra();
@@ -521,8 +521,15 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
             j.revertAll();
             if (refs)
                 refs->revertAll();
-        } else if (out.appended > 0)
-            store::PairedAppend::begin(store::pairedAppendNote(refs->path()), j, out.firstRecord, *refs, refsFirst).commit();
+        } else if (out.appended > 0) {
+            const auto commit = [&] {
+                store::PairedAppend::begin(store::pairedAppendNote(refs->path()), j, out.firstRecord, *refs, refsFirst).commit();
+            };
+            if (record)
+                record(store::pendingChanges(j, u"oprava"_s, u"import z banky"_s), store::tableIdentity(j), commit);
+            else
+                commit();
+        }
     } catch (const dbf::Error &err) {
         j.revertAll();
         if (refs)

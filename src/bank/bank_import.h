@@ -6,6 +6,7 @@
 #pragma once
 
 #include "bank/camt.h"
+#include "session/change_recording.h"
 
 #include <QList>
 #include <QString>
@@ -75,7 +76,9 @@ struct ImportOutcome
 
 // Appends the ticked lines as journal lines of the plan's account, or with `dryRun` goes the
 // same way to the point of writing and writes nothing. Either all lines are appended or none.
-ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dryRun = false);
+// With `record`, the appended lines go into the year's history of changes.
+ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dryRun = false,
+                          const ChangeRecorder &record = {});
 
 // The side table of the year's imported references ("bvyp2026.dbf" beside the journal).
 QString referenceTablePath(const store::ProgramFolder &folder, int year);

@@ -87,10 +87,19 @@ TEST_F(BankImport, AppendsRoutedNumberedLinesAndComparesTheClosingBalance)
     EXPECT_EQ(dry.appended, 2);
     EXPECT_EQ(j().recordCount(), 2);   // a dry run appends nothing
 
-    const ImportOutcome r = applyImport(*y.s.year, plan);
+    // The appended lines go into the year's history of changes.
+    const QByteArray key(32, '\x44');
+    y.s.historyKey = [key] { return key; };
+    const ImportOutcome r = applyImport(*y.s.year, plan, false, changeRecorder(y.s));
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     ASSERT_EQ(j().recordCount(), 4);
     EXPECT_EQ(r.firstRecord, 2);
+    const QList<store::StoredChange> history = store::ChangeHistory(y.s.folder, y.s.year->year(), key).entries();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].entry.action, u"import z banky"_s);
+    EXPECT_EQ(history[0].entry.line, 3);
+    EXPECT_EQ(history[1].state, u'A');
+    EXPECT_TRUE(history[1].entry.after.contains(u"popis: Faktúra 7"_s)) << history[1].entry.after.toStdString();
     EXPECT_EQ(j().integer(2, u"por_c"_s), 3);
     EXPECT_EQ(j().integer(2, u"cid"_s), 8);          // cd 1: after the account's document 7
     EXPECT_EQ(j().integer(3, u"cid"_s), 9);

@@ -229,7 +229,7 @@ int runStatementImport(Session &s, QWidget *parent)
     StatementImportDialog dialog(s, std::move(plan), parent);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
-    const ImportOutcome r = applyImport(*s.year, dialog.plan());
+    const ImportOutcome r = applyImport(*s.year, dialog.plan(), false, changeRecorder(s));
     if (!r.error.isEmpty()) {
         tell(s, ui::Icon::Stop, r.error);
         return -1;
