@@ -260,8 +260,8 @@ private:
                 ids.insert(id);
         needsPages = ids.contains(u"_pages"_s);
         // A field named alone is taken as the record holds it, without running the script,
-        // unless some expression may assign (the name could then hold something else).
-        static const QRegularExpression assigns(u"(^|[^=!<>])=($|[^=])|\\+\\+|--"_s);
+        // unless some expression may assign or delete (the name could then hold something else).
+        static const QRegularExpression assigns(u"(^|[^=!<>])=($|[^=])|\\+\\+|--|\\bdelete\\b"_s);
         directFields = std::none_of(all.begin(), all.end(), [](const QString &x) { return x.contains(assigns); });
         const QStringList names = S.fieldNames();
         for (int i = 0; i < names.size(); ++i) {

@@ -163,6 +163,17 @@ TEST(ReportEngine, SumsAreExactInCents)
     EXPECT_EQ(texts(runLayout(l, src)), (QStringList{u"1\u00A0234\u00A0667,89"_s, u"true"_s}));
 }
 
+// A field named alone prints what the script holds: what an expression assigned to it, too.
+TEST(ReportEngine, AFieldNamedAloneShowsWhatAnExpressionAssignedToIt)
+{
+    const Layout l = parse(R"X(<layout><variable name="n" kind="count" expression="(popis = 'z', true)"/>
+      <band type="detail" height="5"><field width="50" expression="popis"/><field width="50" expression="n"/></band></layout>)X");
+    RowsSource src({u"popis"_s});
+    src.append({u"a"_s});
+    src.append({u"b"_s});
+    EXPECT_EQ(texts(runLayout(l, src)), (QStringList{u"z"_s, u"1"_s, u"z"_s, u"2"_s}));
+}
+
 TEST(ReportEngine, ExpressionErrorPrintsNothingAndIsReportedWithFileAndLine)
 {
     // A failing expression used to print its English error text onto the form ("Error: bum")
