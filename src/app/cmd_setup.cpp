@@ -5,6 +5,7 @@
 #include "app/batch_session.h"
 #include "app/commands.h"
 
+#include "charts/goals_setup.h"
 #include "platform/core/files.h"
 #include "platform/dbf/table.h"
 #include "session/change_recording.h"
@@ -27,7 +28,7 @@ namespace omra::app {
 namespace {
 
 const QString kUsage =
-    u"Použitie: omra setup registers|codes|collections --year ROK [--row KÓD POLE=HODNOTA ...] [--add [POLE=HODNOTA ...]] [--delete KÓD]\n"
+    u"Použitie: omra setup registers|codes|collections|goals --year ROK [--row KÓD POLE=HODNOTA ...] [--add [POLE=HODNOTA ...]] [--delete KÓD]\n"
     "          omra setup captions|printcaptions --year ROK [STĹPEC=TEXT ...]\n"
     "          omra setup identification|settings --year ROK [POLE=HODNOTA ...]\n"_s;
 
@@ -175,7 +176,7 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
         return 2;
     }
     const QString screen = args[0];
-    const QStringList grids{u"registers"_s, u"codes"_s, u"collections"_s};
+    const QStringList grids{u"registers"_s, u"codes"_s, u"collections"_s, u"goals"_s};
     const QStringList forms{u"captions"_s, u"printcaptions"_s, u"identification"_s, u"settings"_s};
     if (!grids.contains(screen) && !forms.contains(screen)) {
         err << u"Neznáma obrazovka: %1\n"_s.arg(screen) << kUsage;
@@ -231,6 +232,10 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
         if (screen == u"registers"_s) {
             settings::RegistersSetup g(*s.year, *s.ui);
             g.setHistory(changeRecorder(s));
+            done = listOrRun(g, steps, out, err);
+        } else if (screen == u"goals"_s) {
+            const auto table = charts::openGoalsTable(s.folder);
+            charts::GoalsSetup g(*table, s.year->year(), *s.ui);
             done = listOrRun(g, steps, out, err);
         } else if (screen == u"codes"_s || screen == u"collections"_s) {
             using View = settings::CodesSetup::View;
@@ -339,14 +344,15 @@ Command setupCommand()
                         {u"add"_s, QString(), u"pridá riadok, nasledujúce POLE=HODNOTA platia preň"_s},
                         {u"delete"_s, u"KÓD"_s, u"vymaže riadok s kódom KÓD"_s}},
             .run = runSetup,
-            .details = u"OBRAZOVKA je registers (pokladne a účty), codes (kódy), collections (zbierky): zoznamy, v ktorých "
+            .details = u"OBRAZOVKA je registers (pokladne a účty), codes (kódy), collections (zbierky), goals (ciele zbierok, "
+                       "riadok vyberá názov cieľa): zoznamy, v ktorých "
                        "--row KÓD vyberie riadok, --add pridá riadok a --delete KÓD riadok vymaže, a POLE=HODNOTA zmení pole "
                        "vybraného riadka; captions a printcaptions (popisy stĺpcov na obrazovke a v tlači): STĹPEC=TEXT; "
                        "identification (identifikačné údaje) a settings (nastavenia): POLE=HODNOTA.\n"
                        "Bez zmien vypíše, čo obrazovka ukazuje. Zmeny jedného príkazu sa uložia všetky naraz, alebo žiadna: "
                        "pri odmietnutej zmene zostanú tabuľky nezmenené."_s,
             .firstWords = [] {
-                return QStringList{u"registers"_s, u"codes"_s, u"collections"_s, u"captions"_s, u"printcaptions"_s,
+                return QStringList{u"registers"_s, u"codes"_s, u"collections"_s, u"goals"_s, u"captions"_s, u"printcaptions"_s,
                                    u"identification"_s, u"settings"_s};
             }};
 }

@@ -2,7 +2,13 @@
 #include "app/menu_actions.h"
 #include "app/run_services.h"
 
+#include "charts/goals.h"
+#include "charts/gui/chart_window.h"
+#include "charts/print/chart_page.h"
 #include "journal/gui/journal_screen.h"
+#include "print/print_mode.h"
+#include "settings/identification_values.h"
+#include "store/open_year.h"
 #include "shell/gui/main_window.h"
 #include "session/session.h"
 #include "shell/gui/menu_bar.h"
@@ -29,9 +35,37 @@ void wireTotalsMenu(const MenuWiring &w)
     });
     w.menu.setHandler(u"overview.collections"_s,
                       w.overJournal([&s, &window, &services = w.services] {
+                          QStringList goals;
+                          try {
+                              for (const charts::GoalProgress &p : charts::goalsProgress(*s.year))
+                                  goals << charts::goalLine(p);
+                          } catch (const dbf::Error &e) {
+                              goals << e.message();
+                          }
                           totals::gui::showCollections(
                               totals::collectionBalances(*s.year),
-                              [&s, &services] { totals::printCollections(s, services.printouts, *services.printer); }, &window);
+                              [&s, &services] { totals::printCollections(s, services.printouts, *services.printer); }, &window,
+                              goals);
+                      }));
+    w.menu.setHandler(u"overview.charts"_s, w.overJournal([&s, &window, &services = w.services] {
+                          const QString parish = settings::readIdentification(s.year->udaje()).nazov1.trimmed();
+                          charts::gui::ChartWindow chart(
+                              [&s, parish](const QString &name) {
+                                  try {
+                                      return charts::chartDocument(charts::chartOf(name, *s.year, s.today()), parish);
+                                  } catch (const dbf::Error &e) {
+                                      charts::Chart empty;
+                                      empty.name = name;
+                                      empty.title = charts::chartTitle(name);
+                                      empty.notes << e.message();
+                                      return charts::chartDocument(empty, parish);
+                                  }
+                              },
+                              [&s, &services](const report::Document &doc) {
+                                  print::sendToPrinter(doc, print::printModeFrom(s.state.prn), *services.printer, false);
+                              },
+                              &window);
+                          chart.exec();
                       }));
 }
 

@@ -88,6 +88,8 @@ Chart monthlyChart(const store::OpenYear &year)
         before = upTo;
     }
     c.series = {in, out};
+    if (year.omra().recordCount() == 0)
+        c.notes << u"Denník roka je prázdny."_s;
     return c;
 }
 

@@ -19,24 +19,6 @@ namespace {
 constexpr int kNameLength = 40;
 constexpr int kCodesLength = 60;
 
-void ensureTable(const QString &path)
-{
-    if (QFileInfo::exists(path))
-        return;
-    dbf::Table::create(path, {dbf::FieldDef::text(u"nazov"_s, kNameLength), dbf::FieldDef::number(u"suma"_s, 12, 2),
-                              dbf::FieldDef::text(u"kody"_s, kCodesLength), dbf::FieldDef::number(u"od_roku"_s, 4)});
-}
-
-std::unique_ptr<dbf::Table> openForWriting(const store::ProgramFolder &folder)
-{
-    const QString path = goalsPath(folder);
-    ensureTable(path);
-    auto t = dbf::Table::open(path);
-    if (t->isReadOnly())
-        throw dbf::Error(t->damageMessage());
-    return t;
-}
-
 void store(dbf::Table &t, int rec, const Goal &g)
 {
     t.setText(rec, u"nazov"_s, g.name.trimmed());
@@ -67,6 +49,18 @@ Money incomeOfCodes(std::span<const statements::JournalLine> journal, const QStr
 } // namespace
 
 QString goalsPath(const store::ProgramFolder &folder) { return folder.path(u"DBF/ciele.dbf"_s); }
+
+std::unique_ptr<dbf::Table> openGoalsTable(const store::ProgramFolder &folder)
+{
+    const QString path = goalsPath(folder);
+    if (!QFileInfo::exists(path))
+        dbf::Table::create(path, {dbf::FieldDef::text(u"nazov"_s, kNameLength), dbf::FieldDef::number(u"suma"_s, 12, 2),
+                                  dbf::FieldDef::text(u"kody"_s, kCodesLength), dbf::FieldDef::number(u"od_roku"_s, 4)});
+    auto t = dbf::Table::open(path);
+    if (t->isReadOnly())
+        throw dbf::Error(t->damageMessage());
+    return t;
+}
 
 QList<Goal> readGoals(const store::ProgramFolder &folder)
 {
@@ -113,13 +107,13 @@ QString goalProblem(const Goal &g, int openYear)
 
 void addGoal(const store::ProgramFolder &folder, const Goal &goal)
 {
-    auto t = openForWriting(folder);
+    auto t = openGoalsTable(folder);
     store(*t, t->appendBlank(), goal);
 }
 
 void replaceGoal(const store::ProgramFolder &folder, int index, const Goal &goal)
 {
-    auto t = openForWriting(folder);
+    auto t = openGoalsTable(folder);
     const int rec = recordOf(*t, index);
     if (rec < 0)
         throw dbf::Error(u"Cieľ č. %1 neexistuje."_s.arg(index + 1));
@@ -128,7 +122,7 @@ void replaceGoal(const store::ProgramFolder &folder, int index, const Goal &goal
 
 void deleteGoal(const store::ProgramFolder &folder, int index)
 {
-    auto t = openForWriting(folder);
+    auto t = openGoalsTable(folder);
     const int rec = recordOf(*t, index);
     if (rec < 0)
         throw dbf::Error(u"Cieľ č. %1 neexistuje."_s.arg(index + 1));

@@ -8,9 +8,11 @@
 #include "platform/core/money.h"
 
 #include <QList>
+#include <memory>
 #include <QString>
 #include <QStringList>
 
+namespace omra::dbf { class Table; }
 namespace omra::store { class OpenYear; class ProgramFolder; }
 
 namespace omra::charts {
@@ -28,6 +30,8 @@ QString goalsPath(const store::ProgramFolder &folder);
 // The goals of the table in stored order; none when the table is not there yet. A damaged
 // table is a dbf::Error.
 QList<Goal> readGoals(const store::ProgramFolder &folder);
+// The table open for writing, made empty when it is not there yet; a damaged one is a dbf::Error.
+std::unique_ptr<dbf::Table> openGoalsTable(const store::ProgramFolder &folder);
 
 // Checks a goal as the setup screen and the batch command take it: an empty Slovak text when
 // it can be stored, else the reason.

@@ -66,6 +66,7 @@ QList<MenuItem> systemPad()
         submenu(u"Stĺpce"_s, {entry(u"Rozčlenenie"_s, u"system.columns.codes"_s),
                               entry(u"Obrazovka a tlač"_s, u"system.columns.captions"_s)}),
         entry(u"Zbierky"_s, u"system.collections"_s),
+        entry(u"Ciele zbierok"_s, u"system.goals"_s, {}, u"Ciele, na ktoré farnosť zbiera viac rokov (strecha, organ)"_s),
         entry(u"Údaje pre výkazy"_s, u"system.statementData"_s),
         entry(u"Nastavenia"_s, u"system.settings"_s),
         separator(),
@@ -164,6 +165,8 @@ QList<MenuItem> overviewPad()
               u"Zobrazí, koľko z každej zbierky treba ešte odoslať"_s),
         entry(u"Zmeny v denníku"_s, u"overview.changes"_s, {},
               u"Zobrazí a vytlačí zmeny riadkov denníka, pokladní, účtov a kódov"_s),
+        entry(u"Rok v grafoch"_s, u"overview.charts"_s, {},
+              u"Príjmy a výdavky po mesiacoch, zostatky, porovnanie s minulým rokom, zbierky a ciele v grafoch"_s),
     };
 }
 

@@ -2,6 +2,7 @@
 // table, what a goal refuses, and what it gathers across years.
 #include "charts/chart_data.h"
 #include "charts/goals.h"
+#include "charts/goals_setup.h"
 
 #include "support/journal_builder.h"
 #include "totals/totals.h"
@@ -112,6 +113,32 @@ TEST_F(Charts, GoalsAreCheckedStoredAndGatheredAcrossYears)
     const NamedValues v = chartValues(goalsChart(*y.s.year));
     EXPECT_EQ(v.money(u"chyba_1"_s), eur(3000));
     EXPECT_EQ(v.money(u"ciel_2"_s), eur(1000));
+}
+
+TEST_F(Charts, TheGoalsScreenStoresWholeGoalsAndRefusesTheRest)
+{
+    const auto table = openGoalsTable(y.s.folder);
+    {
+        GoalsSetup g(*table, 2026, y.ui);
+        g.add();
+        EXPECT_EQ(g.cellText(g.currentRow(), 3), u"2026"_s);   // a new goal starts in the open year
+        ASSERT_TRUE(g.setCell(g.currentRow(), 0, u"Organ"_s));
+        ASSERT_TRUE(g.setCell(g.currentRow(), 1, u"1500,00"_s));
+        ASSERT_TRUE(g.setCell(g.currentRow(), 2, u"1410, 1420"_s));
+        g.add();   // stores the organ; the new row has no name
+        ASSERT_TRUE(g.setCell(g.currentRow(), 1, u"10,00"_s));
+        ASSERT_TRUE(g.setCell(g.currentRow(), 2, u"1430"_s));
+        y.ui.answer(ui::Answer::Yes);   // store the edits of the row
+        EXPECT_EQ(g.ok(), settings::Outcome::Close);
+    }
+    const QList<Goal> goals = readGoals(y.s.folder);
+    ASSERT_EQ(goals.size(), 1);   // the goal without a name is not stored
+    EXPECT_EQ(goals[0].name, u"Organ"_s);
+    EXPECT_EQ(goals[0].target, eur(150000));
+    EXPECT_EQ(goals[0].codes, (QStringList{u"1410"_s, u"1420"_s}));
+    const QString shown = y.ui.texts().join(u'\n');
+    EXPECT_TRUE(shown.contains(u"Cieľ musí mať názov."_s)) << shown.toStdString();
+    EXPECT_TRUE(y.ui.unexpected().isEmpty());
 }
 
 } // namespace

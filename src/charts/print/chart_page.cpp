@@ -135,9 +135,9 @@ report::Document chartDocument(const Chart &chart, const QString &parish)
             lo = std::min(lo, m.cents() / 100.0);
             hi = std::max(hi, m.cents() / 100.0);
         }
-    if (hi - lo < 1)
-        hi = lo + 1;
-    const double step = niceStep(hi - lo);
+    if (hi - lo < 5)
+        hi = lo + 5;
+    const double step = std::max(1.0, niceStep(hi - lo));
     lo = std::floor(lo / step) * step;
     hi = std::ceil(hi / step) * step;
     auto yOf = [&](double v) { return kBottom - (v - lo) / (hi - lo) * (kBottom - kTop); };

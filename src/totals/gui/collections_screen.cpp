@@ -11,7 +11,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace omra::totals::gui {
 
-CollectionsScreen::CollectionsScreen(const QList<CollectionBalance> &list, std::function<void()> print, QWidget *parent)
+CollectionsScreen::CollectionsScreen(const QList<CollectionBalance> &list, std::function<void()> print, QWidget *parent,
+                                     const QStringList &goalLines)
     : QDialog(parent)
 {
     setWindowTitle(u"Zbierky - prehľad odoslania"_s);
@@ -61,6 +62,11 @@ CollectionsScreen::CollectionsScreen(const QList<CollectionBalance> &list, std::
                            this);
     sum->setObjectName(u"summary"_s);
     layout->addWidget(sum);
+    if (!goalLines.isEmpty()) {
+        auto *goals = new QLabel(u"Ciele zbierok:\n"_s + goalLines.join(u'\n'), this);
+        goals->setObjectName(u"goals"_s);
+        layout->addWidget(goals);
+    }
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     auto *printButton = new QPushButton(u"Tlač"_s, this);
@@ -77,9 +83,10 @@ CollectionsScreen::CollectionsScreen(const QList<CollectionBalance> &list, std::
     resize(780, 460);
 }
 
-void showCollections(const QList<CollectionBalance> &list, const std::function<void()> &print, QWidget *parent)
+void showCollections(const QList<CollectionBalance> &list, const std::function<void()> &print, QWidget *parent,
+                     const QStringList &goalLines)
 {
-    CollectionsScreen d(list, print, parent);
+    CollectionsScreen d(list, print, parent, goalLines);
     d.exec();
 }
 

@@ -15,13 +15,16 @@ class CollectionsScreen : public QDialog
 {
     Q_OBJECT
 public:
-    CollectionsScreen(const QList<CollectionBalance> &list, std::function<void()> print, QWidget *parent = nullptr);
+    // `goalLines`: what the fund goals have gathered, one line each, shown under the sums.
+    CollectionsScreen(const QList<CollectionBalance> &list, std::function<void()> print, QWidget *parent = nullptr,
+                      const QStringList &goalLines = {});
     QTableWidget *table() const { return m_table; }
 
 private:
     QTableWidget *m_table = nullptr;
 };
 
-void showCollections(const QList<CollectionBalance> &list, const std::function<void()> &print, QWidget *parent);
+void showCollections(const QList<CollectionBalance> &list, const std::function<void()> &print, QWidget *parent,
+                     const QStringList &goalLines = {});
 
 } // namespace omra::totals::gui

@@ -1,0 +1,119 @@
+#include "charts/gui/chart_window.h"
+
+#include "charts/chart_data.h"
+#include "platform/report/renderer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace omra::charts::gui {
+
+void PageView::setDocument(const report::Document &doc)
+{
+    m_doc = doc;
+    update();
+}
+
+void PageView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(u"#808080"_s));
+    if (m_doc.pages.empty())
+        return;
+    // The page as large as the widget allows, centred, at the widget's own pixels per inch.
+    const double margin = 8;
+    const double k = std::min((width() - 2 * margin) / m_doc.paperSize.width(), (height() - 2 * margin) / m_doc.paperSize.height());
+    if (k <= 0)
+        return;
+    const QSizeF page = m_doc.paperSize * k;
+    const QPointF origin((width() - page.width()) / 2, (height() - page.height()) / 2);
+    p.fillRect(QRectF(origin, page), Qt::white);
+    report::drawPage(p, m_doc, 0, k * 25.4, origin);
+}
+
+ChartWindow::ChartWindow(std::function<report::Document(const QString &)> make,
+                         std::function<void(const report::Document &)> print, QWidget *parent)
+    : QDialog(parent), m_make(std::move(make)), m_print(std::move(print))
+{
+    setWindowTitle(u"Rok v grafoch"_s);
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    auto *label = new QLabel(u"&Graf:"_s, this);
+    m_choice = new QComboBox(this);
+    for (const QString &name : chartNames())
+        m_choice->addItem(chartTitle(name), name);
+    label->setBuddy(m_choice);
+    top->addWidget(label);
+    top->addWidget(m_choice, 1);
+    layout->addLayout(top);
+    m_view = new PageView(this);
+    layout->addWidget(m_view, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *printButton = new QPushButton(u"&Tlač..."_s, this);
+    auto *pngButton = new QPushButton(u"Uložiť ako &PNG..."_s, this);
+    auto *close = new QPushButton(u"Zavrieť"_s, this);
+    buttons->addWidget(printButton);
+    buttons->addWidget(pngButton);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(m_choice, &QComboBox::currentIndexChanged, this, &ChartWindow::showChart);
+    connect(printButton, &QPushButton::clicked, this, [this] {
+        if (m_print)
+            m_print(m_doc);
+    });
+    connect(pngButton, &QPushButton::clicked, this, &ChartWindow::askAndSavePng);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    close->setDefault(true);
+    showChart(0);
+    resize(960, 720);
+}
+
+void ChartWindow::showChart(int index)
+{
+    const QString name = m_choice->itemData(index).toString();
+    if (name.isEmpty())
+        return;
+    m_doc = m_make(name);
+    m_view->setDocument(m_doc);
+}
+
+QString ChartWindow::savePng(const QString &path) const
+{
+    if (m_doc.pages.empty() || !report::writePng(m_doc, 0, path))
+        return u"Súbor %1 nemožno zapísať."_s.arg(QDir::toNativeSeparators(path));
+    return {};
+}
+
+void ChartWindow::askAndSavePng()
+{
+    QSettings settings(u"Omra"_s, u"omra"_s);
+    QString folder = settings.value(u"pdfFolder"_s).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString path = QFileDialog::getSaveFileName(this, u"Uložiť ako PNG"_s, QDir(folder).filePath(m_doc.title + u".png"_s),
+                                                u"Obrázky PNG (*.png)"_s);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(u".png"_s, Qt::CaseInsensitive))
+        path += u".png"_s;
+    settings.setValue(u"pdfFolder"_s, QFileInfo(path).absolutePath());
+    if (const QString err = savePng(path); !err.isEmpty())
+        QMessageBox::warning(this, u"Uložiť ako PNG"_s, err);
+}
+
+} // namespace omra::charts::gui
