@@ -134,7 +134,7 @@ GoalProgress goalProgress(const store::OpenYear &year, const Goal &goal)
     GoalProgress p;
     p.goal = goal;
     const store::ProgramFolder &folder = year.folder();
-    for (int y = std::max(goal.fromYear, year.year() - 100); y <= year.year(); ++y) {
+    for (int y = goal.fromYear; y <= year.year(); ++y) {
         Money m;
         if (y == year.year()) {
             m = incomeOfCodes(statements::readJournal(year.omra()), goal.codes);
@@ -165,12 +165,30 @@ QList<GoalProgress> goalsProgress(const store::OpenYear &year)
     return out;
 }
 
+namespace {
+
+// "2019, 2021–2024": the years in runs.
+QString yearRuns(const QStringList &years)
+{
+    QStringList runs;
+    for (int i = 0; i < years.size();) {
+        int j = i;
+        while (j + 1 < years.size() && years[j + 1].toInt() == years[j].toInt() + 1)
+            ++j;
+        runs << (j == i ? years[i] : years[i] + u'–' + years[j]);
+        i = j + 1;
+    }
+    return runs.join(u", "_s);
+}
+
+} // namespace
+
 QString goalLine(const GoalProgress &p)
 {
     QString line = u"%1: vyzbierané %2 z %3, chýba %4"_s.arg(p.goal.name, p.collected.toString(), p.goal.target.toString(),
                                                              p.missing().toString());
     if (!p.unreadYears.isEmpty())
-        line += u" (bez rokov %1)"_s.arg(p.unreadYears.join(u", "_s));
+        line += u" (bez rokov %1)"_s.arg(yearRuns(p.unreadYears));
     return line;
 }
 

@@ -96,6 +96,11 @@ TEST_F(Charts, GoalsAreCheckedStoredAndGatheredAcrossYears)
     addGoal(folder, {u"Strecha"_s, eur(10000), {u"1410"_s}, 2024});
     addGoal(folder, {u"Organ"_s, eur(1000), {u"1420"_s}, 2025});
     addGoal(folder, {u"Zvon"_s, eur(1000), {u"1430"_s}, 2026});
+    addGoal(folder, {u"Fara"_s, eur(1000), {u"1430"_s}, 2020});
+    deleteGoal(folder, 2);
+    // The years without a journal are named in runs.
+    EXPECT_EQ(goalLine(goalProgress(*y.s.year, readGoals(folder).at(2))),
+              u"Fara: vyzbierané 0,00 z 10,00, chýba 10,00 (bez rokov 2020–2024)"_s);
     deleteGoal(folder, 2);
     replaceGoal(folder, 1, {u"Organ"_s, eur(1000), {u"1420"_s, u"1410"_s}, 2026});
     const QList<Goal> goals = readGoals(folder);

@@ -65,6 +65,7 @@ CollectionsScreen::CollectionsScreen(const QList<CollectionBalance> &list, std::
     if (!goalLines.isEmpty()) {
         auto *goals = new QLabel(u"Ciele zbierok:\n"_s + goalLines.join(u'\n'), this);
         goals->setObjectName(u"goals"_s);
+        goals->setWordWrap(true);
         layout->addWidget(goals);
     }
     auto *buttons = new QHBoxLayout;
