@@ -42,7 +42,7 @@ void showLineHistory(Session &s)
         return;
     }
     list.current = int(list.rows.size()) - 1;
-    list.okText = u"Zavrieť"_s;
+    list.cancelText = u"Zavrieť"_s;
     list.hint = u"Zmeny riadku s týmto poradovým číslom: kedy, kto, čo a údaje pred zmenou a po nej"_s;
     s.ui->pick(list);
 }
