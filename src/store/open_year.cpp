@@ -4,6 +4,7 @@
 
 #include "platform/dbf/check.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -177,7 +178,15 @@ void OpenYear::rebuildColumnLookup()
     m_stl.reset();
     const QString path = m_folder.path(u"stl.dbf"_s);
     // A byte copy: the code table is held open for exclusive use, so it cannot be opened again.
-    dbf::Table::copyFile(m_nast->path(), path);
+    // A copy that holds the table's bytes already stays (a year's opening sets up the lookup
+    // more than once, and the copy is flushed to disk).
+    const auto bytesOf = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray codes = bytesOf(m_nast->path());
+    if (codes.isEmpty() || codes != bytesOf(path))
+        dbf::Table::copyFile(m_nast->path(), path);
     m_stl = openTable(path);
     m_stlIndex = dbf::Index::onField(*m_stl, u"stl"_s);
 }
