@@ -89,6 +89,12 @@ TEST(JournalHistory, DeletionRenumberingAndSortLeaveTheirEntries)
     // 5.1. (1), 4.1. (2), 6.1. (3) sorted: 4.1., 5.1., 6.1.
     EXPECT_EQ(got[3], u"A zoradenie r2 z1 [záznam č. 2] -> [záznam č. 1] (-)"_s);
     EXPECT_EQ(got[4], u"A zoradenie r1 z2 [záznam č. 1] -> [záznam č. 2] (-)"_s);
+    // Line 2 was line 3 before the renumbering: its history is the renumbering and the sort, not
+    // the deletion of the line numbered 2 before it.
+    QStringList line2;
+    for (const QStringList &row : journal::changeRows(s, {}, {}, 2))
+        line2 << row.value(4);
+    EXPECT_EQ(line2, (QStringList{u"prečíslovanie"_s, u"zoradenie"_s}));
     EXPECT_EQ(store::ChangeHistory(s.folder, 2026, kKey).verify(), QStringList());
 }
 
