@@ -3,8 +3,6 @@
 #include "session/session.h"
 #include "store/change_history.h"
 
-#include <QRegularExpression>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::journal {
@@ -19,23 +17,7 @@ QList<QStringList> changeRows(const Session &s, const QDate &from, const QDate &
     QList<QStringList> rows;
     if (!s.year)
         return rows;
-    QList<store::StoredChange> all = store::ChangeHistory(s.folder, s.year->year(), {}).entries(from, to);
-    if (line) {
-        // A line keeps its history through renumberings: from the newest entry back, an entry that
-        // gave the line its number hands on to the number it had before.
-        QList<store::StoredChange> own;
-        qint64 number = *line;
-        for (qsizetype i = all.size() - 1; i >= 0; --i) {
-            const store::StoredChange &c = all[i];
-            if (c.state != u'A' || !c.entry.table.startsWith(u"omra"_s) || c.entry.line != number)
-                continue;
-            own.prepend(c);
-            static const QRegularExpression before(u"(?:^|; )por_c: (\\d+)"_s);
-            if (const QRegularExpressionMatch m = before.match(c.entry.before); m.hasMatch() && c.entry.action == u"prečíslovanie"_s)
-                number = m.captured(1).toLongLong();
-        }
-        all = own;
-    }
+    const QList<store::StoredChange> all = store::ChangeHistory(s.folder, s.year->year(), {}).entries(from, to, line);
     for (const store::StoredChange &c : all) {
         if (c.state != u'A')
             continue;   // a change that never reached the tables

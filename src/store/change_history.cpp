@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <sodium.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -321,11 +322,27 @@ QList<StoredChange> ChangeHistory::entries(const QDate &from, const QDate &to, s
             continue;
         if (to.isValid() && c.author.date > to)
             continue;
-        if (line && (c.entry.line != *line || !c.entry.table.startsWith(u"omra"_s)))
+        if (line && !c.entry.table.startsWith(u"omra"_s))
             continue;
         out.append(c);
     }
-    return out;
+    if (!line)
+        return out;
+    // A line keeps its history through renumberings: from the newest entry back, a done
+    // renumbering of the line hands on to the number the line had before it.
+    QList<StoredChange> own;
+    qint64 number = *line;
+    static const QRegularExpression before(u"(?:^|; )por_c: (\\d+)"_s);
+    for (qsizetype i = out.size() - 1; i >= 0; --i) {
+        const StoredChange &c = out[i];
+        if (c.entry.line != number)
+            continue;
+        own.prepend(c);
+        if (c.state == u'A' && c.entry.action == u"prečíslovanie"_s)
+            if (const QRegularExpressionMatch m = before.match(c.entry.before); m.hasMatch())
+                number = m.captured(1).toLongLong();
+    }
+    return own;
 }
 
 QStringList ChangeHistory::verifyFile(const QString &path, const QByteArray &key)

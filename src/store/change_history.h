@@ -93,7 +93,8 @@ public:
     void record(const QList<ChangeEntry> &entries, const ChangeAuthor &author, const QString &identity,
                 const std::function<void()> &commit);
 
-    // The entries, in order; with `from`/`to`, of those days; with `line`, of that journal line.
+    // The entries, in order; with `from`/`to`, of those days; with `line`, of that journal line,
+    // followed back through its renumberings (the entries under the numbers it had before).
     QList<StoredChange> entries(const QDate &from = {}, const QDate &to = {}, std::optional<qint64> line = {}) const;
 
     // Problems of the chain, each naming the table and the entry; empty when it is whole (or
