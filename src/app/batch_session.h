@@ -4,6 +4,7 @@
 #pragma once
 
 #include "access/installation.h"
+#include "platform/core/terminal.h"
 #include "app/exit_codes.h"
 #include "app/run_folder.h"
 #include "platform/dbf/table.h"
@@ -37,6 +38,12 @@ public:
             finish(kExitDone);
             say(m_out, text);
         };
+        // A progress line of long work on a terminal only, never into a pipe or a file.
+        if (standardErrorIsTerminal())
+            ui.progressLine = [this](const QString &line) {
+                m_err << line;
+                m_err.flush();
+            };
         ui.echoBox = [this](const ui::Message &m) {
             const bool problem = m.icon == ui::Icon::Stop || m.icon == ui::Icon::Exclamation || m.buttons != ui::Buttons::Ok;
             if (!problem) {

@@ -98,7 +98,7 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         const store::ExternalBackupResult r = store::externalBackup(
             batch.session.folder, QDir(to).absolutePath(), passphrase, batch.session.state.ver,
-            QDateTime(batch.session.today(), QTime::currentTime()));
+            QDateTime(batch.session.today(), QTime::currentTime()), &batch.ui);
         out << u"Záloha na externé médium je hotová%1: %2 súborov (%3) v priečinku %4, každý skontrolovaný.\n"_s
                    .arg(r.encrypted ? u" (zašifrovaná)"_s : QString())
                    .arg(r.files)

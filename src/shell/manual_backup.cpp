@@ -56,7 +56,7 @@ bool backUpExternally(Session &s, const QString &target, const QString &passphra
 {
     return withTablesClosed(s, [&] {
         const store::ExternalBackupResult r =
-            store::externalBackup(s.folder, target, passphrase, s.state.ver, QDateTime(s.today(), QTime::currentTime()));
+            store::externalBackup(s.folder, target, passphrase, s.state.ver, QDateTime(s.today(), QTime::currentTime()), s.ui);
         s.ui->info(u"Záloha na externé médium"_s,
                    u"Záloha je hotová%1: %2 súborov (%3) v priečinku\n%4\n\nKaždý súbor bol po skopírovaní prečítaný "
                    u"a porovnaný s pôvodným."_s.arg(r.encrypted ? u" a zašifrovaná"_s : QString())
@@ -68,7 +68,7 @@ bool backUpExternally(Session &s, const QString &target, const QString &passphra
 bool restoreFromBackup(Session &s, const QString &path, const QString &table, const QString &passphrase)
 {
     return withTablesClosed(s, [&] {
-        const store::RestoreResult r = store::restoreBackup(s.folder, path, table, passphrase, s.state.ver, s.today());
+        const store::RestoreResult r = store::restoreBackup(s.folder, path, table, passphrase, s.state.ver, s.today(), s.ui);
         QString text = u"Zo zálohy %1 boli obnovené: %2."_s.arg(QDir::toNativeSeparators(path), r.restored.join(u", "_s));
         if (!r.removed.isEmpty())
             text += u"\nOdstránené tabuľky, ktoré záloha nemá: %1."_s.arg(r.removed.join(u", "_s));

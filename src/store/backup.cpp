@@ -69,7 +69,7 @@ void copyOne(const QString &from, const QString &to)
 // Copies every file of DBF into `dir`. The identification table, whose presence marks the
 // folder as holding a backup, is copied last, so that an interrupted copy leaves the folder
 // not taken and the next backup of its kind completes it.
-void copyDataDirectory(const ProgramFolder &folder, const QString &dir)
+void copyDataDirectory(const ProgramFolder &folder, const QString &dir, ui::UiPort &ui)
 {
     const QDir data(folder.dataDir());
     QStringList files = data.entryList(QDir::Files, QDir::Name);
@@ -80,7 +80,10 @@ void copyDataDirectory(const ProgramFolder &folder, const QString &dir)
     for (const QString &f : last)
         files.removeAll(f);
     files += last;
+    ui::Progress progress(ui, u"Zálohujú sa údaje do priečinka %1"_s.arg(QDir::toNativeSeparators(dir)), int(files.size()));
+    int done = 0;
     for (const QString &f : files) {
+        progress.step(done++);
         // A name written over by case ("OMRA2026.DBF" over "omra2026.dbf") stays one file.
         const QString target = resolveCase(dir + u'/' + f);
         copyOne(data.filePath(f), target);
@@ -158,7 +161,7 @@ QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &to
     return fillBackup(dir, ui, u"Prebieha automatické zálohovanie dát do adresára  "_s,
                       u"Prebehlo automatické zálohovanie dát. Databázy boli skopírované do adresára  "_s, [&] {
                           copyAccessFiles(folder, dir);
-                          copyDataDirectory(folder, dir);
+                          copyDataDirectory(folder, dir, ui);
                       });
 }
 
@@ -168,7 +171,7 @@ QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &t
     const QString dir = firstFree(folder, [&](int n) { return manualBackupName(today, n); }, kIdentification);
     return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s, u"Databázy boli skopírované do adresára  "_s, [&] {
         copyAccessFiles(folder, dir);
-        copyDataDirectory(folder, dir);
+        copyDataDirectory(folder, dir, ui);
     });
 }
 

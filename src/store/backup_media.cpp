@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -312,7 +313,7 @@ QString externalBackupReminder(const ProgramFolder &folder, const QDate &today)
 }
 
 ExternalBackupResult externalBackup(const ProgramFolder &folder, const QString &target, const QString &passphrase,
-                                    const QString &dataVersion, const QDateTime &now)
+                                    const QString &dataVersion, const QDateTime &now, ui::UiPort *ui)
 {
     if (target.trimmed().isEmpty())
         fail(u"Nie je vybraný priečinok pre zálohu na externé médium."_s);
@@ -341,7 +342,15 @@ ExternalBackupResult externalBackup(const ProgramFolder &folder, const QString &
     if (r.encrypted) {
         manifest << u"sol "_s + QString::fromLatin1(salt.toHex()) << u"kontrola "_s + QString::fromLatin1(keyCheck(key));
     }
-    for (const auto &[from, rel] : filesToBackUp(folder)) {
+    const auto files = filesToBackUp(folder);
+    ui::UiPort *shown_ = ui;
+    std::optional<ui::Progress> progress;
+    if (shown_)
+        progress.emplace(*shown_, u"Zálohujú sa údaje na externé médium do priečinka %1"_s.arg(shown(dir)), int(files.size()), true);
+    for (const auto &[from, rel] : files) {
+        if (progress && !progress->step(r.files))
+            fail(u"Záloha na externé médium bola zrušená. Priečinok %1 nie je platná záloha (chýba v ňom zoznam súborov)."_s
+                     .arg(shown(dir)));
         const QByteArray plain = readWhole(from);
         const QString to = dir + u'/' + rel + (r.encrypted ? kEncryptedSuffix : QString());
         makeFolder(QFileInfo(to).absolutePath());
@@ -457,8 +466,11 @@ QString sizeText(qint64 bytes)
 }
 
 RestoreResult restoreBackup(const ProgramFolder &folder, const QString &path, const QString &table,
-                            const QString &passphrase, const QString &dataVersion, const QDate &today)
+                            const QString &passphrase, const QString &dataVersion, const QDate &today, ui::UiPort *ui)
 {
+    std::optional<ui::Progress> progress;
+    if (ui)
+        progress.emplace(*ui, u"Obnovujú sa údaje zo zálohy %1"_s.arg(shown(path)), 0);
     const BackupEntry entry = readBackup(folder, path);
     const QString wanted = table.isEmpty() || table.contains(u'.') ? table : table + u".dbf"_s;
     QString source = entry.path;   // where the plain files of DBF are

@@ -14,6 +14,7 @@
 // (ZALOHA/YYYYMMDD-oN) and puts back the whole backup or one table.
 #pragma once
 
+#include "platform/ui/ui_port.h"
 #include "store/program_folder.h"
 
 #include <QDate>
@@ -55,8 +56,10 @@ struct ExternalBackupResult
 // file cannot be copied, or its copy does not read back equal; what was copied stays, without
 // its list of files, so that it never counts as a backup. `dataVersion` is the program's data
 // version, recorded for the restore. Tables must be closed or committed.
+// With `ui`, its progress is shown and may be stopped ("Zrušiť"): the folder then stays without
+// its list of files, which the message says.
 ExternalBackupResult externalBackup(const ProgramFolder &folder, const QString &target, const QString &passphrase,
-                                    const QString &dataVersion, const QDateTime &now);
+                                    const QString &dataVersion, const QDateTime &now, ui::UiPort *ui = nullptr);
 
 // A backup that can be put back.
 struct BackupEntry
@@ -97,7 +100,8 @@ struct RestoreResult
 // `passphrase`. Throws dbf::Error with a Slovak message when anything is wrong, having changed
 // nothing in DBF unless the message says so. Tables must be closed.
 RestoreResult restoreBackup(const ProgramFolder &folder, const QString &path, const QString &table,
-                            const QString &passphrase, const QString &dataVersion, const QDate &today);
+                            const QString &passphrase, const QString &dataVersion, const QDate &today,
+                            ui::UiPort *ui = nullptr);
 
 // Whether the backup at `path` is an encrypted external one.
 bool isEncryptedBackup(const QString &path);

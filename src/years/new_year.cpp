@@ -174,11 +174,16 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
     // written over them.
     QStringList kept;
     store::CreatedYear created;
+    {
+    ui::Progress progress(*s.ui, u"Vytvára sa rok %1"_s.arg(*year), 4);
     created.setAsideFolder = store::setAsideYearFiles(s.folder, *year, s.today(), &created.setAsideFiles);
     const YearFiles files = dataFiles(s.folder, *year);
+    progress.step(1);
     if (carry) {
         copyCodes(s, files.codes);
+        progress.step(2);
         carryRegisters(s, files.registers);
+        progress.step(3);
         // The loans in the new year's statement record, durable before the journal makes the
         // year exist: an interrupted creation leaves no year, and a year never lacks them.
         kept = ensureStatementRecords(s.year->vykaz(), *year, &loans);
@@ -190,6 +195,8 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
     }
     // The journal last: only a whole year has one.
     Table::createFrom(s.folder.path(u"omra.db0"_s), files.journal, false);
+    progress.step(4);
+    }
     s.ui->info(kInfo, store::yearCreatedMessage(*year, created));
     if (!kept.isEmpty())
         s.ui->warn(u"Pôžičky"_s, u"Záznam údajov pre výkazy roka %1 už mal zapísané zostatky pôžičiek na začiatku roka, "

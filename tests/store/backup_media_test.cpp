@@ -152,3 +152,22 @@ TEST(BackupMedia, TheReminderComesOnceADayOnceAFolderIsChosen)
     fx.backUp();
     EXPECT_TRUE(store::externalBackupReminder(fx.session.folder, QDate(2026, 3, 23)).isEmpty());   // just done
 }
+
+TEST(BackupMedia, AnExternalBackupStoppedByTheUserIsNoBackup)
+{
+    MediaFixture fx;
+    fx.ui.cancelAtStep = 2;
+    try {
+        store::externalBackup(fx.session.folder, fx.stick.path(), {}, u"2026.03"_s, QDateTime(fx.day, QTime(9, 0)), &fx.ui);
+        ADD_FAILURE() << "not stopped";
+    } catch (const dbf::Error &e) {
+        EXPECT_TRUE(e.message().contains(u"zrušená"_s)) << e.message().toStdString();
+    }
+    ASSERT_FALSE(fx.ui.progressBegun.isEmpty());
+    EXPECT_TRUE(fx.ui.progressBegun.first().startsWith(u"Zálohujú sa údaje na externé médium"_s));
+    const QString folder = fx.stick.path() + u"/omra-20260322-1"_s;
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_FALSE(QFileInfo::exists(folder + u"/obsah.txt"_s));   // never taken for a backup
+    EXPECT_THROW(store::readBackup(fx.session.folder, folder), dbf::Error);
+    EXPECT_FALSE(store::readExternalBackupSettings(fx.session.folder).last.isValid());
+}

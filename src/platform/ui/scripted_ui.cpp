@@ -1,5 +1,7 @@
 #include "platform/ui/scripted_ui.h"
 
+#include <QDateTime>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::ui {
@@ -105,6 +107,32 @@ QStringList ScriptedUi::texts() const
         if (s.kind == Shown::Box || s.kind == Shown::Status)
             out.append(s.text);
     return out;
+}
+
+void ScriptedUi::beginProgress(const QString &what, int total, bool cancellable)
+{
+    progressBegun.append(what);
+    m_progress = Running{what, total, cancellable, QDateTime::currentMSecsSinceEpoch(), false};
+}
+
+bool ScriptedUi::stepProgress(int done)
+{
+    if (!m_progress)
+        return true;
+    if (progressLine && QDateTime::currentMSecsSinceEpoch() - m_progress->startedMs >= 500) {
+        const QString how = m_progress->total > 0 ? u" %1 %"_s.arg(qMin(100, done * 100 / m_progress->total))
+                                                  : u" %1"_s.arg(done);
+        progressLine(u"\r"_s + m_progress->what + how + u"   "_s);
+        m_progress->shown = true;
+    }
+    return !(m_progress->cancellable && cancelAtStep >= 0 && done >= cancelAtStep);
+}
+
+void ScriptedUi::endProgress()
+{
+    if (m_progress && m_progress->shown && progressLine)
+        progressLine(u"\r"_s + QString(m_progress->what.size() + 12, u' ') + u"\r"_s);
+    m_progress.reset();
 }
 
 } // namespace omra::ui

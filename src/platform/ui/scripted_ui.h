@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <functional>
+#include <optional>
 
 namespace omra::ui {
 
@@ -38,6 +39,17 @@ public:
     // question from a notice by its icon and buttons).
     std::function<void(const Message &)> echoBox;
 
+    // When set (a batch run on a terminal), long work writes a progress line here, rewritten in
+    // place, once it has run half a second; never into a pipe.
+    std::function<void(const QString &)> progressLine;
+    // For tests: the progress texts begun, and a step at which the user asks to stop.
+    QStringList progressBegun;
+    int cancelAtStep = -1;
+
+    void beginProgress(const QString &what, int total, bool cancellable) override;
+    bool stepProgress(int done) override;
+    void endProgress() override;
+
     Answer message(const Message &m) override;
     void status(const QString &text, double seconds = 1.5) override;
     void statusBar(const QString &text) override;
@@ -55,6 +67,9 @@ public:
     static Answer defaultAnswer(const Message &m);
 
 private:
+    struct Running { QString what; int total = 0; bool cancellable = false; qint64 startedMs = 0; bool shown = false; };
+    std::optional<Running> m_progress;
+
     bool m_defaults;
     QList<Answer> m_answers;
     QList<std::optional<int>> m_picks;

@@ -106,6 +106,14 @@ public:
     // The marks of a mark list when it is closed.
     virtual QList<bool> markRows(const MarkList &list) { return list.marks; }
 
+    // Long work: what is being done (a Slovak text) and how far, `total` steps (0: unknown).
+    // Nothing is shown for work that ends within half a second. stepProgress returns false when
+    // the user asked to stop, which only work begun as `cancellable` (where stopping is safe)
+    // offers. Use the Progress guard below rather than these.
+    virtual void beginProgress(const QString & /*what*/, int /*total*/, bool /*cancellable*/) {}
+    virtual bool stepProgress(int /*done*/) { return true; }
+    virtual void endProgress() {}
+
     // Convenience forms.
     void info(const QString &title, const QString &text)
     {
@@ -124,6 +132,24 @@ public:
     {
         return message({icon, title, text, Buttons::YesNo, defaultYes ? 1 : 2}) == Answer::Yes;
     }
+};
+
+// The progress of one piece of long work for as long as the guard lives.
+class Progress
+{
+public:
+    Progress(UiPort &ui, const QString &what, int total, bool cancellable = false) : m_ui(ui)
+    {
+        m_ui.beginProgress(what, total, cancellable);
+    }
+    ~Progress() { m_ui.endProgress(); }
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
+    // False when the user asked to stop.
+    bool step(int done) { return m_ui.stepProgress(done); }
+
+private:
+    UiPort &m_ui;
 };
 
 } // namespace omra::ui

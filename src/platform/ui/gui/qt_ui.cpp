@@ -2,6 +2,8 @@
 #include "platform/ui/help.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEventLoop>
@@ -387,5 +389,32 @@ QList<bool> QtUi::markRows(const MarkList &list)
     statusBar(before);
     return marks;
 }
+
+void QtUi::beginProgress(const QString &what, int total, bool cancellable)
+{
+    m_progress = std::make_unique<QProgressDialog>(what, cancellable ? u"Zrušiť"_s : QString(), 0, std::max(total, 0),
+                                                   m_parent.data());
+    m_progress->setWindowTitle(u"Prebieha práca"_s);
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setMinimumDuration(500);   // nothing for work under half a second
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    if (!cancellable)
+        m_progress->setCancelButton(nullptr);
+    m_progress->setValue(0);
+}
+
+bool QtUi::stepProgress(int done)
+{
+    if (!m_progress)
+        return true;
+    if (m_progress->maximum() > 0)
+        m_progress->setValue(std::min(done, m_progress->maximum()));
+    else
+        QCoreApplication::processEvents();
+    return !m_progress->wasCanceled();
+}
+
+void QtUi::endProgress() { m_progress.reset(); }
 
 } // namespace omra::ui

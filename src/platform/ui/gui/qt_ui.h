@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QStatusBar>
 #include <QWidget>
 
@@ -30,8 +31,12 @@ public:
     std::optional<QString> input(const InputRequest &request) override;
     std::optional<Credentials> credentials(const CredentialsRequest &request) override;
     QList<bool> markRows(const MarkList &list) override;
+    void beginProgress(const QString &what, int total, bool cancellable) override;
+    bool stepProgress(int done) override;
+    void endProgress() override;
 
 private:
+    std::unique_ptr<QProgressDialog> m_progress;
     QPointer<QWidget> m_parent;
     QPointer<QStatusBar> m_statusBar;
     QPointer<QObject> m_statusCloser;   // takes the transient text away at the next key
