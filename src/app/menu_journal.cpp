@@ -8,6 +8,8 @@
 #include "journal/line_history.h"
 #include "journal/reorder.h"
 #include "shell/gui/main_window.h"
+#include "print/gui/period_dialog.h"
+#include "session/session.h"
 #include "print/listings/change_listing.h"
 #include "shell/gui/menu_bar.h"
 
@@ -43,10 +45,16 @@ void wireJournalMenu(const MenuWiring &w)
     menu.setHandler(u"journal.last"_s, [&screen] { screen.moveTo(NavButton::Last); });
 
     menu.setHandler(u"journal.history"_s, w.overJournal([&s] { journal::showLineHistory(s); }));
-    menu.setHandler(u"overview.changes"_s, w.overJournal([&s, &services = w.services] {
-        if (!journal::showChanges(s))
+    menu.setHandler(u"overview.changes"_s, w.overJournal([&s, &services = w.services, &window = w.window] {
+        if (!s.year)
             return;
-        print::printChanges(s, services.printouts, *services.printer);
+        // The period of the changes, asked as the listings ask their selection of lines.
+        print::Period period = print::defaultPeriod(s.year->year(), s.today());
+        print::gui::QtPeriodAsker periods(&window);
+        periods.ask(print::PeriodDialog::Selection, period, {});
+        if (!journal::showChanges(s, period.from, period.to))
+            return;
+        print::printChanges(s, services.printouts, *services.printer, period.from, period.to);
     }));
     menu.setHandler(u"overview.grid"_s, w.overJournal([&s, &window = w.window] { journal::gui::showOverview(s, &window); }));
 }

@@ -53,13 +53,21 @@ bool showChanges(Session &s)
     if (!s.year)
         return false;
     const int year = s.year->year();
-    const QDate to = std::min(QDate(year, 12, 31), std::max(QDate(year, 1, 1), s.today()));
+    return showChanges(s, QDate(year, 1, 1), std::min(QDate(year, 12, 31), std::max(QDate(year, 1, 1), s.today())));
+}
+
+bool showChanges(Session &s, const QDate &from, const QDate &to)
+{
+    if (!s.year)
+        return false;
+    const int year = s.year->year();
     ui::PickList list;
-    list.title = u"Zmeny v denníku %1"_s.arg(year);
+    list.title = u"Zmeny v denníku %1 (%2 – %3)"_s.arg(year).arg(from.toString(u"dd.MM.yyyy"_s), to.toString(u"dd.MM.yyyy"_s));
     list.headers = changeHeaders();
-    list.rows = changeRows(s, QDate(year, 1, 1), to, std::nullopt);
+    list.rows = changeRows(s, from, to, std::nullopt);
     if (list.rows.isEmpty()) {
-        s.ui->info(u"Zmeny v denníku"_s, u"V roku %1 nie je zaznamenaná žiadna zmena."_s.arg(year));
+        s.ui->info(u"Zmeny v denníku"_s, u"Od %1 do %2 nie je zaznamenaná žiadna zmena."_s.arg(from.toString(u"dd.MM.yyyy"_s),
+                                                                                            to.toString(u"dd.MM.yyyy"_s)));
         return false;
     }
     list.current = int(list.rows.size()) - 1;

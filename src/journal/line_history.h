@@ -22,5 +22,7 @@ void showLineHistory(Session &s);
 // "Zmeny v denníku": the changes of the year up to today in a list; true when the user asks
 // to print them.
 bool showChanges(Session &s);
+// The same for the changes made from `from` to `to`.
+bool showChanges(Session &s, const QDate &from, const QDate &to);
 
 } // namespace omra::journal

@@ -121,15 +121,19 @@ void addChangeListingPrintout(report::PrintoutRegistry &registry, Session *sessi
 
 void printChanges(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer)
 {
+    const auto [from, to] = menuPeriod(session);
+    printChanges(session, registry, printer, from, to);
+}
+
+void printChanges(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer,
+                  const QDate &from, const QDate &to)
+{
     const report::Printout *p = registry.find(u"zmeny"_s);
     if (!p)
         return;
     report::PrintRequest req;
     req.programDir = session.folder.root();
-    req.prepared = [&session] {
-        const auto [from, to] = menuPeriod(session);
-        return jobOn(session, from, to);
-    };
+    req.prepared = [&session, from, to] { return jobOn(session, from, to); };
     runPrintout(*p, req, printModeFrom(session.state.prn), printer, [&session](const QStringList &messages) {
         if (session.ui)
             session.ui->warn(u"Zmeny v denníku"_s, messages.join(u'\n'));

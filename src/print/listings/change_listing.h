@@ -2,6 +2,8 @@
 // for the menu and for "omra print zmeny --year Y [--from D --to D]".
 #pragma once
 
+#include <QDate>
+
 namespace omra { struct Session; }
 namespace omra::report { class PrintoutRegistry; class PrinterPort; }
 
@@ -12,5 +14,8 @@ void addChangeListingPrintout(report::PrintoutRegistry &registry, Session *sessi
 
 // The menu's print: the open year's changes from its first day up to today.
 void printChanges(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer);
+// The same for the changes made from `from` to `to`.
+void printChanges(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer,
+                  const QDate &from, const QDate &to);
 
 } // namespace omra::print
