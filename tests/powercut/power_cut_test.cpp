@@ -391,8 +391,7 @@ const Operation kOperations[] = {
          writeFile(root + u"/vypis.xml"_s, camt(entry(5, "120.50", "CRDT", "R-1", "Ján Novák") + entry(7, "45.00", "DBIT", "R-2", "Elektro s.r.o.")
                                                 + entry(9, "3.10", "DBIT", "R-3", "Banka")));
      },
-     {u"import"_s, u"vypis.xml"_s, u"--year"_s, y, u"--register"_s, u"B"_s}, {}, false, 0, false,
-     "the journal lines and the bank references are two commits: a cut between them leaves lines without references"},
+     {u"import"_s, u"vypis.xml"_s, u"--year"_s, y, u"--register"_s, u"B"_s}},
     {"code_ladder_0", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 0, 3},
     {"code_ladder_1", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 1, 3},
     {"code_ladder_2", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 2, 3},
