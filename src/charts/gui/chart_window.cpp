@@ -2,18 +2,15 @@
 
 #include "charts/chart_data.h"
 #include "platform/report/renderer.h"
+#include "platform/ui/gui/save_file_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -99,19 +96,9 @@ QString ChartWindow::savePng(const QString &path) const
 
 void ChartWindow::askAndSavePng()
 {
-    QSettings settings(u"Omra"_s, u"omra"_s);
-    QString folder = settings.value(u"pdfFolder"_s).toString();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    QString path = QFileDialog::getSaveFileName(this, u"Uložiť ako PNG"_s, QDir(folder).filePath(m_doc.title + u".png"_s),
-                                                u"Obrázky PNG (*.png)"_s);
+    const QString path = ui::askSaveFileName(this, u"Uložiť ako PNG"_s, m_doc.title, u"png"_s, u"Obrázky PNG (*.png)"_s);
     if (path.isEmpty())
         return;
-    if (!path.endsWith(u".png"_s, Qt::CaseInsensitive))
-        path += u".png"_s;
-    settings.setValue(u"pdfFolder"_s, QFileInfo(path).absolutePath());
     if (const QString err = savePng(path); !err.isEmpty())
         QMessageBox::warning(this, u"Uložiť ako PNG"_s, err);
 }

@@ -2,9 +2,9 @@
 #include "platform/report/gui/preview_window.h"
 
 #include "platform/report/renderer.h"
+#include "platform/ui/gui/save_file_dialog.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,9 +14,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QFileInfo>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -162,20 +159,9 @@ void PreviewWindow::resizeEvent(QResizeEvent *e)
 
 void PreviewWindow::saveAsPdf()
 {
-    // The user's documents folder the first time, then the folder last saved into.
-    QSettings settings(u"Omra"_s, u"omra"_s);
-    QString folder = settings.value(u"pdfFolder"_s).toString();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::homePath();
-    const QString start = QDir(folder).filePath(m_doc.title + u".pdf"_s);
-    QString path = QFileDialog::getSaveFileName(this, u"Uložiť ako PDF"_s, start, u"Súbory PDF (*.pdf)"_s);
+    const QString path = ui::askSaveFileName(this, u"Uložiť ako PDF"_s, m_doc.title, u"pdf"_s, u"Súbory PDF (*.pdf)"_s);
     if (path.isEmpty())
         return;
-    if (!path.endsWith(u".pdf"_s, Qt::CaseInsensitive))
-        path += u".pdf"_s;
-    settings.setValue(u"pdfFolder"_s, QFileInfo(path).absolutePath());
     const QString err = writePdf(m_doc, path);
     if (!err.isEmpty())
         QMessageBox::warning(this, u"Uložiť ako PDF"_s, err);
