@@ -52,7 +52,7 @@ const Document &vouchers()
                                  {u"adresa1"_s, u"Farská 12"_s}, {u"adresa2"_s, u"012 34 Príkladná Ves"_s},
                                  {u"ico"_s, 31987654.0}, {u"dic"_s, 2021234567.0}, {u"nazov1"_s, QString()},
                                  {u"dual"_s, false}};
-        return runLayout(layout(u"doklad"_s), src, values, {QStringLiteral(OMRA_PROGRAM_DIR)});
+        return runLayout(layout(u"doklad"_s), src, values, {QStringLiteral(OMRA_PROGRAM_DIR), {}});
     }();
     return doc;
 }

@@ -186,7 +186,7 @@ TEST(ReportEngine, ExpressionErrorPrintsNothingAndIsReportedWithFileAndLine)
         <field width="150" expression="popis"/>
       </band></layout>)X", u"/program/tlac/chybna_.xml"_s);
     const RowsSource src = journal();
-    const Document d = runLayout(l, src, {}, {u"/program"_s});
+    const Document d = runLayout(l, src, {}, {u"/program"_s, {}});
     const QStringList t = texts(d);
     ASSERT_EQ(t.size(), 6);   // only the sound field prints
     EXPECT_EQ(t[0], u"a"_s);
@@ -428,7 +428,7 @@ TEST(ReportRenderer, ImagesFromTheProgramFolder)
     const Layout l = parse(R"X(<layout name="obrazky" page-width="100" page-height="50" margin-left="0" margin-top="0">
       <band type="title" height="20"><image x="10" y="10" width="20" height="20" file="obr/znak.png"/>
       <image name="chyba" x="50" y="10" width="20" height="20" file="obr/nie.png"/></band></layout>)X");
-    const Document d = runLayout(l, RowsSource({}, {QVariantList{}}), {}, {dir.path()});
+    const Document d = runLayout(l, RowsSource({}, {QVariantList{}}), {}, {dir.path(), {}});
     ASSERT_EQ(d.messages.size(), 1);
     EXPECT_TRUE(d.messages[0].contains(u"prvok \"chyba\""_s) && d.messages[0].contains(u"obr/nie.png"_s)) << d.messages[0].toStdString();
     const QImage page = renderPageImage(d, 0, 254);   // 10 pixels a millimetre

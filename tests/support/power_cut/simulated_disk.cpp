@@ -606,7 +606,7 @@ int renameThrough(int fromDir, const char *from, int toDir, const char *to, cons
     return nameChange({NameOp::Rename, a, b, {}, {}}, call);
 }
 
-int linkThrough(int fromDir, const char *from, int toDir, const char *to, int flags, const std::function<int()> &call)
+int linkThrough(int /*fromDir*/, const char * /*from*/, int toDir, const char *to, int /*flags*/, const std::function<int()> &call)
 {
     std::lock_guard g(lock());
     std::string b;
@@ -632,7 +632,7 @@ int linkThrough(int fromDir, const char *from, int toDir, const char *to, int fl
     return r;
 }
 
-int removeThrough(int dirfd, const char *path, bool dir, const std::function<int()> &call)
+int removeThrough(int dirfd, const char *path, bool /*dir*/, const std::function<int()> &call)
 {
     std::lock_guard g(lock());
     std::string rel;

@@ -502,7 +502,7 @@ void LayoutEditor::preview()
     const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
     Document doc;
     try {
-        doc = runLayout(m_doc.layout(), records, job.values, {m_programDir});
+        doc = runLayout(m_doc.layout(), records, job.values, {m_programDir, {}});
     } catch (const std::exception &e) {
         showPrintMessages(this, {u"Náhľad nemožno pripraviť: %1"_s.arg(QString::fromUtf8(e.what()))});
         return;
