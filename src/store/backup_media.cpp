@@ -497,6 +497,10 @@ RestoreResult restoreBackup(const ProgramFolder &folder, const QString &path, co
         for (const Manifest::File &f : m.files) {
             if (!f.path.startsWith(u"DBF/"_s))
                 continue;
+            // The list is read from outside: a name that would reach out of the folder is damage.
+            const QString name = f.path.mid(4);
+            if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') || name.startsWith(u'.'))
+                fail(u"Zoznam súborov zálohy %1 je poškodený (názov „%2“); záloha sa neobnovila."_s.arg(shown(entry.path), f.path));
             const QString file = entry.path + u'/' + f.path + (m.encrypted ? kEncryptedSuffix : QString());
             QByteArray plain = readWhole(file);
             if (m.encrypted) {

@@ -4,6 +4,7 @@
 #include "store/backup_media.h"
 #include "support/program_fixture.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -103,8 +104,24 @@ TEST(BackupMedia, ARestoreThatCannotBeTrustedChangesNothing)
     const QByteArray today = contents(fx.journal());
     struct Case { const char *what; std::function<void()> spoil; QString version; };
     const QString copy = r.folder + u"/DBF/omra2026.dbf"_s;
+    // A list that names a file outside the folder, with its right size and hash: the restore
+    // would write it out of DBF, into the program folder itself.
+    const QString escape = u"DBF/../../omra-mimo.dbf"_s;
+    const QString outside = QDir::cleanPath(fx.root() + u"/zaloha/.obnova-x/"_s + escape.mid(4));
     const Case cases[] = {
         {"a newer data version", [] {}, u"2025.01"_s},
+        {"a list naming a file outside the backup", [&] {
+             const QByteArray bytes = "abc";
+             QFile out(r.folder + u'/' + escape);
+             QDir().mkpath(QFileInfo(out).absolutePath());
+             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+             out.write(bytes);
+             out.close();
+             QFile f(r.folder + u"/obsah.txt"_s);
+             ASSERT_TRUE(f.open(QIODevice::Append));
+             f.write("subor 3 " + QCryptographicHash::hash(bytes, QCryptographicHash::Blake2b_256).toHex() + ' '
+                     + escape.toUtf8() + '\n');
+         }, u"2026.03"_s},
         {"a copy that differs from its list", [&] {
              QByteArray b = contents(copy);
              b[b.size() - 2] = 'X';
@@ -119,7 +136,9 @@ TEST(BackupMedia, ARestoreThatCannotBeTrustedChangesNothing)
         EXPECT_THROW(store::restoreBackup(fx.session.folder, r.folder, {}, {}, c.version, fx.day), dbf::Error) << c.what;
         EXPECT_EQ(contents(fx.journal()), today) << c.what;
         EXPECT_FALSE(QFileInfo::exists(fx.root() + u"/zaloha/20260322-o1"_s)) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(outside)) << c.what;
     }
+    QFile::remove(r.folder + u'/' + escape);
     // A damaged table in a backup of ZALOHA is named before anything is touched.
     const QString manual = store::manualBackup(fx.session.folder, fx.ui, fx.day);
     QFile f(manual + u"/omra2026.dbf"_s);
