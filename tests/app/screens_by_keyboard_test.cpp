@@ -208,7 +208,7 @@ TEST_F(ScreensByKeyboard, EveryControlByTabEveryButtonByALetterAndAllOnASmallScr
     const QStringList ids{u"system.identification"_s, u"system.registers"_s, u"system.columns.codes"_s,
                           u"system.columns.captions"_s, u"system.collections"_s, u"system.statementData"_s,
                           u"system.settings"_s, u"system.calculator"_s, u"system.denomination.eur"_s,
-                          u"system.calendar"_s, u"overview.grid"_s, u"overview.totals"_s, u"overview.balances"_s,
+                          u"system.calendar"_s, u"system.backup.external"_s, u"system.restore"_s, u"overview.grid"_s, u"overview.totals"_s, u"overview.balances"_s,
                           u"overview.collections"_s, u"overview.charts"_s, u"system.goals"_s, u"print.voucher"_s, u"print.brief"_s, u"print.columnsSelect"_s,
                           u"print.layouts"_s, u"print.settings"_s, u"help.contents"_s, u"journal.bankImport"_s};
     const QStringList journal = faultsOf(window.get(), false);
