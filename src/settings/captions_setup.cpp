@@ -79,7 +79,7 @@ Outcome CaptionsSetup::ok()
         dbf::Table &t = table(tab);
         try {
             if (store)
-                t.commitAll();
+                commitWithHistory(t, tab == Tab::Screen ? u"zmena popisov obrazovky"_s : u"zmena popisov tlače"_s, m_history);
             else
                 t.revertAll();
         } catch (const dbf::Error &e) {

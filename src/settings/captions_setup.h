@@ -31,6 +31,8 @@ public:
     bool hasUnsavedEdits() const;
     // "OK" and Esc: the save question when a caption was changed.
     Outcome ok();
+    // Who writes a saved change into the year's history (see SetupGrid::setHistory).
+    void setHistory(SetupGrid::HistoryRecorder r) { m_history = std::move(r); }
 
 private:
     dbf::Table &table(Tab tab) const;
@@ -39,6 +41,7 @@ private:
 
     store::OpenYear &m_year;
     ui::UiPort &m_ui;
+    SetupGrid::HistoryRecorder m_history;
 };
 
 } // namespace omra::settings

@@ -3,6 +3,7 @@
 #include "platform/dbf/table.h"
 #include "platform/ui/ui_port.h"
 #include "settings/field_text.h"
+#include "session/change_recording.h"
 #include "session/session.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,7 +58,7 @@ Outcome GeneralSettings::ok()
     if (hasUnsavedEdits()) {
         if (askSave(*m_s.ui, u"CHCETE ULOŽIŤ OPRAVY DO DATABÁZY?"_s)) {
             try {
-                u.commitAll();
+                commitWithHistory(u, u"zmena nastavení"_s, changeRecorder(m_s));
             } catch (const dbf::Error &e) {
                 u.revertAll();
                 m_s.ui->error(u"Chyba"_s, e.message());
@@ -80,9 +81,9 @@ void applyUsageWording(Session &s, int pouziv)
     try {
         obr.setText(0, u"v30"_s, parish ? u"Energie         - fara"_s : u"Energie         - komunita"_s);
         obr.setText(0, u"v31"_s, parish ? u"Bežné opravy - fara"_s : u"Bežné opravy - komunita"_s);
-        obr.commit(0);
+        commitWithHistory(obr, u"zmena popisov obrazovky"_s, changeRecorder(s));
     } catch (const dbf::Error &e) {
-        obr.revert(0);
+        obr.revertAll();
         s.ui->error(u"Chyba"_s, e.message());
     }
 }

@@ -84,7 +84,7 @@ Outcome IdentificationForm::ok()
         return Outcome::Close;
     if (askSave(m_ui, u"CHCETE ULOŽIŤ OPRAVU ZÁZNAMU DO DATABÁZY?"_s)) {
         try {
-            m_udaje.commitAll();
+            commitWithHistory(m_udaje, u"zmena identifikačných údajov"_s, m_history);
         } catch (const dbf::Error &e) {
             m_udaje.revertAll();
             m_ui.error(u"Chyba"_s, e.message());

@@ -43,10 +43,13 @@ public:
     bool hasUnsavedEdits() const;
     // "OK" and Esc.
     Outcome ok();
+    // Who writes a saved change into the year's history (see SetupGrid::setHistory).
+    void setHistory(SetupGrid::HistoryRecorder r) { m_history = std::move(r); }
 
 private:
     dbf::Table &m_udaje;
     ui::UiPort &m_ui;
+    SetupGrid::HistoryRecorder m_history;
 };
 
 } // namespace omra::settings

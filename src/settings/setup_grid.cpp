@@ -189,6 +189,19 @@ void SetupGrid::storeRow(int rec)
     }
 }
 
+void commitWithHistory(dbf::Table &t, const QString &action, const SetupGrid::HistoryRecorder &history)
+{
+    QList<store::ChangeEntry> entries;
+    if (history)
+        for (const store::ChangeEntry &e : store::pendingChanges(t, action, action, {}))
+            if (!e.before.isEmpty() || !e.after.isEmpty())
+                entries.append(e);
+    if (entries.isEmpty())
+        t.commitAll();
+    else
+        history(entries, store::tableIdentity(t), [&] { t.commitAll(); });
+}
+
 bool SetupGrid::deleteRecord(int rec)
 {
     try {

@@ -109,6 +109,10 @@ private:
     QString changeNoun() const;   // "účtu", "kódu"
 };
 
+// Commits every pending edit of `t` (the one record of the captions or of the identification):
+// with `history`, in one unit with an entry per changed record under `action`.
+void commitWithHistory(dbf::Table &t, const QString &action, const SetupGrid::HistoryRecorder &history);
+
 // The save question of the setup screens: a Yes/No box with a question icon, Yes preselected.
 bool askSave(ui::UiPort &ui, const QString &question);
 // The deletion question: a Yes/No box with a warning icon, Yes preselected.

@@ -208,6 +208,7 @@ void ChangeHistory::appendPending(const QList<ChangeEntry> &entries, const Chang
         c.entry = e;
         c.entry.action = e.action.left(30);
         c.entry.table = e.table.left(12);
+        const QString &ident = e.identity.isEmpty() ? identity : e.identity;
         const int rec = t->appendBlank();
         t->setInteger(rec, u"cis"_s, c.number);
         t->setText(rec, u"stav"_s, u"N"_s);
@@ -220,8 +221,8 @@ void ChangeHistory::appendPending(const QList<ChangeEntry> &entries, const Chang
         t->setInteger(rec, u"zaznam"_s, c.entry.record);
         t->setText(rec, u"pred"_s, c.entry.before);
         t->setText(rec, u"po"_s, c.entry.after);
-        t->setText(rec, u"ident"_s, identity);
-        previous = chainHash(m_key, previous, c, identity);
+        t->setText(rec, u"ident"_s, ident);
+        previous = chainHash(m_key, previous, c, ident);
         t->setText(rec, u"kontrola"_s, previous);
     }
     t->commitAll();

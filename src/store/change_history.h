@@ -37,6 +37,7 @@ struct ChangeEntry
     int record = 0;    // the record number, from 1
     QString before;    // the changed fields before ("suma: 100.00; popis: Zbierka"), empty for a new line
     QString after;     // the same after, empty for a deleted line
+    QString identity;  // when set, the state its own table will have (a change of several tables)
 };
 
 // Who and when.

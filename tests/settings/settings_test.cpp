@@ -3,6 +3,7 @@
 #include "settings/captions_setup.h"
 #include "settings/general_settings.h"
 #include "settings/identification_form.h"
+#include "session/change_recording.h"
 #include "support/journal_builder.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,60 @@ TEST_F(SettingsTest, CaptionsRunInTheHeadersOrderAndAreStoredOnYes)
     CaptionsSetup untouched(*ys.s.year, ys.ui);
     EXPECT_EQ(untouched.ok(), Outcome::Close);
     EXPECT_TRUE(ys.ui.texts().isEmpty());
+}
+
+// A saved change of the captions, of the identification and of the settings leaves an entry of
+// the changed fields before and after in the open year's history; an edit not saved leaves none.
+TEST_F(SettingsTest, SavedChangesOfCaptionsIdentificationAndSettingsGoIntoTheYearsHistory)
+{
+    const QByteArray key(32, '\x21');
+    ys.s.historyKey = [key] { return key; };
+    ys.s.state.name1 = u"Mária"_s;
+    const QString nazov2 = udaje().text(0, u"nazov2"_s).trimmed();
+    const QString u00 = obr().text(0, u"u00"_s).trimmed();
+    for (ui::Answer a : {ui::Answer::No, ui::Answer::Yes}) {
+        CaptionsSetup captions(*ys.s.year, ys.ui);
+        captions.setHistory(changeRecorder(ys.s));
+        ASSERT_TRUE(captions.setCaption(Tab::Screen, 4, u"Kód pohybu"_s));
+        ys.ui.answer(a);
+        captions.ok();
+        IdentificationForm form(udaje(), ys.ui);
+        form.setHistory(changeRecorder(ys.s));
+        ASSERT_TRUE(form.setValue(u"nazov2"_s, u"Farnosť Bánová"_s));
+        ys.ui.answer(a);
+        form.ok();
+    }
+    GeneralSettings settings(ys.s);
+    settings.setUsage(2);
+    ys.ui.answer(ui::Answer::Yes);
+    settings.ok();
+
+    const store::ChangeHistory h(ys.s.folder, 2026, key);
+    struct Row { const char16_t *action, *table, *before, *after; };
+    const Row expected[] = {
+        {u"zmena popisov obrazovky", u"nast_obr", nullptr, u"u00: Kód pohybu"},
+        {u"zmena identifikačných údajov", u"udaje", nullptr, u"nazov2: Farnosť Bánová"},
+        {u"zmena nastavení", u"udaje", u"pouziv: 1", u"pouziv: 2"},
+        {u"zmena popisov obrazovky", u"nast_obr", u"v30: Energie         - fara; v31: Bežné opravy - fara",
+         u"v30: Energie         - komunita; v31: Bežné opravy - komunita"},
+    };
+    const QList<store::StoredChange> all = h.entries();
+    ASSERT_EQ(all.size(), std::size(expected));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Row &r = expected[i];
+        EXPECT_EQ(all[i].state, u'A');
+        EXPECT_EQ(all[i].author.who, u"Mária"_s);
+        EXPECT_EQ(all[i].entry.action, QString::fromUtf16(r.action));
+        EXPECT_EQ(all[i].entry.table, QString::fromUtf16(r.table));
+        EXPECT_EQ(all[i].entry.line, 0);
+        if (r.before)
+            EXPECT_EQ(all[i].entry.before, QString::fromUtf16(r.before));
+        EXPECT_EQ(all[i].entry.after, QString::fromUtf16(r.after));
+    }
+    EXPECT_EQ(all[0].entry.before, u"u00: "_s + u00);
+    EXPECT_EQ(all[1].entry.before, u"nazov2: "_s + nazov2);
+    EXPECT_TRUE(h.verify().isEmpty());
 }
 
 } // namespace
