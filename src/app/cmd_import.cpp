@@ -70,7 +70,11 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         if (!byIban.isEmpty() && byIban != account)
             out << u"Upozornenie: výpis je z účtu %1, ktorý patrí k %2, importuje sa do %3.\n"_s.arg(st.iban, byIban, account);
-        const bank::ImportPlan plan = bank::planImport(*s.year, account, read.statements);
+        bank::ImportPlan plan;
+        {
+            ui::Progress progress(*s.ui, u"Pripravuje sa import výpisu do účtu %1"_s.arg(account), s.year->omra().recordCount());
+            plan = bank::planImport(*s.year, account, read.statements, progress.report());
+        }
         if (!plan.error.isEmpty()) {
             err << plan.error << u'\n';
             return 1;
@@ -82,7 +86,11 @@ int runImport(const QStringList &args, QTextStream &out, QTextStream &err)
                 out << (l.refused ? u"Neimportuje sa: %1  %2  %3 - %4\n"_s : u"Vynechané: %1  %2  %3 - %4\n"_s)
                            .arg(where, l.entry.date.toString(u"dd.MM.yyyy"_s), l.entry.amount.toString(), l.note);
             }
-        const bank::ImportOutcome r = bank::applyImport(*s.year, plan, dryRun, changeRecorder(s));
+        bank::ImportOutcome r;
+        {
+            ui::Progress progress(*s.ui, u"Importujú sa riadky do účtu %1"_s.arg(account), bank::linesToImport(plan));
+            r = bank::applyImport(*s.year, plan, dryRun, changeRecorder(s), progress.report());
+        }
         if (!r.error.isEmpty()) {
             err << r.error << u'\n';
             return 1;

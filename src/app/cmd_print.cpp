@@ -18,6 +18,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::app {
@@ -121,9 +123,22 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     // PDF alone: each page is written as soon as it is laid out, so that a long listing needs
     // no more memory than a page.
     std::unique_ptr<report::PdfFileSink> sink;
-    if (!pdf.isEmpty() && text.isEmpty() && !p->laidOutWhole)
+    // A progress line of the pages written, on a terminal only (never into a pipe).
+    ui::ScriptedUi progressUi(true);
+    if (standardErrorIsTerminal())
+        progressUi.progressLine = [&err](const QString &line) {
+            err << line;
+            err.flush();
+        };
+    std::optional<ui::Progress> progress;
+    const QString writing = u"Zostava %1: zapisujú sa strany"_s.arg(name);
+    if (!pdf.isEmpty() && text.isEmpty() && !p->laidOutWhole) {
         sink = std::make_unique<report::PdfFileSink>(pdfPath);
+        progress.emplace(progressUi, writing, 0);
+        sink->progress = progress->report();
+    }
     report::PrintOutcome o = print::makeDocument(*p, req, sink.get());
+    progress.reset();
     // A printout that another one precedes (the tax worksheet before the annual statement): its
     // pages first, in the same file.
     if (const report::Printout *first = o.ok ? printouts().find(o.precededBy) : nullptr) {
@@ -160,7 +175,11 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         pages = sink->pages();
     } else if (!pdf.isEmpty()) {
         report::PdfPrinter printer(pdfPath);
-        if (!printer.printDirect(o.document)) {
+        progress.emplace(progressUi, writing, int(o.document.pages.size()));
+        printer.progress = progress->report();
+        const bool written = printer.printDirect(o.document);
+        progress.reset();
+        if (!written) {
             err << printer.error() << u'\n';
             return kExitFailed;
         }

@@ -210,7 +210,8 @@ ImportPlan planImport(const store::OpenYear &year, const QString &account, const
     return planImport(year, account, QList<Statement>{statement});
 }
 
-ImportPlan planImport(const store::OpenYear &year, const QString &account, const QList<Statement> &statements)
+ImportPlan planImport(const store::OpenYear &year, const QString &account, const QList<Statement> &statements,
+                      const ui::StepReport &progress)
 {
     ImportPlan plan;
     plan.account = account;
@@ -302,6 +303,12 @@ ImportPlan planImport(const store::OpenYear &year, const QString &account, const
         const int ucet = j.requireField(u"ucet"_s), datum = j.requireField(u"datum"_s), nazov = j.requireField(u"nazov2"_s);
         const int stlp = j.requireField(u"stlp"_s), up = j.requireField(u"ucet_p"_s), uv = j.requireField(u"ucet_v"_s);
         for (int r = 0; r < j.recordCount(); ++r) {
+            if (progress && r % 256 == 0 && !progress(r)) {
+                ImportPlan stopped;
+                stopped.account = account;
+                stopped.error = QString::fromUtf16(kImportStopped);
+                return stopped;
+            }
             if (j.isDeleted(r) || !dbf::textEquals(j.text(r, ucet), account))
                 continue;
             const QDate d = j.date(r, datum);
@@ -408,7 +415,13 @@ bool ImportOutcome::balancesAgree() const
     return std::all_of(checks.begin(), checks.end(), [](const BalanceCheck &c) { return c.difference() == Money(); });
 }
 
-ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dryRun, const ChangeRecorder &record)
+int linesToImport(const ImportPlan &plan)
+{
+    return int(std::count_if(plan.lines.begin(), plan.lines.end(), [](const ImportLine &l) { return l.ticked && !l.refused; }));
+}
+
+ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dryRun, const ChangeRecorder &record,
+                          const ui::StepReport &progress)
 {
     ImportOutcome out;
     dbf::Table &j = year.omra();
@@ -421,8 +434,7 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
         out.error = plan.error;
         return out;
     }
-    const int count = int(std::count_if(plan.lines.begin(), plan.lines.end(),
-                                        [](const ImportLine &l) { return l.ticked && !l.refused; }));
+    const int count = linesToImport(plan);
     if (const QString room = journalRoomError(year, count); count > 0 && !room.isEmpty()) {
         out.error = room;
         return out;
@@ -472,6 +484,8 @@ ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dr
         for (const ImportLine &l : plan.lines) {
             if (!l.ticked || l.refused)
                 continue;
+            if (progress)
+                progress(out.appended);
             const StatementEntry &e = l.entry;
             const journal::Side side = sideOf(e.amount);
             const Money value = side == journal::Side::Payment ? -e.amount : e.amount;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "bank/camt.h"
+#include "platform/ui/ui_port.h"
 #include "session/change_recording.h"
 
 #include <QList>
@@ -44,8 +45,11 @@ QStringList bankAccounts(const store::OpenYear &year);
 QString accountByIban(const store::OpenYear &year, const QString &iban);
 
 // The entries of the statements, taken in date order, with proposed codes, the duplicates
-// unticked and the entries that cannot be imported refused. Walks the account's lines once.
-ImportPlan planImport(const store::OpenYear &year, const QString &account, const QList<Statement> &statements);
+// unticked and the entries that cannot be imported refused. Walks the account's lines once,
+// telling `progress` the journal's records looked at; when it answers false, the plan has only
+// the error that the import was stopped.
+ImportPlan planImport(const store::OpenYear &year, const QString &account, const QList<Statement> &statements,
+                      const ui::StepReport &progress = {});
 ImportPlan planImport(const store::OpenYear &year, const QString &account, const Statement &statement);
 
 // The refusal of a journal that has no room for `lines` more lines (the line number's field is
@@ -76,9 +80,16 @@ struct ImportOutcome
 
 // Appends the ticked lines as journal lines of the plan's account, or with `dryRun` goes the
 // same way to the point of writing and writes nothing. Either all lines are appended or none.
-// With `record`, the appended lines go into the year's history of changes.
+// With `record`, the appended lines go into the year's history of changes. `progress` is told
+// the lines appended so far (it cannot stop the import).
 ImportOutcome applyImport(store::OpenYear &year, const ImportPlan &plan, bool dryRun = false,
-                          const ChangeRecorder &record = {});
+                          const ChangeRecorder &record = {}, const ui::StepReport &progress = {});
+
+// The number of lines an import of the plan appends.
+int linesToImport(const ImportPlan &plan);
+
+// The text of a plan that the user stopped.
+inline constexpr const char16_t *kImportStopped = u"Import bol zastavený, do denníka sa nič nepridalo.";
 
 // The side table of the year's imported references ("bvyp2026.dbf" beside the journal).
 QString referenceTablePath(const store::ProgramFolder &folder, int year);

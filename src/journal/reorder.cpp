@@ -121,16 +121,29 @@ bool rewriteJournal(Session &s, const std::function<void(dbf::Table &)> &edit, c
     }
 }
 
+// A stopped sort or renumbering: the journal is as it was.
+bool stopped(Session &s)
+{
+    s.ui->info(kInfoTitle, u"Práca bola zastavená, záznamy neboli zmenené."_s);
+    return false;
+}
+
 // Changes values of the journal's lines (a renumbering) as one commit: every change reaches the
-// file or none does. Any failure leaves the journal as it was; the error is shown.
-bool changeJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
+// file or none does. Any failure leaves the journal as it was; the error is shown. The user may
+// stop it until the changes are written.
+bool changeJournal(Session &s, ui::Progress &progress, const std::function<void(dbf::Table &)> &edit)
 {
     dbf::Table &j = s.year->omra();
     try {
         j.commitAll();
         edit(j);
+        if (!progress.step(2)) {
+            j.revertAll();
+            return stopped(s);
+        }
         const QList<store::ChangeEntry> changes = store::pendingChanges(j, u"prečíslovanie"_s, u"nový riadok"_s);
         recordChanges(s, changes, changes.isEmpty() ? QString() : store::tableIdentity(j), [&] { j.commitAll(); });
+        progress.step(3);
         return true;
     } catch (const dbf::Error &e) {
         j.revertAll();
@@ -139,9 +152,22 @@ bool changeJournal(Session &s, const std::function<void(dbf::Table &)> &edit)
     }
 }
 
+// The backup, then the renumbering.
+bool backedUpAndRenumbered(Session &s, const std::function<void(dbf::Table &)> &edit)
+{
+    ui::Progress progress(*s.ui, u"Záznamy denníka sa prečíslujú"_s, 3, true);
+    if (!progress.step(0))
+        return stopped(s);
+    if (!backedUp(s))
+        return false;
+    if (!progress.step(1))
+        return stopped(s);
+    return changeJournal(s, progress, edit);
+}
+
 void goFirst(Session &s) { s.year->setCurrent(0); }
 
-bool sortWith(Session &s, const std::function<std::vector<int>(const dbf::Table &)> &order)
+bool sortWith(Session &s, ui::Progress &progress, const std::function<std::vector<int>(const dbf::Table &)> &order)
 {
     try {
         dbf::Table &j = s.year->omra();
@@ -161,13 +187,29 @@ bool sortWith(Session &s, const std::function<std::vector<int>(const dbf::Table 
             e.after = u"záznam č. %1"_s.arg(i + 1);
             changes.append(e);
         }
+        if (!progress.step(2))
+            return stopped(s);
         recordChanges(s, changes, changes.isEmpty() ? QString() : store::tableIdentity(j, &o),
                       [&] { j.reorder(o); });   // a complete new file replaces the old one
+        progress.step(3);
         return true;
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
         return false;
     }
+}
+
+// The backup, then the sort; the user may stop it until the journal is rewritten.
+bool backedUpAndSorted(Session &s, std::vector<int> (*order)(const dbf::Table &))
+{
+    ui::Progress progress(*s.ui, u"Záznamy denníka sa zoraďujú"_s, 3, true);
+    if (!progress.step(0))
+        return stopped(s);
+    if (!backedUp(s))
+        return false;
+    if (!progress.step(1))
+        return stopped(s);
+    return sortWith(s, progress, order);
 }
 
 } // namespace
@@ -342,7 +384,7 @@ void sortJournal(Session &s, const QString &title, const QString &question,
 {
     if (!hasLines(s))
         return;
-    if (asked(*s.ui, title, question) && backedUp(s) && sortWith(s, order))
+    if (asked(*s.ui, title, question) && backedUpAndSorted(s, order))
         s.ui->status(done, 1.0);
     goFirst(s);
 }
@@ -368,7 +410,7 @@ void renumberLines(Session &s)
                u"Poradové čísla sa prečíslujú\npodľa čísla prvého záznamu;\n\nVykonať?"_s))
         return;
     const std::optional<int64_t> from = numberingStart(s, lineNumbering(s.year->omra()));
-    if (!from || !backedUp(s) || !changeJournal(s, [&](dbf::Table &t) { numberLines(t, *from); }))
+    if (!from || !backedUpAndRenumbered(s, [&](dbf::Table &t) { numberLines(t, *from); }))
         return;
     goFirst(s);
     s.ui->status(u"Poradové čísla záznamu boli prečíslované podľa prvého záznamu"_s, 1.0);
@@ -387,7 +429,7 @@ void renumberRegisterDocuments(Session &s)
     const QString code = *chosen;
     if (!asked(*s.ui, title, u"Chcete prečíslovať čísla dokladov vybraného účtu?"_s))
         return;
-    if (!backedUp(s) || !changeJournal(s, [&](dbf::Table &t) { numberDocuments(t, s.year->ucpok(), code); }))
+    if (!backedUpAndRenumbered(s, [&](dbf::Table &t) { numberDocuments(t, s.year->ucpok(), code); }))
         return;
     goFirst(s);
     s.ui->status(u"Čísla dokladov boli prečíslované podľa nastavenia daného účtu"_s, 1.0);
@@ -406,7 +448,7 @@ void renumberEverythingFrom(Session &s, std::optional<int64_t> agreed)
         return;
     const LineNumbering n = lineNumbering(s.year->omra());
     const std::optional<int64_t> from = agreed && !n.fits() ? agreed : numberingStart(s, n);
-    if (!from || !backedUp(s) || !changeJournal(s, [&](dbf::Table &t) {
+    if (!from || !backedUpAndRenumbered(s, [&](dbf::Table &t) {
             numberLines(t, *from);
             numberDocuments(t, s.year->ucpok());
         }))
@@ -435,7 +477,7 @@ void sortByDateAndRenumber(Session &s, const std::function<void()> &between)
                 return;
             }
         }
-        if (backedUp(s) && sortWith(s, orderByDate))
+        if (backedUpAndSorted(s, orderByDate))
             s.ui->status(u"Záznamy sú zoradené podľa dátumu"_s, 1.0);
     }
     goFirst(s);

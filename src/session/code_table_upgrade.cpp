@@ -235,9 +235,14 @@ void runCodeTableUpgrades(Session &s)
     for (const dbf::FieldDef &f : codes.fields())
         st.fields.append(f.name.toLower());
     bool codesChanged = !hasVersionRecord, journalChanged = false;
+    // Not to be stopped: the year opens only over an upgraded table.
+    const int steps = int(std::count_if(store::codeSteps().begin(), store::codeSteps().end(), runs));
+    ui::Progress progress(*s.ui, u"Číselník roka %1 sa upravuje na novú verziu programu"_s.arg(year), steps + 1);
+    int done = 0;
     for (const store::CodeStep &step : store::codeSteps()) {
         if (!runs(step))
             continue;
+        progress.step(done++);
         if (step.number == 74) {
             store::prepareRenumbering(d);
             settle(d, st, false);
@@ -253,6 +258,7 @@ void runCodeTableUpgrades(Session &s)
         codesChanged = true;
         journalChanged = journalChanged || recoded;
     }
+    progress.step(done);
     install(s, d, journalChanged);
 }
 

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::shell {
@@ -164,8 +166,19 @@ void upgradeSharedTables(Session &s)
             return;
         }
     backupOnce(s, verzia);
+    // Not to be stopped: each step writes at once, and a start that did not finish them does
+    // them again. The progress ends while the news or a question waits for the user.
+    std::optional<ui::Progress> progress;
+    int done = 0;
+    const auto working = [&] {
+        if (!progress)
+            progress.emplace(*s.ui, u"Údaje sa upravujú na novú verziu programu"_s, 18);
+        progress->step(done++);
+    };
+    const auto asking = [&] { progress.reset(); };
     const auto below = [&verzia](const char16_t *threshold) { return verzia < QString::fromUtf16(threshold); };
 
+    working();
     if (below(u"2008.15"))
         appendMissing(s.year->udaje(),
                       {FieldDef::text(u"ucet"_s, 50), FieldDef::text(u"tel0"_s, 50), FieldDef::text(u"filialky"_s, 100),
@@ -178,6 +191,7 @@ void upgradeSharedTables(Session &s)
                        FieldDef::logical(u"psc_"_s), FieldDef::logical(u"obec_"_s), FieldDef::text(u"smer"_s, 7),
                        FieldDef::text(u"telef"_s, 8), FieldDef::text(u"fax"_s, 8), FieldDef::text(u"mail"_s, 28)});
 
+    working();
     if (below(u"2009.03")) {
         Table &v = s.year->vykaz();
         appendMissing(v, amounts({u"m10a", u"m10b", u"z3a", u"z3b", u"z4a", u"z4b"}));
@@ -189,6 +203,7 @@ void upgradeSharedTables(Session &s)
             v.alter(drop);
     }
 
+    working();
     if (below(u"2008.06")) {
         // The base code table and the screen captions of that time no longer fit: both start
         // again from the templates, and the year is opened anew over them.
@@ -198,6 +213,7 @@ void upgradeSharedTables(Session &s)
         reopenCurrentYear(s);
     }
 
+    working();
     if (below(u"2011.11")) {
         Table &u = s.year->udaje();
         const int ico = u.fieldIndex(u"ico"_s);
@@ -215,7 +231,9 @@ void upgradeSharedTables(Session &s)
         setNumber(u, u"dat"_s, 1);
     }
 
+    working();
     if (below(u"2011.13")) {
+        asking();
         const QList<access::NewsItem> items = access::newsItems(s);
         access::showNewsDialog(s, items, access::firstNewsOf(items, u"2011.13"_s));
         QList<access::NewsItem> limited;
@@ -230,10 +248,12 @@ void upgradeSharedTables(Session &s)
             u.commit(0);
         }
     } else if (verzia < ver && verzia != u"2011.13"_s) {
+        asking();
         const QList<access::NewsItem> items = access::newsItems(s);
         access::showNewsDialog(s, items, access::firstNewsAfter(items, verzia));
     }
 
+    working();
     if (below(u"2011.15")) {
         Table &u = s.year->udaje();
         appendMissing(u, {FieldDef::text(u"ff11"_s, 40), FieldDef::text(u"ff12"_s, 40)});
@@ -244,16 +264,20 @@ void upgradeSharedTables(Session &s)
         appendMissing(s.year->vykaz(), amounts({u"z1a", u"z1b"}));
     }
 
+    working();
     if (below(u"2012.07")) {
         appendMissing(s.year->udaje(), {FieldDef::number(u"uc_n"_s, 1)});
         setNumber(s.year->udaje(), u"uc_n"_s, 1);
     }
+    working();
     if (below(u"2020.07")) {
         appendMissing(s.year->udaje(), {FieldDef::number(u"pouziv"_s, 1)});
         setNumber(s.year->udaje(), u"pouziv"_s, 1);
     }
+    working();
     if (below(u"2023.01"))
         appendMissing(s.year->vykaz(), amounts({u"c6a", u"c6b"}));
+    working();
     if (below(u"2023.05")) {
         Table &v = s.year->vykaz();
         QList<FieldChange> renames;
@@ -265,27 +289,37 @@ void upgradeSharedTables(Session &s)
             v.alter(renames);
         appendMissing(v, amounts({u"g3a", u"l1"}));
     }
+    working();
     if (below(u"2023.07"))
         appendMissing(s.year->vykaz(), {FieldDef::logical(u"l1_"_s)});
 
     const QString tlac = s.folder.path(u"tlac"_s);
+    working();
     if (below(u"2012.02"))
         moveFolderFiles(tlac, s.folder.root() + u"/tlac_old2012_2"_s);
+    working();
     if (below(u"2012.06"))
         removeCustomized(tlac, u"danpriz_"_s);
-    if (below(u"2014.01"))
+    working();
+    if (below(u"2014.01")) {
+        asking();
         access::showRegistrationInvitation(s);
+    }
+    working();
     if (below(u"2014.06")) {
         appendMissing(s.year->udaje(), {FieldDef::number(u"tlac_prn"_s, 1)});
         setNumber(s.year->udaje(), u"tlac_prn"_s, 1);
     }
+    working();
     if (below(u"2016.02")) {
         removeCustomized(tlac, u"dennik1_"_s);
         removeCustomized(tlac, u"dennik2_"_s);
     }
+    working();
     if (below(u"2023.10"))
         QDir().mkpath(s.folder.path(u"Exporty"_s));
 
+    working();
     Table &u = s.year->udaje();
     if (u.recordCount() > 0 && u.hasField(u"verzia"_s)) {
         u.setText(0, u"verzia"_s, ver);
@@ -296,6 +330,7 @@ void upgradeSharedTables(Session &s)
         if (line.startsWith(u"ico="_s))
             icoToTypeAgain = line.mid(4);
     removeFile(backupNotePath(s.folder));
+    asking();
     if (!icoToTypeAgain.isEmpty())
         s.ui->warn(u"Upozornenie"_s, u"IČO „%1“ z identifikačných údajov sa nezmestí do nového poľa IČO (najviac 8 číslic), "
                                      u"preto bolo pri úprave údajov vymazané; v zálohe dát zostalo. Zapíšte ho znova "

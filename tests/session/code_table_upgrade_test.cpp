@@ -178,12 +178,15 @@ TEST(CodeLadder, TheTemplateStaysAsItIsAndATableWithoutVersionRecordClimbsOnce)
     openYear(fx.session, 2026);
     expectRows(rowsByCode(fx.session.year->nast()), rowsByCode(*tpl), "template");
     EXPECT_TRUE(fx.backups().isEmpty());
+    EXPECT_TRUE(fx.ui.progressBegun.filter(u"Číselník"_s).isEmpty()) << "no progress when nothing is to climb";
     fx.session.year.reset();
 
     CodeLadderData d = tableAt(71, 2016);
     d.codes.erase(d.codes.begin());
     fx.yearAt(2016, d);
+    fx.ui.cancelAtStep = 0;   // the climb shows its progress but cannot be stopped
     openYear(fx.session, 2016);
+    EXPECT_EQ(fx.ui.progressBegun.filter(u"Číselník"_s), QStringList{u"Číselník roka 2016 sa upravuje na novú verziu programu"_s});
     EXPECT_EQ(fx.session.state.wzmena, 86);
     const QStringList first = fx.backups();
     EXPECT_EQ(first.size(), 4);

@@ -169,9 +169,11 @@ TEST(SharedUpgrade, StepsRunByTheDataVersionAndShowTheirNews)
     };
     for (const Case &c : cases) {
         UpgradeFixture fx(c.version);
+        fx.ui.cancelAtStep = 0;   // an upgrade shows its progress but cannot be stopped
         shell::upgradeSharedTables(fx.session);
         const std::string what = c.version.toStdString();
         EXPECT_EQ(fx.shownNews(), c.news) << what;
+        EXPECT_EQ(fx.ui.progressBegun.contains(u"Údaje sa upravujú na novú verziu programu"_s), c.backup) << what;
         EXPECT_EQ(fx.session.year->udaje().text(0, u"verzia"_s), c.after) << what;
         EXPECT_EQ(fx.exists(u"tlac_old2012_2/doklad_.xml"_s), c.tlacMoved) << what;
         EXPECT_EQ(fx.exists(u"tlac/doklad_.xml"_s), !c.tlacMoved) << what;

@@ -221,7 +221,16 @@ int runStatementImport(Session &s, QWidget *parent)
             return -1;
         account = accounts[*chosen];
     }
-    ImportPlan plan = planImport(*s.year, account, read.statements);
+    ImportPlan plan;
+    {
+        // Nothing is written while the plan is made: the user may stop it.
+        ui::Progress progress(*s.ui, u"Pripravuje sa import výpisu do účtu %1"_s.arg(account), s.year->omra().recordCount(), true);
+        plan = planImport(*s.year, account, read.statements, progress.report());
+    }
+    if (plan.error == QString::fromUtf16(kImportStopped)) {
+        tell(s, ui::Icon::Information, plan.error);
+        return -1;
+    }
     if (!plan.error.isEmpty()) {
         tell(s, ui::Icon::Stop, plan.error);
         return -1;
@@ -229,7 +238,11 @@ int runStatementImport(Session &s, QWidget *parent)
     StatementImportDialog dialog(s, std::move(plan), parent);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
-    const ImportOutcome r = applyImport(*s.year, dialog.plan(), false, changeRecorder(s));
+    ImportOutcome r;
+    {
+        ui::Progress progress(*s.ui, u"Importujú sa riadky do účtu %1"_s.arg(account), linesToImport(dialog.plan()));
+        r = applyImport(*s.year, dialog.plan(), false, changeRecorder(s), progress.report());
+    }
     if (!r.error.isEmpty()) {
         tell(s, ui::Icon::Stop, r.error);
         return -1;

@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace omra::report {
@@ -60,6 +61,13 @@ struct Document
     // The run was stopped (it took too long): the pages are not whole and are not printed.
     bool stopped = false;
 };
+
+// Told each page written or printed, the number done so far; false stops the work before
+// anything leaves it (no file is written, nothing is sent to the printer).
+using PageReport = std::function<bool(int pagesDone)>;
+
+// The text of work stopped that way.
+QString pdfStoppedMessage(const QString &path);
 
 // Where the pages of a run go, each as soon as it is complete, so that a long print need not
 // hold all its pages at once (see runLayout with a sink).

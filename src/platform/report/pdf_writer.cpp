@@ -364,9 +364,15 @@ private:
 
 } // namespace
 
-QString writePdfDocument(const Document &doc, const QString &path)
+QString pdfStoppedMessage(const QString &path)
+{
+    return u"Zápis bol zastavený, súbor %1 sa nezapísal."_s.arg(path);
+}
+
+QString writePdfDocument(const Document &doc, const QString &path, const PageReport &progress)
 {
     PdfFileSink sink(path);
+    sink.progress = progress;
     sink.m_throwNoFont = true;   // the caller writes through Qt's engine instead
     try {
         sink.begin(doc);
@@ -431,6 +437,8 @@ void PdfFileSink::page(const Page &page)
     try {
         m_state->writer->addPage(&page);
         ++m_pages;
+        if (progress && !progress(m_pages))
+            m_error = pdfStoppedMessage(m_path);   // end() then leaves no file
     } catch (const NoFont &) {
         if (m_throwNoFont) throw;
         m_error = u"Súbor %1 nemožno zapísať: v systéme nie je písmo TrueType, ktoré by sa dalo vložiť."_s.arg(m_path);

@@ -17,7 +17,7 @@ inline constexpr int pdfCompressionLevel = 6;
 // Writes the document to `path` (through a temporary file that replaces it when complete).
 // Returns an empty text on success, else a Slovak message; "no font" when not even the default
 // font is a TrueType font it can embed (the caller then writes through Qt's PDF engine).
-QString writePdfDocument(const Document &doc, const QString &path);
+QString writePdfDocument(const Document &doc, const QString &path, const PageReport &progress = {});
 
 // A PDF file written page by page as a run hands its pages over; the file appears only when the
 // run ended whole.
@@ -34,8 +34,11 @@ public:
     bool written() const { return m_written; }
     int pages() const { return m_pages; }
 
+    // Told each page written; when it answers false, the rest is not written and no file appears.
+    PageReport progress;
+
 private:
-    friend QString writePdfDocument(const Document &doc, const QString &path);
+    friend QString writePdfDocument(const Document &doc, const QString &path, const PageReport &progress);
     struct State;
     QString m_path, m_error;
     std::unique_ptr<State> m_state;

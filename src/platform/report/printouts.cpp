@@ -127,7 +127,7 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
 
 bool PdfPrinter::write(const Document &doc)
 {
-    m_error = writePdf(doc, m_path);
+    m_error = writePdf(doc, m_path, progress);
     m_written = m_error.isEmpty();
     return m_written;
 }

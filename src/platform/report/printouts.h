@@ -121,6 +121,8 @@ public:
     bool printDirect(const Document &doc) override { return write(doc); }
     const QString &error() const { return m_error; }
     bool written() const { return m_written; }
+    // Told each page written (see writePdf).
+    PageReport progress;
 
 private:
     bool write(const Document &doc);

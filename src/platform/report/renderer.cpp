@@ -124,7 +124,7 @@ bool writePng(const Document &doc, int index, const QString &path, double dpi)
 }
 
 // Through Qt's PDF engine: for a system without a TrueType font to embed.
-static QString writePdfWithQt(const Document &doc, const QString &path)
+static QString writePdfWithQt(const Document &doc, const QString &path, const PageReport &progress)
 {
     // A device or pipe is written to as it is; a file is put in place when whole.
     std::unique_ptr<QFileDevice> out;
@@ -152,6 +152,12 @@ static QString writePdfWithQt(const Document &doc, const QString &path)
             if (i > 0)
                 pdf.newPage();
             drawPage(p, doc, i, pdf.resolution());
+            if (progress && !progress(i + 1)) {
+                p.end();
+                if (auto *save = qobject_cast<QSaveFile *>(out.get()))
+                    save->cancelWriting();
+                return pdfStoppedMessage(path);
+            }
         }
         p.end();
     }
@@ -162,10 +168,10 @@ static QString writePdfWithQt(const Document &doc, const QString &path)
     return {};
 }
 
-QString writePdf(const Document &doc, const QString &path)
+QString writePdf(const Document &doc, const QString &path, const PageReport &progress)
 {
-    const QString err = writePdfDocument(doc, path);
-    return err == u"no font"_s ? writePdfWithQt(doc, path) : err;
+    const QString err = writePdfDocument(doc, path, progress);
+    return err == u"no font"_s ? writePdfWithQt(doc, path, progress) : err;
 }
 
 } // namespace omra::report

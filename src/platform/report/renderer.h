@@ -20,7 +20,8 @@ void drawPage(QPainter &painter, const Document &doc, int index, double dpi, QPo
 QImage renderPageImage(const Document &doc, int index, double dpi = 150);
 
 // Writes every page to a PDF file. Returns an empty text on success, else a Slovak message.
-QString writePdf(const Document &doc, const QString &path);
+// `progress` is told each page; when it answers false no file is written.
+QString writePdf(const Document &doc, const QString &path, const PageReport &progress = {});
 bool writePng(const Document &doc, int index, const QString &path, double dpi = 150);
 
 } // namespace omra::report

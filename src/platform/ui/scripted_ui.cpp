@@ -112,27 +112,29 @@ QStringList ScriptedUi::texts() const
 void ScriptedUi::beginProgress(const QString &what, int total, bool cancellable)
 {
     progressBegun.append(what);
-    m_progress = Running{what, total, cancellable, QDateTime::currentMSecsSinceEpoch(), false};
+    m_progress.push_back(Running{what, total, cancellable, QDateTime::currentMSecsSinceEpoch(), false});
 }
 
 bool ScriptedUi::stepProgress(int done)
 {
-    if (!m_progress)
+    if (m_progress.empty())
         return true;
-    if (progressLine && QDateTime::currentMSecsSinceEpoch() - m_progress->startedMs >= 500) {
-        const QString how = m_progress->total > 0 ? u" %1 %"_s.arg(qMin(100, done * 100 / m_progress->total))
-                                                  : u" %1"_s.arg(done);
-        progressLine(u"\r"_s + m_progress->what + how + u"   "_s);
-        m_progress->shown = true;
+    Running &p = m_progress.back();
+    if (progressLine && QDateTime::currentMSecsSinceEpoch() - p.startedMs >= 500) {
+        const QString how = p.total > 0 ? u" %1 %"_s.arg(qMin(100, done * 100 / p.total)) : u" %1"_s.arg(done);
+        progressLine(u"\r"_s + p.what + how + u"   "_s);
+        p.shown = true;
     }
-    return !(m_progress->cancellable && cancelAtStep >= 0 && done >= cancelAtStep);
+    return !(p.cancellable && cancelAtStep >= 0 && done >= cancelAtStep);
 }
 
 void ScriptedUi::endProgress()
 {
-    if (m_progress && m_progress->shown && progressLine)
-        progressLine(u"\r"_s + QString(m_progress->what.size() + 12, u' ') + u"\r"_s);
-    m_progress.reset();
+    if (m_progress.empty())
+        return;
+    if (m_progress.back().shown && progressLine)
+        progressLine(u"\r"_s + QString(m_progress.back().what.size() + 12, u' ') + u"\r"_s);
+    m_progress.pop_back();
 }
 
 } // namespace omra::ui

@@ -8,6 +8,7 @@
 #include <QList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace omra::ui {
 
@@ -68,7 +69,7 @@ public:
 
 private:
     struct Running { QString what; int total = 0; bool cancellable = false; qint64 startedMs = 0; bool shown = false; };
-    std::optional<Running> m_progress;
+    std::vector<Running> m_progress;   // the innermost last
 
     bool m_defaults;
     QList<Answer> m_answers;

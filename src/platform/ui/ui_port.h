@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace omra::ui {
@@ -109,7 +110,9 @@ public:
     // Long work: what is being done (a Slovak text) and how far, `total` steps (0: unknown).
     // Nothing is shown for work that ends within half a second. stepProgress returns false when
     // the user asked to stop, which only work begun as `cancellable` (where stopping is safe)
-    // offers. Use the Progress guard below rather than these.
+    // offers. Use the Progress guard below rather than these. Work begun while other work is in
+    // progress (a backup during an upgrade) shows its own text until it ends, then the outer
+    // work's again.
     virtual void beginProgress(const QString & /*what*/, int /*total*/, bool /*cancellable*/) {}
     virtual bool stepProgress(int /*done*/) { return true; }
     virtual void endProgress() {}
@@ -134,6 +137,10 @@ public:
     }
 };
 
+// How work in a part that does not talk to the user reports how far it got: `done` steps of the
+// total its caller gave; false when the user asked to stop (see Progress::report).
+using StepReport = std::function<bool(int done)>;
+
 // The progress of one piece of long work for as long as the guard lives.
 class Progress
 {
@@ -147,6 +154,11 @@ public:
     Progress &operator=(const Progress &) = delete;
     // False when the user asked to stop.
     bool step(int done) { return m_ui.stepProgress(done); }
+    // The steps as a callback for the part below that does the work; valid while the guard lives.
+    StepReport report()
+    {
+        return [this](int done) { return step(done); };
+    }
 
 private:
     UiPort &m_ui;

@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -586,4 +587,45 @@ TEST(ReportEngine, PagesGoToASinkOneByOneAsTheDocumentWouldHoldThem)
     info.start(u"pdfinfo"_s, {dir.filePath(u"l.pdf"_s)});
     info.waitForFinished(30000);
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(u"Pages:           %1"_s.arg(whole.pages.size())));
+}
+
+// The progress of a PDF is told each page; stopped, it leaves the file that was there (or none).
+TEST(ReportRenderer, AStoppedPdfLeavesNoFileAndTheOldOneAsItWas)
+{
+    Document d;
+    d.pages.resize(4);
+    for (Page &p : d.pages) {
+        DrawItem t;
+        t.rect = QRectF(20, 20, 100, 10);
+        t.text = u"Strana"_s;
+        p.items.push_back(t);
+    }
+    QTemporaryDir dir;
+    struct Case { int stopAt; bool before; };
+    for (const Case c : {Case{0, false}, Case{2, false}, Case{2, true}, Case{4, true}}) {
+        const QString path = dir.filePath(u"z%1%2.pdf"_s.arg(c.stopAt).arg(c.before));
+        if (c.before) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        QList<int> told;
+        const QString err = writePdf(d, path, [&](int done) {
+            told.append(done);
+            return c.stopAt == 0 || done < c.stopAt;
+        });
+        const std::string what = path.toStdString();
+        if (c.stopAt == 0) {
+            EXPECT_EQ(err, QString()) << what;
+            EXPECT_EQ(told, (QList<int>{1, 2, 3, 4})) << what;
+            EXPECT_TRUE(QFileInfo(path).size() > 100) << what;
+            continue;
+        }
+        EXPECT_EQ(err, u"Zápis bol zastavený, súbor %1 sa nezapísal."_s.arg(path)) << what;
+        EXPECT_EQ(told.size(), c.stopAt) << what << ": nothing after the stop";
+        QFile left(path);
+        EXPECT_EQ(left.exists(), c.before) << what;
+        if (c.before && left.open(QIODevice::ReadOnly))
+            EXPECT_EQ(left.readAll(), QByteArray("old")) << what;
+    }
 }

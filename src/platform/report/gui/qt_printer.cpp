@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::report::gui {
@@ -26,7 +28,7 @@ static void preparePrinter(QPrinter &printer, const Document &doc)
     printer.setFromTo(0, 0);
 }
 
-bool printOn(QPrinter &printer, const Document &doc, QString *error)
+bool printOn(QPrinter &printer, const Document &doc, QString *error, ui::UiPort *ui)
 {
     QPainter p;
     if (!p.begin(&printer)) {
@@ -43,12 +45,22 @@ bool printOn(QPrinter &printer, const Document &doc, QString *error)
         from = printer.fromPage() - 1;
         to = std::min(to, printer.toPage() - 1);
     }
+    // Not to be stopped: Qt cannot take back a job once its pages are being drawn (the print
+    // system's engine sends what it has when the painter ends, whatever happened).
+    std::optional<ui::Progress> progress;
+    if (ui)
+        progress.emplace(*ui, u"Tlačí sa zostava %1"_s.arg(doc.info.title.isEmpty() ? doc.title : doc.info.title),
+                         to - from + 1);
     // The page's paper origin: full-page mode puts (0, 0) at the paper's corner.
     for (int i = from; i <= to; ++i) {
+        if (progress)
+            progress->step(i - from);
         if (i > from)
             printer.newPage();
         drawPage(p, doc, i, printer.resolution());
     }
+    if (progress)
+        progress->step(to - from + 1);
     p.end();
     return true;
 }
@@ -70,7 +82,7 @@ bool QtPrinter::printWithDialog(const Document &doc)
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QString err;
-    if (!printOn(printer, doc, &err)) {
+    if (!printOn(printer, doc, &err, m_ui)) {
         QMessageBox::warning(m_parent, u"Tlač"_s, err);
         return false;
     }
@@ -82,7 +94,7 @@ bool QtPrinter::printDirect(const Document &doc)
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, doc);
     QString err;
-    if (!printOn(printer, doc, &err)) {
+    if (!printOn(printer, doc, &err, m_ui)) {
         QMessageBox::warning(m_parent, u"Tlač"_s, err);
         return false;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/report/printer.h"
+#include "platform/ui/ui_port.h"
 
 #include <QStringList>
 
@@ -14,18 +15,21 @@ namespace omra::report::gui {
 class QtPrinter : public PrinterPort
 {
 public:
-    explicit QtPrinter(QWidget *parent = nullptr) : m_parent(parent) {}
+    // With `ui`, printing many pages shows its progress there.
+    explicit QtPrinter(QWidget *parent = nullptr, ui::UiPort *ui = nullptr) : m_parent(parent), m_ui(ui) {}
     void preview(const Document &doc, bool printWithDialog) override;
     bool printWithDialog(const Document &doc) override;
     bool printDirect(const Document &doc) override;
 
 private:
     QWidget *m_parent;
+    ui::UiPort *m_ui;
 };
 
 // Sets the printer's paper to the document's and draws the pages (those the printer's range
-// selects). Returns false, with a Slovak message in `error`, when the printer cannot start.
-bool printOn(QPrinter &printer, const Document &doc, QString *error = nullptr);
+// selects), with their progress on `ui`. Returns false, with a Slovak message in `error`, when
+// the printer cannot start.
+bool printOn(QPrinter &printer, const Document &doc, QString *error = nullptr, ui::UiPort *ui = nullptr);
 
 // Shows what went wrong while a printout ran (expression errors, a missing layout).
 void showPrintMessages(QWidget *parent, const QStringList &messages);

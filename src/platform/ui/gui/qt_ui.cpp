@@ -392,29 +392,35 @@ QList<bool> QtUi::markRows(const MarkList &list)
 
 void QtUi::beginProgress(const QString &what, int total, bool cancellable)
 {
-    m_progress = std::make_unique<QProgressDialog>(what, cancellable ? u"Zrušiť"_s : QString(), 0, std::max(total, 0),
-                                                   m_parent.data());
-    m_progress->setWindowTitle(u"Prebieha práca"_s);
-    m_progress->setWindowModality(Qt::ApplicationModal);
-    m_progress->setMinimumDuration(500);   // nothing for work under half a second
-    m_progress->setAutoClose(false);
-    m_progress->setAutoReset(false);
+    QWidget *over = m_progress.empty() ? m_parent.data() : static_cast<QWidget *>(m_progress.back().get());
+    auto dialog = std::make_unique<QProgressDialog>(what, cancellable ? u"Zrušiť"_s : QString(), 0, std::max(total, 0), over);
+    dialog->setWindowTitle(u"Prebieha práca"_s);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumDuration(500);   // nothing for work under half a second
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
     if (!cancellable)
-        m_progress->setCancelButton(nullptr);
-    m_progress->setValue(0);
+        dialog->setCancelButton(nullptr);
+    dialog->setValue(0);
+    m_progress.push_back(std::move(dialog));
 }
 
 bool QtUi::stepProgress(int done)
 {
-    if (!m_progress)
+    if (m_progress.empty())
         return true;
-    if (m_progress->maximum() > 0)
-        m_progress->setValue(std::min(done, m_progress->maximum()));
+    QProgressDialog &dialog = *m_progress.back();
+    if (dialog.maximum() > 0)
+        dialog.setValue(std::min(done, dialog.maximum()));
     else
         QCoreApplication::processEvents();
-    return !m_progress->wasCanceled();
+    return !dialog.wasCanceled();
 }
 
-void QtUi::endProgress() { m_progress.reset(); }
+void QtUi::endProgress()
+{
+    if (!m_progress.empty())
+        m_progress.pop_back();
+}
 
 } // namespace omra::ui

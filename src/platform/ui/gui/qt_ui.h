@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace omra::ui {
 
@@ -36,7 +37,8 @@ public:
     void endProgress() override;
 
 private:
-    std::unique_ptr<QProgressDialog> m_progress;
+    // The work in progress, the innermost last; each shows its own dialog over the one before.
+    std::vector<std::unique_ptr<QProgressDialog>> m_progress;
     QPointer<QWidget> m_parent;
     QPointer<QStatusBar> m_statusBar;
     QPointer<QObject> m_statusCloser;   // takes the transient text away at the next key

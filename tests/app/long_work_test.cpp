@@ -1,0 +1,106 @@
+// Long work on the journal shows its progress, and where the user may stop it, stopping at the
+// last moment offered leaves the journal as it was and says so.
+#include "bank/bank_import.h"
+#include "journal/reorder.h"
+#include "support/journal_builder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace omra;
+using namespace omra::testing;
+
+namespace {
+
+struct LongWork
+{
+    YearSession ys;
+    LongWork()
+    {
+        ys.addRegister(u"P", 5000);
+        ys.addRegister(u"B", 100000, 1);
+        dbf::Table &r = ys.registers();
+        r.setText(ys.s.year->registerRow(u"B"_s), u"cislouctu"_s, u"SK3112000000198742637541"_s);
+        r.setText(ys.s.year->registerRow(u"B"_s), u"mena"_s, u"EUR"_s);
+        r.commitAll();
+        // Dates that run over the year twice, documents numbered by twos, the first line numbered
+        // after the last: every job changes it.
+        ys.fillLongJournal(600, [](int i) { return i % 3 ? u"1410"_s : u"2500"_s; });
+        ys.journal().setInteger(0, u"por_c"_s, 700);
+        ys.journal().commitAll();
+    }
+    QByteArray journalBytes()
+    {
+        ys.journal().commitAll();
+        QFile f(ys.journal().path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// The menu's import of a statement: the plan, then the append, each with its progress.
+void importStatement(Session &s)
+{
+    bank::Statement st;
+    st.iban = u"SK3112000000198742637541"_s;
+    st.currency = u"EUR"_s;
+    bank::StatementEntry e;
+    e.label = u"položka 1"_s;
+    e.date = QDate(2026, 3, 2);
+    e.amount = eur(12000);
+    e.counterpartyName = u"Ján Novák"_s;
+    e.reference = u"R1"_s;
+    st.entries = {e};
+    bank::ImportPlan plan;
+    {
+        ui::Progress progress(*s.ui, u"Pripravuje sa import výpisu do účtu B"_s, s.year->omra().recordCount(), true);
+        plan = bank::planImport(*s.year, u"B"_s, {st}, progress.report());
+    }
+    if (!plan.error.isEmpty()) {
+        s.ui->info(u"Import"_s, plan.error);
+        return;
+    }
+    ui::Progress progress(*s.ui, u"Importujú sa riadky do účtu B"_s, bank::linesToImport(plan));
+    bank::applyImport(*s.year, plan, false, {}, progress.report());
+}
+
+} // namespace
+
+TEST(LongWork, EachJobShowsItsProgressAndAStopLeavesTheJournalAsItWas)
+{
+    struct Job
+    {
+        const char *name;
+        std::function<void(Session &)> run;
+        int questions;       // answered Yes
+        QString progress;    // the text of its progress
+        int lastStop;        // the last step at which it may still be stopped
+    };
+    const QList<Job> jobs = {
+        {"sort by date", journal::sortByDate, 1, u"Záznamy denníka sa zoraďujú"_s, 2},
+        {"sort by line number", journal::sortByLineNumber, 1, u"Záznamy denníka sa zoraďujú"_s, 2},
+        {"renumber lines", journal::renumberLines, 1, u"Záznamy denníka sa prečíslujú"_s, 2},
+        {"renumber everything", journal::renumberEverything, 1, u"Záznamy denníka sa prečíslujú"_s, 2},
+        {"bank import", importStatement, 0, u"Pripravuje sa import výpisu do účtu B"_s, 512},
+    };
+    for (const Job &job : jobs) {
+        for (const bool stop : {false, true}) {
+            LongWork w;
+            const QByteArray before = w.journalBytes();
+            w.ys.s.year->setCurrent(3);   // a journal screen's line, not the first
+            for (int q = 0; q < job.questions; ++q)
+                w.ys.ui.answer(ui::Answer::Yes);
+            if (stop)
+                w.ys.ui.cancelAtStep = job.lastStop;
+            job.run(w.ys.s);
+            const std::string what = std::string(job.name) + (stop ? " stopped" : "");
+            EXPECT_TRUE(w.ys.ui.unexpected().isEmpty()) << what;
+            EXPECT_TRUE(w.ys.ui.progressBegun.contains(job.progress)) << what << ": " << w.ys.ui.progressBegun.join(u", "_s).toStdString();
+            EXPECT_EQ(w.journalBytes() == before, stop) << what;
+            const bool told = w.ys.ui.texts().filter(u"zastavený"_s).size() + w.ys.ui.texts().filter(u"zastavená"_s).size() > 0;
+            EXPECT_EQ(told, stop) << what << ": " << w.ys.ui.texts().join(u" | "_s).toStdString();
+            if (stop && job.name == std::string("bank import"))
+                EXPECT_FALSE(QFile::exists(bank::referenceTablePath(w.ys.s.folder, 2026))) << what;
+        }
+    }
+}
