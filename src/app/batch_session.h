@@ -12,6 +12,7 @@
 #include "shell/program_lock.h"
 #include "session/session.h"
 #include "session/year_opening.h"
+#include "store/staged_tables.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -69,8 +70,16 @@ public:
     // Takes the lock; on failure prints why on `err`.
     bool lockData(QTextStream &err)
     {
-        if (lock.acquire())
+        if (lock.acquire()) {
+            // A restore that a crash interrupted is completed before anything reads the data.
+            try {
+                store::finishRestore(session.folder);
+            } catch (const dbf::Error &e) {
+                err << e.message() << u'\n';
+                return false;
+            }
             return true;
+        }
         err << lock.failureMessage() << u'\n';
         return false;
     }

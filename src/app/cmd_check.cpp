@@ -77,10 +77,38 @@ QStringList historyChain(const QString &path)
         const std::optional<omra::access::InstallationKey> key = omra::access::readInstallationKey(folder);
         if (!key)
             return {u"história zmien sa nedá overiť: chýba kľúč inštalácie (%1)"_s.arg(omra::access::installationKeyPath(folder))};
-        return omra::store::ChangeHistory::verifyFile(path, key->key);
+        // The program folder's own history is checked against its anchor too.
+        const int year = m.captured(1).toInt();
+        const QString own = omra::store::ChangeHistory::pathFor(folder, year);
+        const bool isOwn = QFileInfo(path).canonicalFilePath() == QFileInfo(own).canonicalFilePath();
+        return omra::store::ChangeHistory::verifyFile(path, key->key,
+                                                      isOwn ? omra::store::ChangeHistory::anchorPathFor(folder, year) : QString());
     } catch (const omra::dbf::Error &e) {
         return {e.message()};
     }
+}
+
+// The anchors of histories whose table is gone: (the history's name, its problems).
+QList<QPair<QString, QStringList>> missingHistories()
+{
+    QList<QPair<QString, QStringList>> out;
+    const omra::store::ProgramFolder folder(omra::app::runFolder());
+    try {
+        for (int year : omra::store::ChangeHistory::anchoredYears(folder)) {
+            const QString path = omra::store::ChangeHistory::pathFor(folder, year);
+            if (QFileInfo::exists(path))
+                continue;
+            const std::optional<omra::access::InstallationKey> key = omra::access::readInstallationKey(folder);
+            const QStringList p = key ? omra::store::ChangeHistory::verifyFile(path, key->key,
+                                                                             omra::store::ChangeHistory::anchorPathFor(folder, year))
+                                      : QStringList();
+            if (!p.isEmpty())
+                out.append({QFileInfo(path).fileName(), p});
+        }
+    } catch (const omra::dbf::Error &e) {
+        out.append({u"DBF"_s, {e.message()}});
+    }
+    return out;
 }
 
 QString records(int n)
@@ -140,6 +168,13 @@ int check(const QStringList &args, QTextStream &out, QTextStream &err)
         for (const QString &n : r.notes)
             out << name << u": poznámka: "_s << n << u'\n';
     }
+    // A history table removed while its anchor names entries.
+    if (args.isEmpty())
+        for (const auto &[name, problems] : missingHistories()) {
+            ++bad;
+            for (const QString &p : problems)
+                err << name << u": CHYBA: "_s << p << u'\n';
+        }
     if (bad)
         err << u"Poškodených tabuliek: %1 z %2.\n"_s.arg(bad).arg(files.size());
     else if (!inUse)

@@ -80,10 +80,13 @@ int runRestore(const QStringList &args, QTextStream &out, QTextStream &err)
             passphrase = *p;
         }
         const store::RestoreResult r =
-            store::restoreBackup(folder, QDir(dir).absolutePath(), table, passphrase, batch.session.state.ver, batch.session.today());
+            store::restoreBackup(folder, QDir(dir).absolutePath(), table, passphrase, batch.session.state.ver, batch.session.today(),
+                                 batch.session.historyKey());
         out << u"Obnovené zo zálohy %1: %2.\n"_s.arg(QDir::toNativeSeparators(QDir(dir).absolutePath()), r.restored.join(u", "_s));
         if (!r.removed.isEmpty())
             out << u"Odstránené tabuľky, ktoré záloha nemá: %1.\n"_s.arg(r.removed.join(u", "_s));
+        for (const QString &a : r.anchors)
+            out << a << u'\n';
         out << u"Dnešné údaje sú uložené v priečinku %1.\n"_s.arg(QDir::toNativeSeparators(r.keptIn));
     } catch (const dbf::Error &e) {
         err << e.message() << u'\n';

@@ -170,7 +170,8 @@ void openYear(Session &s, int year)
     st.ucet_kon_vlani = last.bank;
 
     ensureStatementTable(folder);
-    // An upgrade of the code table that a crash interrupted is completed (or dropped) first.
+    // An upgrade of the code table or a restore that a crash interrupted is completed (or dropped) first.
+    finishRestore(folder);
     finishStagedTables(folder, year);
     // So is an import whose journal lines and bank references were not both written.
     const QString references = bankReferencesPath(folder, year);

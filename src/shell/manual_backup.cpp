@@ -68,10 +68,13 @@ bool backUpExternally(Session &s, const QString &target, const QString &passphra
 bool restoreFromBackup(Session &s, const QString &path, const QString &table, const QString &passphrase)
 {
     return withTablesClosed(s, [&] {
-        const store::RestoreResult r = store::restoreBackup(s.folder, path, table, passphrase, s.state.ver, s.today(), s.ui);
+        const store::RestoreResult r = store::restoreBackup(s.folder, path, table, passphrase, s.state.ver, s.today(),
+                                                            s.historyKey ? s.historyKey() : QByteArray(), s.ui);
         QString text = u"Zo zálohy %1 boli obnovené: %2."_s.arg(QDir::toNativeSeparators(path), r.restored.join(u", "_s));
         if (!r.removed.isEmpty())
             text += u"\nOdstránené tabuľky, ktoré záloha nemá: %1."_s.arg(r.removed.join(u", "_s));
+        if (!r.anchors.isEmpty())
+            text += u'\n' + r.anchors.join(u'\n');
         text += u"\n\nDnešné údaje sú uložené v priečinku %1."_s.arg(QDir::toNativeSeparators(r.keptIn));
         s.ui->info(u"Obnovenie zo zálohy"_s, text);
     });

@@ -5,6 +5,7 @@
 #include "shell/startup_hooks.h"
 #include "store/backup.h"
 #include "store/backup_media.h"
+#include "store/staged_tables.h"
 #include "session/year_opening.h"
 
 #include <QDir>
@@ -110,6 +111,8 @@ StartResult runStartup(Session &s, const StartOptions &options)
 {
     const ProgramFolder &folder = s.folder;
     checkProgramFiles(folder);
+    // A restore that a crash interrupted is completed before anything reads the data.
+    store::finishRestore(folder);
     deleteIndexFiles(folder);
     if (options.showWindow)
         options.showWindow();

@@ -4,6 +4,8 @@
 #include "platform/core/files.h"
 #include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
+#include "store/change_history.h"
+#include "store/staged_tables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -162,6 +164,11 @@ QList<QPair<QString, QString>> filesToBackUp(const ProgramFolder &folder)
         const QString p = resolveCase(folder.path(name));
         if (QFileInfo(p).isFile())
             files.append({p, QFileInfo(p).fileName()});
+    }
+    // The anchors of the histories of changes, beside the key they are keyed with.
+    for (int year : ChangeHistory::anchoredYears(folder)) {
+        const QString p = ChangeHistory::anchorPathFor(folder, year);
+        files.append({p, QFileInfo(p).fileName()});
     }
     const QDir layouts(resolveCase(folder.path(u"tlac"_s)));
     if (layouts.exists())
@@ -466,7 +473,8 @@ QString sizeText(qint64 bytes)
 }
 
 RestoreResult restoreBackup(const ProgramFolder &folder, const QString &path, const QString &table,
-                            const QString &passphrase, const QString &dataVersion, const QDate &today, ui::UiPort *ui)
+                            const QString &passphrase, const QString &dataVersion, const QDate &today,
+                            const QByteArray &historyKey, ui::UiPort *ui)
 {
     std::optional<ui::Progress> progress;
     if (ui)
@@ -566,22 +574,49 @@ RestoreResult restoreBackup(const ProgramFolder &folder, const QString &path, co
             s.insert(f.toLower());
         return s;
     }();
+    // Every file is staged beside its table first, and then all go in place as one change.
+    RestoreChange change;
     for (const QString &f : files) {
-        const QString to = resolveCase(data.filePath(f));
-        const QString err = copyFileAtomically(src.filePath(f), to);
-        if (!err.isEmpty())
-            fail(err + u"\nDnešné údaje sú uložené v priečinku %1."_s.arg(shown(r.keptIn)));
-        r.restored.append(f);
+        const QString name = QFileInfo(resolveCase(data.filePath(f))).fileName();
+        const QString err = copyFileAtomically(src.filePath(f), restoreStagedPath(folder, name));
+        if (!err.isEmpty()) {
+            finishRestore(folder);   // drops what was staged
+            fail(err + u"\nNič sa neobnovilo; dnešné údaje sú aj v priečinku %1."_s.arg(shown(r.keptIn)));
+        }
+        change.put.append(name);
     }
     // The whole backup: the tables it does not have go (they are in the folder of today's state).
     if (wanted.isEmpty())
         for (const QString &f : data.entryList(QDir::Files, QDir::Name)) {
             const QString l = f.toLower();
             const bool tableFile = isTableName(f) || l.endsWith(u".fpt"_s) || l.endsWith(u".dbt"_s) || l.endsWith(u".cdx"_s);
-            if (tableFile && !putBack.contains(l) && QFile::remove(data.filePath(f)))
-                r.removed.append(f);
+            if (tableFile && !putBack.contains(l))
+                change.remove.append(f);
         }
-    syncDirectory(data.path());
+    // A history put back is older than its anchor: the anchor follows it, in the same change.
+    if (!historyKey.isEmpty()) {
+        static const QRegularExpression history(u"^hist(\\d{4})\\.dbf$"_s, QRegularExpression::CaseInsensitiveOption);
+        QSet<int> anchored;
+        for (const QString &f : change.put)
+            if (const auto m = history.match(f); m.hasMatch()) {
+                const int year = m.captured(1).toInt();
+                anchored.insert(year);
+                const QString anchor = QFileInfo(ChangeHistory::anchorPathFor(folder, year)).fileName();
+                change.write.append({anchor, ChangeHistory::anchorOf(restoreStagedPath(folder, f), year, historyKey)});
+                r.anchors.append(u"Kotva histórie zmien roku %1 (súbor %2) bola nastavená podľa obnovenej histórie."_s.arg(year).arg(anchor));
+            }
+        if (wanted.isEmpty())
+            for (int year : ChangeHistory::anchoredYears(folder))
+                if (!anchored.contains(year)) {
+                    const QString anchor = QFileInfo(ChangeHistory::anchorPathFor(folder, year)).fileName();
+                    change.drop.append(anchor);
+                    r.anchors.append(u"Kotva histórie zmien roku %1 (súbor %2) bola odstránená: záloha nemá históriu toho roku."_s
+                                         .arg(year).arg(anchor));
+                }
+    }
+    commitRestore(folder, change);
+    r.restored = files;
+    r.removed = change.remove;
     return r;
 }
 

@@ -91,17 +91,21 @@ struct RestoreResult
     QStringList restored;     // file names put back into DBF
     QStringList removed;      // files of DBF that the whole backup does not have (kept aside)
     QString keptIn;           // the folder that holds today's DBF
+    QStringList anchors;      // what became of the anchors of the histories of changes (sentences)
 };
 
 // Puts back the whole backup at `path`, or only `table` (a file name such as "omra2026.dbf",
 // with its memo file) when given. Checks first that every table to be put back reads whole and
 // that the backup's data version is not newer than `dataVersion`; then copies today's DBF into
-// ZALOHA/YYYYMMDD-oN and only then replaces the files. An encrypted backup needs its
-// `passphrase`. Throws dbf::Error with a Slovak message when anything is wrong, having changed
-// nothing in DBF unless the message says so. Tables must be closed.
+// ZALOHA/YYYYMMDD-oN and only then replaces the files, all of them as one change (a crash
+// leaves DBF as it was or restored; staged_tables.h). An encrypted backup needs its
+// `passphrase`. With `historyKey` (the installation key), the anchors of the histories put back
+// are set to them in the same change, and a whole restore drops the anchors of the years whose
+// history the backup does not have. Throws dbf::Error with a Slovak message when anything is
+// wrong, having changed nothing in DBF. Tables must be closed.
 RestoreResult restoreBackup(const ProgramFolder &folder, const QString &path, const QString &table,
                             const QString &passphrase, const QString &dataVersion, const QDate &today,
-                            ui::UiPort *ui = nullptr);
+                            const QByteArray &historyKey, ui::UiPort *ui = nullptr);
 
 // Whether the backup at `path` is an encrypted external one.
 bool isEncryptedBackup(const QString &path);

@@ -2,6 +2,8 @@
 
 #include "platform/core/files.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -66,6 +68,103 @@ QString valueText(const dbf::Table &t, int rec, int fi)
     default:
         return t.text(rec, fi).trimmed();
     }
+}
+
+// The anchor of a year's history (see the header).
+enum class AnchorState { Missing, Bad, Good };
+struct Anchor
+{
+    AnchorState state = AnchorState::Missing;
+    int number = 0;   // 0: no entry yet
+    QString hash;
+};
+
+QString anchorMac(const QByteArray &key, int year, int number, const QString &hash)
+{
+    if (sodium_init() < 0)
+        throw dbf::Error(u"Knižnicu libsodium sa nepodarilo pripraviť."_s);
+    // Unlike every message of the chain, this one starts with a word, so neither passes for the other.
+    const QByteArray bytes = QStringList{u"omra-kotva-historie"_s, QString::number(year), QString::number(number), hash}
+                                 .join(QChar(0x1f))
+                                 .toUtf8();
+    unsigned char out[32];
+    crypto_generichash(out, sizeof out, reinterpret_cast<const unsigned char *>(bytes.constData()), quint64(bytes.size()),
+                       reinterpret_cast<const unsigned char *>(key.constData()), size_t(key.size()));
+    return hexOf(out, sizeof out);
+}
+
+QByteArray anchorContent(const QByteArray &key, int year, int number, const QString &hash)
+{
+    const QString h = hash.isEmpty() ? u"-"_s : hash;
+    return u"omra-kotva 1 %1 %2 %3 %4\n"_s.arg(year).arg(number).arg(h, anchorMac(key, year, number, hash)).toLatin1();
+}
+
+Anchor readAnchor(const QString &path, const QByteArray &key, int year)
+{
+    Anchor a;
+    QFile f(path);
+    if (!f.exists())
+        return a;
+    a.state = AnchorState::Bad;
+    if (!f.open(QIODevice::ReadOnly))
+        return a;
+    const QStringList w = QString::fromLatin1(f.read(512)).trimmed().split(u' ');
+    if (w.size() != 6 || w[0] != u"omra-kotva"_s || w[1] != u"1"_s || w[2] != QString::number(year))
+        return a;
+    bool ok = false;
+    a.number = w[3].toInt(&ok);
+    a.hash = w[4] == u"-"_s ? QString() : w[4];
+    if (ok && a.number >= 0 && anchorMac(key, year, a.number, a.hash) == w[5])
+        a.state = AnchorState::Good;
+    return a;
+}
+
+// The last entry that is settled (done or void), as (number, chain hash); (0, "") for none.
+QPair<int, QString> lastSettled(const dbf::Table &t)
+{
+    for (int r = t.recordCount() - 1; r >= 0; --r)
+        if (t.text(r, u"stav"_s) != u"N"_s)
+            return {int(t.integer(r, u"cis"_s)), t.text(r, u"kontrola"_s)};
+    return {0, QString()};
+}
+
+int yearOfHistory(const QString &path)
+{
+    static const QRegularExpression name(u"^hist(\\d{4})\\.(?:dbf|kotva)$"_s, QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = name.match(QFileInfo(path).fileName());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+// What the anchor says against the table (null: no table).
+QStringList anchorProblems(const QString &name, const dbf::Table *t, const QString &anchorPath, const QByteArray &key, int year)
+{
+    const Anchor a = readAnchor(anchorPath, key, year);
+    const QString file = QDir::toNativeSeparators(anchorPath);
+    if (a.state == AnchorState::Bad)
+        return {u"%1: kotva histórie (súbor %2) bola zmenená mimo programu (kontrolný súčet nesedí)"_s.arg(name, file)};
+    if (!t) {
+        if (a.state == AnchorState::Good && a.number > 0)
+            return {u"%1: chýba tabuľka histórie, hoci jej kotva (súbor %2) uvádza záznamy až po č. %3"_s.arg(name, file).arg(a.number)};
+        return {};
+    }
+    if (a.state == AnchorState::Missing) {
+        if (lastSettled(*t).first > 0)
+            return {u"%1: chýba kotva histórie (súbor %2): záznamy na konci histórie mohli byť odstránené mimo programu"_s.arg(name, file)};
+        return {};
+    }
+    if (a.number == 0)
+        return {};
+    const int last = t->recordCount() > 0 ? int(t->integer(t->recordCount() - 1, u"cis"_s)) : 0;
+    if (last < a.number)
+        return {u"%1: chýbajú záznamy histórie od č. %2 (podľa kotvy histórie má byť posledný aspoň č. %3)"_s.arg(name).arg(last + 1).arg(a.number)};
+    for (int r = t->recordCount() - 1; r >= 0; --r)
+        if (t->integer(r, u"cis"_s) == a.number) {
+            if (t->text(r, u"kontrola"_s) != a.hash)
+                return {u"%1: záznam histórie č. %2 sa nezhoduje s kotvou histórie (súbor %3): história bola nahradená inou"_s
+                            .arg(name).arg(a.number).arg(file)};
+            return {};
+        }
+    return {u"%1: chýba záznam histórie č. %2, ktorý uvádza kotva histórie"_s.arg(name).arg(a.number)};
 }
 
 } // namespace
@@ -193,9 +292,16 @@ void ChangeHistory::appendPending(const QList<ChangeEntry> &entries, const Chang
     if (entries.isEmpty())
         return;
     settle();
+    // The anchor comes before the first entry: a history with settled entries and no anchor
+    // then tells that the anchor was removed.
+    const bool anchorMissing = !QFileInfo::exists(anchorPathFor(m_folder, m_year));
+    if (anchorMissing && !QFileInfo::exists(m_path))
+        writeAnchor(anchorContent(m_key, m_year, 0, {}));
     if (!QFileInfo::exists(m_path))
         dbf::Table::create(m_path, historyFields());
     auto t = dbf::Table::open(m_path);
+    if (anchorMissing && lastSettled(*t).first == 0)
+        writeAnchor(anchorContent(m_key, m_year, 0, {}));
     const int n = t->recordCount();
     QString previous = n > 0 ? t->text(n - 1, u"kontrola"_s) : QString();
     int number = n > 0 ? int(t->integer(n - 1, u"cis"_s)) : 0;
@@ -238,6 +344,7 @@ void ChangeHistory::mark(const std::function<QChar(const dbf::Table &, int rec)>
         --first;
     if (first == t->recordCount())
         return;
+    const bool anchored = anchorHolds(*t);
     // The pending entries are the last ones: their hashes are made again from the last settled one.
     QString previous = first > 0 ? t->text(first - 1, u"kontrola"_s) : QString();
     for (int r = first; r < t->recordCount(); ++r) {
@@ -249,6 +356,47 @@ void ChangeHistory::mark(const std::function<QChar(const dbf::Table &, int rec)>
         t->setText(r, u"kontrola"_s, previous);
     }
     t->commitAll();
+    // While the table is still held: no other process can settle entries in between.
+    if (anchored)
+        writeAnchor(anchorContent(m_key, m_year, int(t->integer(t->recordCount() - 1, u"cis"_s)), previous));
+}
+
+bool ChangeHistory::anchorHolds(const dbf::Table &t) const
+{
+    return anchorProblems(QString(), &t, anchorPathFor(m_folder, m_year), m_key, m_year).isEmpty()
+           && readAnchor(anchorPathFor(m_folder, m_year), m_key, m_year).state == AnchorState::Good;
+}
+
+void ChangeHistory::writeAnchor(const QByteArray &content) const
+{
+    const QString failure = writeFileAtomically(anchorPathFor(m_folder, m_year), content);
+    if (!failure.isEmpty())
+        throw dbf::Error(failure);
+}
+
+QString ChangeHistory::anchorPathFor(const ProgramFolder &folder, int year)
+{
+    return folder.path(u"hist"_s + QString::number(year) + u".kotva"_s);
+}
+
+QList<int> ChangeHistory::anchoredYears(const ProgramFolder &folder)
+{
+    QList<int> years;
+    for (const QString &f : QDir(folder.root()).entryList(QDir::Files))
+        if (f.endsWith(u".kotva"_s, Qt::CaseInsensitive))
+            if (const int y = yearOfHistory(f); y > 0)
+                years.append(y);
+    return years;
+}
+
+QByteArray ChangeHistory::anchorOf(const QString &path, int year, const QByteArray &key)
+{
+    QPair<int, QString> last{0, QString()};
+    if (QFileInfo::exists(path)) {
+        auto t = dbf::Table::open(path, dbf::Table::Mode::ReadOnly);
+        last = lastSettled(*t);
+    }
+    return anchorContent(key, year, last.first, last.second);
 }
 
 void ChangeHistory::confirm()
@@ -346,12 +494,13 @@ QList<StoredChange> ChangeHistory::entries(const QDate &from, const QDate &to, s
     return own;
 }
 
-QStringList ChangeHistory::verifyFile(const QString &path, const QByteArray &key)
+QStringList ChangeHistory::verifyFile(const QString &path, const QByteArray &key, const QString &anchorPath)
 {
     QStringList out;
-    if (!QFileInfo::exists(path))
-        return out;
     const QString name = QFileInfo(path).fileName();
+    const int year = yearOfHistory(path);
+    if (!QFileInfo::exists(path))
+        return anchorPath.isEmpty() ? out : anchorProblems(name, nullptr, anchorPath, key, year);
     auto t = dbf::Table::open(path, dbf::Table::Mode::ReadOnly);
     QString previous;
     int expected = 1;
@@ -370,6 +519,8 @@ QStringList ChangeHistory::verifyFile(const QString &path, const QByteArray &key
         previous = stored;
         expected = c.number + 1;
     }
+    if (!anchorPath.isEmpty())
+        out += anchorProblems(name, t.get(), anchorPath, key, year);
     return out;
 }
 

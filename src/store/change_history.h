@@ -14,6 +14,16 @@
 // Every entry carries a keyed hash (BLAKE2b, keyed with the installation key) of its own values
 // and of the hash of the entry before it: an entry removed or changed outside the program breaks
 // the chain at that entry, and verify() names it.
+//
+// Entries cut off the end leave a whole chain, so the last settled entry is also anchored
+// outside DBF: "histYYYY.kotva" in the program folder, beside the installation key, holds the
+// year, the number of the last settled entry and its chain hash, keyed the same way. It is
+// rewritten after every change of the history that settles entries, while the history table is
+// still held. A power cut between the two leaves the anchor behind by the last change's
+// entries, which is no fault: only a history shorter than its anchor, or whose anchored entry is
+// another, is. The anchor is made (naming no entry) before the first entry is written, so a
+// history with settled entries and no anchor has lost it outside the program; the program then
+// does not make a new one (that would hide what was cut off), and verify() keeps naming it.
 #pragma once
 
 #include "platform/dbf/table.h"
@@ -100,12 +110,25 @@ public:
 
     // Problems of the chain, each naming the table and the entry; empty when it is whole (or
     // there is no history yet).
-    QStringList verify() const { return verifyFile(m_path, m_key); }
-    // The same of the history table at `path`.
-    static QStringList verifyFile(const QString &path, const QByteArray &key);
+    // The anchor is checked too, and a history table that is missing while its anchor names
+    // entries is named.
+    QStringList verify() const { return verifyFile(m_path, m_key, anchorPathFor(m_folder, m_year)); }
+    // The same of the history table at `path`; with `anchorPath`, against that anchor.
+    static QStringList verifyFile(const QString &path, const QByteArray &key, const QString &anchorPath = {});
+
+    // The anchor of `year`'s history in the program folder.
+    static QString anchorPathFor(const ProgramFolder &folder, int year);
+    // The years of the anchors in the program folder.
+    static QList<int> anchoredYears(const ProgramFolder &folder);
+    // The content of the anchor of the history table at `path` (of `year`) as it is now: its
+    // last settled entry, or no entry.
+    static QByteArray anchorOf(const QString &path, int year, const QByteArray &key);
 
 private:
     void mark(const std::function<QChar(const dbf::Table &, int rec)> &stateOf);
+    // Whether the anchor is there and names an entry of `t` as it is: only then is it moved on.
+    bool anchorHolds(const dbf::Table &t) const;
+    void writeAnchor(const QByteArray &content) const;
     static QString chainHash(const QByteArray &key, const QString &previous, const StoredChange &c, const QString &identity);
 
     ProgramFolder m_folder;

@@ -34,7 +34,87 @@ bool ofYear(const QString &fileName, int year)
     return false;
 }
 
+const QString kRestorePrefix = u".obnova_"_s;
+
+QString restoreRedoPath(const ProgramFolder &folder) { return folder.dataDir() + u"/.obnova.redo"_s; }
+
+// A name from the redo file that stays in its folder.
+bool plainName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"."_s && name != u".."_s;
+}
+
 } // namespace
+
+QString restoreStagedPath(const ProgramFolder &folder, const QString &fileName)
+{
+    return folder.dataDir() + u'/' + kRestorePrefix + fileName;
+}
+
+void commitRestore(const ProgramFolder &folder, const RestoreChange &change)
+{
+    QStringList lines;
+    for (const QString &f : change.put)
+        lines << u"put "_s + f;
+    for (const QString &f : change.remove)
+        lines << u"remove "_s + f;
+    for (const auto &[name, content] : change.write)
+        lines << u"write "_s + QString::fromLatin1(content.toHex()) + u' ' + name;
+    for (const QString &f : change.drop)
+        lines << u"drop "_s + f;
+    syncDirectory(folder.dataDir());
+    const QString failure = writeFileAtomically(restoreRedoPath(folder), (lines.join(u'\n') + u'\n').toUtf8());
+    if (!failure.isEmpty())
+        throw dbf::Error(failure);
+    finishRestore(folder);
+}
+
+void finishRestore(const ProgramFolder &folder)
+{
+    const QString dir = folder.dataDir();
+    QFile redo(restoreRedoPath(folder));
+    if (redo.open(QIODevice::ReadOnly)) {
+        const QStringList lines = QString::fromUtf8(redo.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        redo.close();
+        bool programFolder = false;
+        for (const QString &line : lines) {
+            const QString word = line.section(u' ', 0, 0);
+            if (word == u"put"_s) {
+                const QString name = line.section(u' ', 1);
+                const QString staged = dir + u'/' + kRestorePrefix + name;
+                if (!plainName(name) || !QFileInfo::exists(staged))
+                    continue;   // already in place
+                const QString target = dir + u'/' + name;
+                if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0)
+                    throw dbf::Error(fileFailure(target, u"sa nedá nahradiť súborom zo zálohy"_s, errno));
+            } else if (word == u"remove"_s) {
+                const QString name = line.section(u' ', 1);
+                if (plainName(name))
+                    QFile::remove(dir + u'/' + name);
+            } else if (word == u"write"_s) {
+                const QString name = line.section(u' ', 2);
+                if (!plainName(name))
+                    continue;
+                const QString failure = writeFileAtomically(folder.path(name), QByteArray::fromHex(line.section(u' ', 1, 1).toLatin1()));
+                if (!failure.isEmpty())
+                    throw dbf::Error(failure);
+            } else if (word == u"drop"_s) {
+                const QString name = line.section(u' ', 1);
+                if (plainName(name))
+                    programFolder |= QFile::remove(folder.path(name));
+            }
+        }
+        syncDirectory(dir);
+        if (programFolder)
+            syncDirectory(folder.root());
+        QFile::remove(redo.fileName());
+        syncDirectory(dir);
+    }
+    // Copies never recorded are the remains of a restore that did not get that far.
+    for (const QString &f : QDir(dir).entryList(QDir::Files | QDir::Hidden))
+        if (f.startsWith(kRestorePrefix))
+            QFile::remove(dir + u'/' + f);
+}
 
 QString stagedPath(const QString &tablePath)
 {

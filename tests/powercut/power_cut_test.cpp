@@ -397,16 +397,20 @@ const Operation kOperations[] = {
     {"code_ladder_2", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 2, 3},
     {"shared_upgrade", oldSharedTables, {u"open"_s, y}, {}, true},
     {"backup", sixLines, {u"backup"_s}, {}, false, 0, true},
-    // The whole of a backup put back over a journal that has grown since: each table is replaced
-    // whole, after today's tables were kept in a backup folder.
+    // The whole of a backup put back over a journal, a register and a history of changes that
+    // have all changed since: the tables go in place together, after today's tables were kept
+    // in a backup folder, and the history's anchor follows the history put back.
     {"restore",
      [](const QString &root) {
          sixLines(root);
+         const QStringList account{u"setup"_s, u"registers"_s, u"--year"_s, y, u"--row"_s, u"B"_s};
+         ASSERT_EQ(driver(account + QStringList{u"cislouctu=SK3112000000198742637541"_s}, root).code, 0);
          const QString backup = root + u"/zaloha/20200101-1"_s;
          QDir().mkpath(backup);
          for (const QString &f : QDir(root + u"/DBF"_s).entryList(QDir::Files))
              QFile::copy(root + u"/DBF/"_s + f, backup + u'/' + f);
          ASSERT_EQ(driver({u"lines"_s, QString::number(kYear), u"3"_s}, root).code, 0);
+         ASSERT_EQ(driver(account + QStringList{u"cislouctu=SK6809000000000123456789"_s}, root).code, 0);
      },
      {u"restore"_s, u"20200101-1"_s}},
     {"setup", sixLines,

@@ -2,6 +2,7 @@
 // its passphrase opens, a restore that checks first and keeps today's state.
 #include "store/backup.h"
 #include "store/backup_media.h"
+#include "store/change_history.h"
 #include "support/program_fixture.h"
 
 #include <QCryptographicHash>
@@ -64,7 +65,7 @@ TEST(BackupMedia, AnExternalBackupIsCheckedListedAndPutBackWhole)
     fx.addLine(u"Riadok po zálohe"_s);
     ASSERT_EQ(fx.lines(), 2);
     const store::RestoreResult back =
-        store::restoreBackup(fx.session.folder, r.folder, {}, {}, u"2026.03"_s, QDate(2026, 3, 23));
+        store::restoreBackup(fx.session.folder, r.folder, {}, {}, u"2026.03"_s, QDate(2026, 3, 23), {});
     EXPECT_EQ(fx.lines(), 1);
     EXPECT_TRUE(back.restored.contains(u"omra2026.dbf"_s));
     // Today's state was kept first, in a backup folder of its own kind, and is listed.
@@ -75,8 +76,41 @@ TEST(BackupMedia, AnExternalBackupIsCheckedListedAndPutBackWhole)
         listed = listed || (b.kind == u"pred obnovením"_s && b.tables.contains(u"omra2026.dbf"_s));
     EXPECT_TRUE(listed);
     // One table from the kept state.
-    store::restoreBackup(fx.session.folder, back.keptIn, u"omra2026"_s, {}, u"2026.03"_s, QDate(2026, 3, 23));
+    store::restoreBackup(fx.session.folder, back.keptIn, u"omra2026"_s, {}, u"2026.03"_s, QDate(2026, 3, 23), {});
     EXPECT_EQ(fx.lines(), 2);
+}
+
+// A history put back is older than its anchor: the restore moves the anchor with it (and a whole
+// restore of a backup without that history drops it), so the history checks whole afterwards.
+// The external backup carries the anchor.
+TEST(BackupMedia, ARestoredHistoryTakesItsAnchorAlong)
+{
+    MediaFixture fx;
+    const QByteArray key(32, '\x21');
+    store::ChangeHistory h(fx.session.folder, 2026, key);
+    auto change = [&](int n) {
+        h.record({{u"oprava"_s, u"omra2026"_s, 1, 1, u"popis: a"_s, u"popis: %1"_s.arg(n)}}, {u"(-)"_s, fx.day, u"09:00:00"_s},
+                 u"x"_s, [] {});
+    };
+    const store::ExternalBackupResult none = fx.backUp();
+    change(1);
+    const store::ExternalBackupResult one = fx.backUp();
+    EXPECT_TRUE(QFileInfo::exists(one.folder + u"/hist2026.kotva"_s));
+    change(2);
+    change(3);
+    const store::RestoreResult back = store::restoreBackup(fx.session.folder, one.folder, {}, {}, u"2026.03"_s, fx.day, key);
+    EXPECT_EQ(h.entries().size(), 1);
+    EXPECT_EQ(h.verify(), QStringList());
+    ASSERT_EQ(back.anchors.size(), 1);
+    EXPECT_TRUE(back.anchors[0].startsWith(u"Kotva histórie zmien roku 2026"_s)) << back.anchors[0].toStdString();
+    // The kept state of today is a backup like another: putting its history back moves the anchor on.
+    store::restoreBackup(fx.session.folder, back.keptIn, u"hist2026"_s, {}, u"2026.03"_s, fx.day, key);
+    EXPECT_EQ(h.entries().size(), 3);
+    EXPECT_EQ(h.verify(), QStringList());
+    store::restoreBackup(fx.session.folder, none.folder, {}, {}, u"2026.03"_s, fx.day, key);
+    EXPECT_FALSE(QFileInfo::exists(h.path()));
+    EXPECT_FALSE(QFileInfo::exists(store::ChangeHistory::anchorPathFor(fx.session.folder, 2026)));
+    EXPECT_EQ(h.verify(), QStringList());
 }
 
 TEST(BackupMedia, AnEncryptedBackupOpensOnlyWithItsPassphrase)
@@ -90,9 +124,9 @@ TEST(BackupMedia, AnEncryptedBackupOpensOnlyWithItsPassphrase)
     EXPECT_TRUE(store::isEncryptedBackup(r.folder));
     fx.addLine(u"Nový"_s);
     for (const QString &wrong : {QString(), u"svätý martin 1222"_s})
-        EXPECT_THROW(store::restoreBackup(fx.session.folder, r.folder, {}, wrong, u"2026.03"_s, fx.day), dbf::Error);
+        EXPECT_THROW(store::restoreBackup(fx.session.folder, r.folder, {}, wrong, u"2026.03"_s, fx.day, {}), dbf::Error);
     EXPECT_EQ(fx.lines(), 2);   // a wrong passphrase changed nothing
-    store::restoreBackup(fx.session.folder, r.folder, {}, u"Svätý Martin 1222"_s, u"2026.03"_s, fx.day);
+    store::restoreBackup(fx.session.folder, r.folder, {}, u"Svätý Martin 1222"_s, u"2026.03"_s, fx.day, {});
     EXPECT_EQ(fx.lines(), 1);
 }
 
@@ -133,7 +167,7 @@ TEST(BackupMedia, ARestoreThatCannotBeTrustedChangesNothing)
     };
     for (const Case &c : cases) {
         c.spoil();
-        EXPECT_THROW(store::restoreBackup(fx.session.folder, r.folder, {}, {}, c.version, fx.day), dbf::Error) << c.what;
+        EXPECT_THROW(store::restoreBackup(fx.session.folder, r.folder, {}, {}, c.version, fx.day, {}), dbf::Error) << c.what;
         EXPECT_EQ(contents(fx.journal()), today) << c.what;
         EXPECT_FALSE(QFileInfo::exists(fx.root() + u"/zaloha/20260322-o1"_s)) << c.what;
         EXPECT_FALSE(QFileInfo::exists(outside)) << c.what;
@@ -145,7 +179,7 @@ TEST(BackupMedia, ARestoreThatCannotBeTrustedChangesNothing)
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.resize(40);
     f.close();
-    EXPECT_THROW(store::restoreBackup(fx.session.folder, manual, {}, {}, u"2026.03"_s, fx.day), dbf::Error);
+    EXPECT_THROW(store::restoreBackup(fx.session.folder, manual, {}, {}, u"2026.03"_s, fx.day, {}), dbf::Error);
     EXPECT_EQ(contents(fx.journal()), today);
 }
 

@@ -1,6 +1,8 @@
 #include "store/change_history.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,84 @@ TEST(ChangeHistory, TheChainNamesAChangedOrRemovedEntry)
         const QStringList problems = h.verify();
         ASSERT_FALSE(problems.isEmpty()) << c.what;
         EXPECT_TRUE(problems.first().startsWith(c.expected)) << c.what << ": " << problems.join(u'\n').toStdString();
+    }
+}
+
+// Entries cut off the end leave a whole chain: the anchor beside the installation key names
+// them, and so does a removed or edited anchor, a removed table and a history put in its place.
+// An anchor left behind by the last change (a power cut between the history and its anchor) is
+// no fault.
+TEST(ChangeHistory, TheAnchorNamesWhatWasCutOffTheEnd)
+{
+    auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto writeAll = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &history, const QString &anchor)> edit;
+        QString expected;   // empty: no problem
+    };
+    const Case cases[] = {
+        {"last entry cut off",
+         [](const QString &h, const QString &) {
+             auto t = Table::open(h);
+             t->markDeleted(2);
+             t->pack();
+         },
+         u"hist2026.dbf: chýbajú záznamy histórie od č. 3"_s},
+        {"anchor removed", [](const QString &, const QString &a) { QFile::remove(a); }, u"hist2026.dbf: chýba kotva histórie"_s},
+        {"anchor moved back",
+         [&](const QString &, const QString &a) {
+             QByteArray b = readAll(a);
+             b.replace(" 2026 3 ", " 2026 2 ");
+             writeAll(a, b);
+         },
+         u"hist2026.dbf: kotva histórie"_s},
+        {"table removed", [](const QString &h, const QString &) { QFile::remove(h); },
+         u"hist2026.dbf: chýba tabuľka histórie, hoci jej kotva"_s},
+        {"another history in its place",
+         [](const QString &h, const QString &) {
+             QTemporaryDir other;
+             QDir(other.path()).mkpath(u"DBF"_s);
+             store::ChangeHistory o(store::ProgramFolder(other.path()), 2026, kKey);
+             for (int i = 1; i <= 3; ++i)
+                 o.record({entry(i, u"popis: iný"_s)}, {u"Eva"_s, QDate(2026, 4, i), u"11:00:00"_s}, u"x"_s, [] {});
+             Table::copyFile(o.path(), h);
+         },
+         u"hist2026.dbf: záznam histórie č. 3 sa nezhoduje s kotvou"_s},
+        {"anchor behind by the last change (power cut)", nullptr, QString()},
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        store::ChangeHistory h = historyOfThree(dir);
+        const QString anchor = store::ChangeHistory::anchorPathFor(store::ProgramFolder(dir.path()), 2026);
+        ASSERT_TRUE(QFileInfo::exists(anchor));
+        if (c.edit) {
+            c.edit(h.path(), anchor);
+        } else {
+            const QByteArray before = readAll(anchor);
+            h.record({entry(4, u"popis: štvrtý"_s)}, {u"Anna"_s, QDate(2026, 3, 4), u"10:00:00"_s}, u"x"_s, [] {});
+            writeAll(anchor, before);
+        }
+        const QStringList problems = h.verify();
+        if (c.expected.isEmpty()) {
+            EXPECT_EQ(problems, QStringList()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1) << c.what << ": " << problems.join(u'\n').toStdString();
+        EXPECT_TRUE(problems.first().startsWith(c.expected)) << c.what << ": " << problems.first().toStdString();
+        // The next change does not make the evidence go away.
+        if (QFileInfo::exists(h.path())) {
+            h.record({entry(5, u"popis: piaty"_s)}, {u"Anna"_s, QDate(2026, 3, 5), u"10:00:00"_s}, u"x"_s, [] {});
+            EXPECT_FALSE(h.verify().isEmpty()) << c.what << " after the next change";
+        }
     }
 }
 
