@@ -49,11 +49,22 @@ struct VarState
     int64_t count = 0;
 };
 
+// The fits of the texts each element showed, kept from the pass that counts a run's pages to
+// the one that prints them: the same text in the same element fits the same way. Up to a
+// budget of characters; past it, only the texts already kept are found.
+struct FitMemo
+{
+    static constexpr qsizetype budget = qsizetype(1) << 22;
+    std::unordered_map<const Element *, QHash<QString, FittedText>> fits;
+    qsizetype chars = 0;
+};
+
 class Runner
 {
 public:
-    Runner(const Layout &l, const RecordSource &src, const QVariantMap &values, const RunOptions &opt)
-        : L(l), S(src), opt(opt)
+    Runner(const Layout &l, const RecordSource &src, const QVariantMap &values, const RunOptions &opt,
+           FitMemo *shared = nullptr)
+        : L(l), S(src), opt(opt), memo(shared ? *shared : ownMemo)
     {
         for (auto it = values.begin(); it != values.end(); ++it)
             js.setGlobal(it.key(), it.value());
@@ -82,7 +93,7 @@ public:
             setRow(0);
         else
             setBlankRow();
-        js.setGlobal(u"_row"_s, QJSValue(n > 0 ? 1 : 0));
+        js.set(rowSlot, QJSValue(n > 0 ? 1 : 0));
 
         // The outermost group whose value differs between records a and b; G when none does.
         auto firstChange = [&](int a, int b) {
@@ -94,7 +105,7 @@ public:
         startPage(true);
         for (int r = 0; r < n; ++r) {
             setRow(r);
-            js.setGlobal(u"_row"_s, QJSValue(r + 1));
+            js.set(rowSlot, QJSValue(r + 1));
             // The groups from `starts` inwards begin at this record, those from `ends` inwards end
             // with it.
             const int starts = r == 0 ? 0 : firstChange(r - 1, r);
@@ -144,12 +155,18 @@ private:
     std::vector<VarState> vars;
     QSet<QString> reported;
     bool needsPages = false;
+    const int rowSlot = js.slot(u"_row"_s);
+    const int pageSlot = js.slot(u"_page"_s);
+    std::vector<int> varSlots;
 
     // Fields handed to the script: (index in the source, global name or alias, property in alias)
-    struct Needed { int index; QString alias; QString name; };
+    struct Needed { int index; QString alias; QString name; int slot; };
     std::vector<Needed> needed;
     std::vector<QJSValue> current;   // the values of `needed` for the record at hand
+    std::vector<QVariant> currentRaw;   // ... as the source gives them
     bool directFields = false;
+    std::vector<size_t> groupFields;   // the fields that the groups' expressions name
+    std::vector<int> groupDirect;      // for each group, the field its expression names alone, or -1
     std::vector<int> varFields;      // for each variable, the field its expression names alone, or -1
     QHash<QString, QJSValue> aliasObjects;
 
@@ -162,8 +179,11 @@ private:
         QString fitted;
         std::optional<FittedText> fit;
         int direct = -2;   // the field its expression names alone; -1 none, -2 not looked at yet
+        QHash<QString, FittedText> *fits = nullptr;   // in the memo
     };
     std::unordered_map<const Element *, Repeated> repeated;
+    FitMemo ownMemo;
+    FitMemo &memo;
 
     PageSink *sink = nullptr;
 
@@ -181,12 +201,16 @@ private:
     std::vector<std::vector<QString>> groupKeysOfRecords(int n)
     {
         std::vector<std::vector<QString>> keys(size_t(n), std::vector<QString>(L.groups.size()));
+        if (L.groups.empty())
+            return keys;
         for (int r = 0; r < n; ++r) {
-            setRow(r);
-            js.setGlobal(u"_row"_s, QJSValue(r + 1));
+            // Only what the groups name: no other field can be read by their expressions.
+            for (const size_t k : groupFields)
+                setField(k, S.value(r, needed[k].index));
+            js.set(rowSlot, QJSValue(r + 1));
             for (size_t g = 0; g < L.groups.size(); ++g) {
                 const Group &group = L.groups[g];
-                const QJSValue v = js.eval(group.expression);
+                const QJSValue v = groupDirect[g] >= 0 ? current[size_t(groupDirect[g])] : js.eval(group.expression);
                 if (v.isError())
                     report(u"skupina \"%1\""_s.arg(group.name), scriptErrorText(v, group.expression),
                            u"group:"_s + QString::number(g), group.source.line);
@@ -261,14 +285,15 @@ private:
         needsPages = ids.contains(u"_pages"_s);
         // A field named alone is taken as the record holds it, without running the script,
         // unless some expression may assign or delete (the name could then hold something else).
-        static const QRegularExpression assigns(u"(^|[^=!<>])=($|[^=])|\\+\\+|--|\\bdelete\\b"_s);
+        // A date's setters change it in place, which an assignment would show.
+        static const QRegularExpression assigns(u"(^|[^=!<>])=($|[^=])|\\+\\+|--|\\bdelete\\b|\\.set[A-Z]"_s);
         directFields = std::none_of(all.begin(), all.end(), [](const QString &x) { return x.contains(assigns); });
         const QStringList names = S.fieldNames();
         for (int i = 0; i < names.size(); ++i) {
             const QString &n = names[i];
             const int dot = n.indexOf(u'.');
             if (dot < 0) {
-                if (ids.contains(n)) needed.push_back({i, QString(), n});
+                if (ids.contains(n)) needed.push_back({i, QString(), n, js.slot(n)});
             } else {
                 const QString alias = n.left(dot);
                 if (!ids.contains(alias)) continue;
@@ -277,37 +302,47 @@ private:
                     aliasObjects.insert(alias, o);
                     js.setGlobal(alias, o);
                 }
-                needed.push_back({i, alias, n.mid(dot + 1)});
+                needed.push_back({i, alias, n.mid(dot + 1), js.slot(n.mid(dot + 1), aliasObjects.value(alias))});
             }
         }
+        current.resize(needed.size());
+        currentRaw.resize(needed.size());
+        QSet<QString> groupIds;
+        for (const Group &g : L.groups) {
+            groupDirect.push_back(directField(g.expression));
+            for (const QString &id : identifiersIn(g.expression))
+                groupIds.insert(id);
+        }
+        for (size_t k = 0; k < needed.size(); ++k)
+            if (groupIds.contains(needed[k].alias.isEmpty() ? needed[k].name : needed[k].alias))
+                groupFields.push_back(k);
+        for (const Variable &v : L.variables)
+            varSlots.push_back(js.slot(v.name));
+    }
+
+    // A record's value of field k, for the script and for the fields named alone. A value equal
+    // to the one set before is set again only when an expression may have changed it.
+    void setField(size_t k, const QVariant &raw)
+    {
+        QVariant &was = currentRaw[k];
+        if (directFields && was.isValid() && raw.metaType() == was.metaType() && raw.metaType() != QMetaType::fromType<double>()
+            && raw == was)
+            return;
+        current[k] = js.toJs(raw);
+        was = raw;
+        js.set(needed[k].slot, current[k]);
     }
 
     void setRow(int r)
     {
-        current.resize(needed.size());
-        for (size_t k = 0; k < needed.size(); ++k) {
-            const Needed &f = needed[k];
-            const QJSValue v = js.toJs(S.value(r, f.index));
-            if (f.alias.isEmpty())
-                js.setGlobal(f.name, v);
-            else
-                aliasObjects[f.alias].setProperty(f.name, v);
-            current[k] = v;
-        }
+        for (size_t k = 0; k < needed.size(); ++k)
+            setField(k, S.value(r, needed[k].index));
     }
 
     void setBlankRow()
     {
-        current.resize(needed.size());
-        for (size_t k = 0; k < needed.size(); ++k) {
-            const Needed &f = needed[k];
-            const QJSValue v = js.toJs(S.blankValue(f.index));
-            if (f.alias.isEmpty())
-                js.setGlobal(f.name, v);
-            else
-                aliasObjects[f.alias].setProperty(f.name, v);
-            current[k] = v;
-        }
+        for (size_t k = 0; k < needed.size(); ++k)
+            setField(k, S.blankValue(needed[k].index));
     }
 
     // The field that `expression` names alone (an index into `needed`), -1 when it is more.
@@ -351,8 +386,8 @@ private:
     {
         for (size_t i = 0; i < vars.size(); ++i) {
             const Variable &v = L.variables[i];
-            js.setGlobal(v.name, v.kind == Variable::Kind::Sum ? QJSValue(double(vars[i].cents) / 100.0)
-                                                               : QJSValue(double(vars[i].count)));
+            js.set(varSlots[i], v.kind == Variable::Kind::Sum ? QJSValue(double(vars[i].cents) / 100.0)
+                                                              : QJSValue(double(vars[i].count)));
         }
     }
 
@@ -463,7 +498,7 @@ private:
                 } else if (seen.constant) {
                     it.text = *seen.constant;
                 } else if (seen.direct == -2 ? (seen.direct = directField(e.expression)) >= 0 : seen.direct >= 0) {
-                    it.text = js.format(current[size_t(seen.direct)], e.format, e.blankZero);
+                    it.text = js.formatValue(currentRaw[size_t(seen.direct)], current[size_t(seen.direct)], e.format, e.blankZero);
                 } else {
                     const QJSValue v = js.eval(e.expression);
                     if (v.isError()) report(label(), scriptErrorText(v, e.expression), key(), e.source.line);
@@ -489,8 +524,19 @@ private:
                 if (!it.text.isEmpty()) {
                     // The same text in the same element fits the same way: measured once.
                     if (!seen.fit || seen.fitted != it.text) {
-                        seen.fit = fitText(it.font, it.text, it.rect.width(), it.rect.height(), fontFloor(e, it.font.size),
-                                           e.wrap, e.stretch);
+                        if (!seen.fits)
+                            seen.fits = &memo.fits[&e];
+                        auto known = seen.fits->constFind(it.text);
+                        if (known != seen.fits->cend()) {
+                            seen.fit = *known;
+                        } else {
+                            seen.fit = fitText(it.font, it.text, it.rect.width(), it.rect.height(), fontFloor(e, it.font.size),
+                                               e.wrap, e.stretch);
+                            if (memo.chars + it.text.size() <= FitMemo::budget) {
+                                memo.chars += it.text.size();
+                                seen.fits->insert(it.text, *seen.fit);
+                            }
+                        }
                         seen.fitted = it.text;
                     }
                     const FittedText &f = *seen.fit;
@@ -605,7 +651,7 @@ private:
         handOverPage();
         doc.pages.emplace_back();
         ++pageNo;
-        js.setGlobal(u"_page"_s, QJSValue(pageNo));
+        js.set(pageSlot, QJSValue(pageNo));
         resetVars(Variable::Reset::Page);
         publishVars();
         y = L.marginTop;
@@ -701,18 +747,20 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
                    const RunOptions &options)
 {
     try {
-        Document first;
-        bool twoPasses = false;
+        FitMemo fits;
+        int pages = 0;
         {
-            Runner r(layout, records, values, options);
-            twoPasses = r.usesPageCount();
-            first = r.run(0);
+            Runner r(layout, records, values, options, &fits);
+            if (!r.usesPageCount())
+                return r.run(0);
+            // The page count is known only after one pass, which keeps no page; the second one
+            // prints it.
+            CountingSink count;
+            r.run(0, &count);
+            pages = r.pages();
         }
-        if (!twoPasses)
-            return first;
-        // The page count is known only after one pass; the second one prints it.
-        Runner r(layout, records, values, options);
-        return r.run(int(first.pages.size()));
+        Runner r(layout, records, values, options, &fits);
+        return r.run(pages);
     } catch (const RenderStopped &stop) {
         return stoppedDocument(layout, stop);
     }
@@ -722,10 +770,11 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
                    const RunOptions &options, PageSink &sink)
 {
     try {
+        FitMemo fits;
         int pages = 0;
         bool twoPasses = false;
         {
-            Runner r(layout, records, values, options);
+            Runner r(layout, records, values, options, &fits);
             twoPasses = r.usesPageCount();
             if (twoPasses) {
                 CountingSink count;
@@ -737,7 +786,7 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
                 return frame;
             }
         }
-        Runner r(layout, records, values, options);
+        Runner r(layout, records, values, options, &fits);
         Document frame = r.run(pages, &sink);
         sink.end(frame.messages, false);
         return frame;

@@ -139,6 +139,47 @@ Script::~Script()
     m_watchdog.join();
 }
 
+int Script::slot(const QString &name, const QJSValue &object)
+{
+    if (object.isUndefined()) {
+        const auto found = m_globalSlots.constFind(name);
+        if (found != m_globalSlots.cend())
+            return *found;
+    } else {
+        for (size_t i = 0; i < m_slots.size(); ++i)
+            if (!m_slots[i].object.isUndefined() && m_slots[i].name == name && m_slots[i].object.strictlyEquals(object))
+                return int(i);
+    }
+    m_slots.push_back({object, name, QJSValue(), false});
+    const int i = int(m_slots.size() - 1);
+    if (object.isUndefined())
+        m_globalSlots.insert(name, i);
+    return i;
+}
+
+void Script::set(int slot, const QJSValue &v)
+{
+    Slot &s = m_slots[size_t(slot)];
+    s.value = v;
+    if (!s.pending) {
+        s.pending = true;
+        m_pending.push_back(slot);
+    }
+}
+
+void Script::handOver()
+{
+    for (const int i : m_pending) {
+        Slot &s = m_slots[size_t(i)];
+        if (s.object.isUndefined())
+            m_global.setProperty(s.name, s.value);
+        else
+            s.object.setProperty(s.name, s.value);
+        s.pending = false;
+    }
+    m_pending.clear();
+}
+
 QJSValue Script::eval(const QString &expression)
 {
     auto it = m_compiled.find(expression);
@@ -151,6 +192,7 @@ QJSValue Script::eval(const QString &expression)
         return *it;
     if (m_spent)
         return m_spentError;
+    handOver();
     m_stopCause = 0;
     m_evalStarted = QDateTime::currentMSecsSinceEpoch();
     QJSValue v = it->call();
@@ -220,7 +262,34 @@ QString Script::format(const QJSValue &v, ValueFormat format, bool blankZero)
 {
     if (v.isDate() && (format == ValueFormat::Date || format == ValueFormat::Text))
         return m_dateText.call({v}).toString();
+    if (format == ValueFormat::Amount && v.isNumber()) {
+        // A listing shows the same amounts again and again: each is formatted once.
+        const double n = v.toNumber();
+        if (std::isfinite(n) && std::fabs(n) <= 9e13) {
+            QHash<qint64, QString> &known = m_amounts[blankZero ? 1 : 0];
+            const qint64 cents = std::llround(n * 100.0);
+            auto found = known.constFind(cents);
+            if (found != known.cend())
+                return *found;
+            if (known.size() > 4096)
+                known.clear();
+            return *known.insert(cents, formatScriptValue(v, format, blankZero));
+        }
+    }
     return formatScriptValue(v, format, blankZero);
+}
+
+QString Script::formatValue(const QVariant &raw, const QJSValue &v, ValueFormat format, bool blankZero)
+{
+    if (raw.metaType() == QMetaType::fromType<QDate>()) {
+        // As toJs makes it: no date is null and prints nothing; a date carries its own text.
+        const QDate d = raw.toDate();
+        if (!d.isValid())
+            return {};
+        if (format == ValueFormat::Date || format == ValueFormat::Text)
+            return dateToText(d);
+    }
+    return Script::format(v, format, blankZero);
 }
 
 QString scriptErrorText(const QJSValue &error, const QString &expression)

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace omra::report {
 
@@ -35,9 +36,16 @@ public:
     QString spentReason() const { return m_spentReason; }
 
     QJSEngine &engine() { return m_js; }
-    QJSValue global() const { return m_global; }
-    void setGlobal(const QString &name, const QJSValue &v) { m_global.setProperty(name, v); }
-    void setGlobal(const QString &name, const QVariant &v) { m_global.setProperty(name, toJs(v)); }
+
+    // A name the script reads: a global, or a property of `object` (an alias's fields). A value
+    // set to it is handed to the script only before the next evaluation, so that what is set
+    // again and again between two evaluations (a record's fields, running totals) costs one
+    // assignment, and nothing while no expression reads it. The same name on the same object is
+    // one slot, so the last value set wins as if each had been handed over at once.
+    int slot(const QString &name, const QJSValue &object = QJSValue());
+    void set(int slot, const QJSValue &v);
+    void setGlobal(const QString &name, const QJSValue &v) { set(slot(name), v); }
+    void setGlobal(const QString &name, const QVariant &v) { set(slot(name), toJs(v)); }
 
     // Evaluates an expression (compiled once per text). A failure comes back as an error value
     // (isError()), also for a syntax error.
@@ -46,10 +54,26 @@ public:
     QJSValue toJs(const QVariant &v);
     // formatScriptValue, with dates formatted in JavaScript (faster than through QDateTime).
     QString format(const QJSValue &v, ValueFormat format, bool blankZero);
+    // The same text for a record's value `raw` as format() gives for toJs(raw) (`v`), without
+    // the script for a date, and remembered for amounts that repeat.
+    QString formatValue(const QVariant &raw, const QJSValue &v, ValueFormat format, bool blankZero);
 
 private:
+    void handOver();
+
     QJSEngine m_js;
     QJSValue m_global;
+    struct Slot
+    {
+        QJSValue object;   // undefined: the global object
+        QString name;
+        QJSValue value;
+        bool pending = false;
+    };
+    std::vector<Slot> m_slots;
+    QHash<QString, int> m_globalSlots;
+    std::vector<int> m_pending;
+    QHash<qint64, QString> m_amounts[2];   // cents -> text, without and with blank zero
     QHash<QString, QJSValue> m_compiled;
     QJSValue m_makeDate, m_dateText;
     QHash<qint64, QJSValue> m_dates;

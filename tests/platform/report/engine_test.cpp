@@ -173,6 +173,29 @@ TEST(ReportEngine, AFieldNamedAloneShowsWhatAnExpressionAssignedToIt)
     src.append({u"a"_s});
     src.append({u"b"_s});
     EXPECT_EQ(texts(runLayout(l, src)), (QStringList{u"z"_s, u"1"_s, u"z"_s, u"2"_s}));
+
+    // What the page header made of the first record's value is not what the records show,
+    // also when their values are equal (the second is set again); a date that an expression
+    // changed in place shows as changed.
+    const struct
+    {
+        const char *header, *detail;
+        QVariant value;
+        QStringList expected;
+    } cases[] = {
+        {"(popis = 'z')", "popis", u"a"_s, {u"z"_s, u"a"_s, u"a"_s}},
+        {"popis.setDate(5) &amp;&amp; _datum(popis)", "popis\" format=\"date", QDate(2025, 12, 31),
+         {u"05.12.2025"_s, u"05.12.2025"_s, u"05.12.2025"_s}},
+    };
+    for (const auto &c : cases) {
+        const QByteArray xml = QByteArray("<layout><band type=\"pageHeader\" height=\"5\"><field width=\"50\" expression=\"")
+                               + c.header + "\"/></band><band type=\"detail\" height=\"5\"><field width=\"50\" expression=\""
+                               + c.detail + "\"/></band></layout>";
+        RowsSource twice({u"popis"_s});
+        twice.append({c.value});
+        twice.append({c.value});
+        EXPECT_EQ(texts(runLayout(parse(xml.constData()), twice)), c.expected) << c.header;
+    }
 }
 
 TEST(ReportEngine, ExpressionErrorPrintsNothingAndIsReportedWithFileAndLine)
