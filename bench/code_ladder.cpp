@@ -1,6 +1,7 @@
 // The code-table ladder at the first opening of a year whose code table is at level 71 (2016, so
 // every step runs), with a journal of 9 999 lines: the steps in memory, four backups, the code
-// table and the journal re-coded and put in place as one change.
+// table and the journal re-coded and put in place as one change, with an entry of the year's
+// history for every re-coded line and changed code.
 //
 // Floor: the copies it cannot avoid, measured beside it (BM_LadderCopiesFloor): the journal and
 // the code table copied once for each of the four backups and once staged, each flushed.
@@ -29,6 +30,7 @@ struct Ladder
     {
         fx.makeShared();
         fx.makeYear(2016);
+        fx.session.historyKey = [] { return QByteArray(32, '\x5a'); };
         journal = fx.path(u"DBF/omra2016.dbf"_s);
         codes = fx.path(u"DBF/nast2016.dbf"_s);
         omra::testing::writeCodeTable(codes, omra::testing::tableAt(71, 2016));
@@ -60,6 +62,10 @@ struct Ladder
         QDir(fx.root() + u"/zaloha"_s).removeRecursively();
         QFile::remove(journal);
         QFile::remove(codes);
+        const QString history = fx.path(u"DBF/hist2016.dbf"_s);
+        if (QFileInfo::exists(history))
+            QFile::remove(dbf::Table::memoPathFor(history));
+        QFile::remove(history);
         QFile::copy(pristineJournal, journal);
         QFile::copy(pristineCodes, codes);
     }

@@ -33,6 +33,32 @@ ChangeRecorder changeRecorder(Session &s)
     };
 }
 
+void commitRecorded(Session &s, dbf::Table &t, const QString &action)
+{
+    QList<store::ChangeEntry> entries;
+    if (s.historyKey && s.year)
+        for (const store::ChangeEntry &e : store::pendingChanges(t, action, action, {}))
+            if (!e.before.isEmpty() || !e.after.isEmpty())
+                entries.append(e);
+    if (entries.isEmpty()) {
+        t.commitAll();
+        return;
+    }
+    recordChanges(s, entries, store::tableIdentity(t), [&t] { t.commitAll(); });
+}
+
+void recordStagedChanges(Session &s, int year, const QList<store::ChangeEntry> &entries, const std::function<void()> &commit)
+{
+    if (!s.historyKey || entries.isEmpty()) {
+        commit();
+        return;
+    }
+    store::ChangeHistory h(s.folder, year, s.historyKey());
+    h.appendPending(entries, changeAuthor(s), {});
+    commit();
+    h.confirm();
+}
+
 void settleChanges(Session &s, int year)
 {
     if (!s.historyKey)

@@ -9,6 +9,9 @@
 namespace omra {
 
 struct Session;
+namespace dbf {
+class Table;
+}
 
 // Who (the logged-in name) and now.
 store::ChangeAuthor changeAuthor(const Session &s);
@@ -22,6 +25,16 @@ void recordChanges(Session &s, const QList<store::ChangeEntry> &entries, const Q
 using ChangeRecorder = std::function<void(const QList<store::ChangeEntry> &, const QString &identity,
                                           const std::function<void()> &commit)>;
 ChangeRecorder changeRecorder(Session &s);
+
+// Commits every pending edit of `t` (a table of the open year or a shared one) with an entry per
+// changed record under `action` in the open year's history.
+void commitRecorded(Session &s, dbf::Table &t, const QString &action);
+
+// A change that puts staged tables in place (store/staged_tables.h), in the history of `year`:
+// the entries, each with its table's identity, are appended pending, then `commit` runs, then
+// they are done. When `commit` throws they stay pending: the next opening of the year completes
+// or drops the staged tables first and then settles them by what reached the files.
+void recordStagedChanges(Session &s, int year, const QList<store::ChangeEntry> &entries, const std::function<void()> &commit);
 
 // Settles the open year's pending history entries (at the opening of the year).
 void settleChanges(Session &s, int year);

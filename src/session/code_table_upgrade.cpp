@@ -8,6 +8,7 @@
 
 #include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
+#include "session/change_recording.h"
 #include "session/session.h"
 #include "store/backup.h"
 #include "store/code_table_steps.h"
@@ -24,6 +25,9 @@ using store::CodeLadderData;
 using store::CodeRecord;
 
 namespace {
+
+// Who changed the tables in their history: the program's own upgrade of the codes.
+const QString kLadderAction = u"úprava kódov"_s;
 
 QString textOf(const Table &t, int rec, const QString &field)
 {
@@ -164,8 +168,20 @@ void install(Session &s, const CodeLadderData &d, bool journalChanged)
         writeJournal(store::stagedPath(journal), d.journal);
         tables.append(journal);
     }
-    store::commitStaged(s.folder, y.year(), tables);
-    y.reopenOmra([&] { y.reopenNast([&] { store::finishStagedTables(s.folder, y.year()); }); });
+    // Every re-coded line and every changed code goes into the year's history with the fields
+    // it changed, pending before the staged tables are committed.
+    QList<store::ChangeEntry> entries;
+    if (s.historyKey) {
+        entries = store::tableChanges(y.nast(), *Table::open(store::stagedPath(codes), Table::Mode::ReadOnly),
+                                      kLadderAction, kLadderAction, {}, u"kod"_s);
+        if (journalChanged)
+            entries += store::tableChanges(y.omra(), *Table::open(store::stagedPath(journal), Table::Mode::ReadOnly),
+                                           kLadderAction, kLadderAction);
+    }
+    recordStagedChanges(s, y.year(), entries, [&] {
+        store::commitStaged(s.folder, y.year(), tables);
+        y.reopenOmra([&] { y.reopenNast([&] { store::finishStagedTables(s.folder, y.year()); }); });
+    });
 }
 
 // The tables as they are in memory copied away: the stored ones, brought to `d` where a step
@@ -188,10 +204,8 @@ void backup(Session &s, const CodeLadderData &d, bool codesChanged, bool journal
 void loanCaptions(Session &s)
 {
     const auto set = [](Table &t, const QString &field, const QString &value) {
-        if (!t.isReadOnly() && t.recordCount() > 0 && t.hasField(field) && t.text(0, field) != value) {
+        if (!t.isReadOnly() && t.recordCount() > 0 && t.hasField(field) && t.text(0, field) != value)
             t.setText(0, field, value);
-            t.commit(0);
-        }
     };
     set(s.year->stlpec(), u"p19"_s, u"19  Pôžičky"_s);
     set(s.year->stlpec(), u"v39"_s, u"39  Pôžičky"_s);
@@ -199,6 +213,9 @@ void loanCaptions(Session &s)
         set(*t, u"p19"_s, u"Pôžičky"_s);
         set(*t, u"v39"_s, u"Pôžičky"_s);
     }
+    for (Table *t : {&s.year->stlpec(), &s.year->obr(), &s.year->tlac()})
+        if (t->hasPendingEdits())
+            commitRecorded(s, *t, kLadderAction);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <cstring>
 #include <sodium.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,23 +35,39 @@ QString hexOf(const unsigned char *bytes, size_t n)
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(n)).toHex());
 }
 
-StoredChange readChange(const dbf::Table &t, int rec)
+// The history's fields by index, for the loops over many entries.
+struct HistoryFields
+{
+    int cis, stav, kto, datum, cas, akcia, tabulka, riadok, zaznam, pred, po, ident, kontrola;
+    explicit HistoryFields(const dbf::Table &t)
+        : cis(t.requireField(u"cis"_s)), stav(t.requireField(u"stav"_s)), kto(t.requireField(u"kto"_s)),
+          datum(t.requireField(u"datum"_s)), cas(t.requireField(u"cas"_s)), akcia(t.requireField(u"akcia"_s)),
+          tabulka(t.requireField(u"tabulka"_s)), riadok(t.requireField(u"riadok"_s)), zaznam(t.requireField(u"zaznam"_s)),
+          pred(t.requireField(u"pred"_s)), po(t.requireField(u"po"_s)), ident(t.requireField(u"ident"_s)),
+          kontrola(t.requireField(u"kontrola"_s))
+    {
+    }
+};
+
+StoredChange readChange(const dbf::Table &t, const HistoryFields &f, int rec)
 {
     StoredChange c;
-    c.number = int(t.integer(rec, u"cis"_s));
-    const QString st = t.text(rec, u"stav"_s);
+    c.number = int(t.integer(rec, f.cis));
+    const QString st = t.text(rec, f.stav);
     c.state = st.isEmpty() ? QChar(u' ') : st.at(0);
-    c.author.who = t.text(rec, u"kto"_s);
-    c.author.date = t.date(rec, u"datum"_s);
-    c.author.time = t.text(rec, u"cas"_s);
-    c.entry.action = t.text(rec, u"akcia"_s);
-    c.entry.table = t.text(rec, u"tabulka"_s);
-    c.entry.line = t.integer(rec, u"riadok"_s);
-    c.entry.record = int(t.integer(rec, u"zaznam"_s));
-    c.entry.before = t.text(rec, u"pred"_s);
-    c.entry.after = t.text(rec, u"po"_s);
+    c.author.who = t.text(rec, f.kto);
+    c.author.date = t.date(rec, f.datum);
+    c.author.time = t.text(rec, f.cas);
+    c.entry.action = t.text(rec, f.akcia);
+    c.entry.table = t.text(rec, f.tabulka);
+    c.entry.line = t.integer(rec, f.riadok);
+    c.entry.record = int(t.integer(rec, f.zaznam));
+    c.entry.before = t.text(rec, f.pred);
+    c.entry.after = t.text(rec, f.po);
     return c;
 }
+
+StoredChange readChange(const dbf::Table &t, int rec) { return readChange(t, HistoryFields(t), rec); }
 
 QString valueText(const dbf::Table &t, int rec, int fi)
 {
@@ -262,6 +279,72 @@ QList<ChangeEntry> pendingChanges(const dbf::Table &t, const QString &action, co
     return out;
 }
 
+QList<ChangeEntry> tableChanges(const dbf::Table &before, const dbf::Table &after, const QString &action,
+                                const QString &newAction, const QString &lineField, const QString &keyField)
+{
+    QList<ChangeEntry> out;
+    const QString name = QFileInfo(before.path()).completeBaseName().toLower();
+    const QString identity = tableIdentity(after);
+    // Each field of `after` and where `before` has it; the same layout lets equal records be
+    // passed over by their bytes.
+    std::vector<std::pair<int, int>> fields;
+    bool sameLayout = before.recordLength() == after.recordLength() && before.fieldCount() == after.fieldCount();
+    for (int fi = 0; fi < after.fieldCount(); ++fi) {
+        const dbf::FieldDef &f = after.field(fi);
+        const int bi = before.fieldIndex(f.name);
+        sameLayout = sameLayout && bi == fi && before.field(bi).offset == f.offset && before.field(bi).length == f.length
+                     && before.field(bi).type == f.type;
+        if (!f.isSystem())
+            fields.emplace_back(fi, bi);
+    }
+    const bool hasLine = !lineField.isEmpty() && after.hasField(lineField);
+    const bool hasKey = !keyField.isEmpty() && after.hasField(keyField);
+    const size_t length = size_t(after.recordLength());
+    for (int r = 0; r < after.recordCount(); ++r) {
+        if (after.isDeleted(r))
+            continue;
+        const bool added = r >= before.recordCount();
+        if (!added && sameLayout && std::memcmp(before.recordData(r), after.recordData(r), length) == 0)
+            continue;
+        ChangeEntry e;
+        e.table = name;
+        e.record = r + 1;
+        e.line = hasLine ? after.integer(r, lineField) : 0;
+        e.identity = identity;
+        if (added) {
+            e.action = newAction;
+            e.after = fieldsText(after, r);
+        } else {
+            QStringList changed, was, now;
+            const char *pa = after.recordData(r), *pb = before.recordData(r);
+            for (const auto &[fi, bi] : fields) {
+                const dbf::FieldDef &f = after.field(fi);
+                if (sameLayout && f.type != dbf::FieldType::Memo && std::memcmp(pa + f.offset, pb + f.offset, size_t(f.length)) == 0)
+                    continue;
+                const QString a = valueText(after, r, fi), b = bi >= 0 ? valueText(before, r, bi) : QString();
+                if (a == b)
+                    continue;
+                const QString field = after.field(fi).name.toLower();
+                changed.append(field);
+                was.append(field + u": "_s + b);
+                now.append(field + u": "_s + a);
+            }
+            if (changed.isEmpty())
+                continue;
+            if (hasKey && !changed.contains(keyField, Qt::CaseInsensitive)) {
+                const QString key = keyField.toLower() + u": "_s + after.text(r, keyField).trimmed();
+                was.prepend(key);
+                now.prepend(key);
+            }
+            e.action = action;
+            e.before = was.join(u"; "_s);
+            e.after = now.join(u"; "_s);
+        }
+        out.append(e);
+    }
+    return out;
+}
+
 ChangeHistory::ChangeHistory(const ProgramFolder &folder, int year, QByteArray key)
     : m_folder(folder), m_year(year), m_key(std::move(key)), m_path(pathFor(folder, year))
 {
@@ -302,9 +385,10 @@ void ChangeHistory::appendPending(const QList<ChangeEntry> &entries, const Chang
     auto t = dbf::Table::open(m_path);
     if (anchorMissing && lastSettled(*t).first == 0)
         writeAnchor(anchorContent(m_key, m_year, 0, {}));
+    const HistoryFields f(*t);
     const int n = t->recordCount();
-    QString previous = n > 0 ? t->text(n - 1, u"kontrola"_s) : QString();
-    int number = n > 0 ? int(t->integer(n - 1, u"cis"_s)) : 0;
+    QString previous = n > 0 ? t->text(n - 1, f.kontrola) : QString();
+    int number = n > 0 ? int(t->integer(n - 1, f.cis)) : 0;
     for (const ChangeEntry &e : entries) {
         StoredChange c;
         c.number = ++number;
@@ -317,19 +401,19 @@ void ChangeHistory::appendPending(const QList<ChangeEntry> &entries, const Chang
         const QString &ident = e.identity.isEmpty() ? identity : e.identity;
         const int rec = t->appendBlank();
         t->setInteger(rec, u"cis"_s, c.number);
-        t->setText(rec, u"stav"_s, u"N"_s);
-        t->setText(rec, u"kto"_s, c.author.who);
+        t->setText(rec, f.stav, u"N"_s);
+        t->setText(rec, f.kto, c.author.who);
         t->setDate(rec, u"datum"_s, c.author.date);
-        t->setText(rec, u"cas"_s, c.author.time);
-        t->setText(rec, u"akcia"_s, c.entry.action);
-        t->setText(rec, u"tabulka"_s, c.entry.table);
+        t->setText(rec, f.cas, c.author.time);
+        t->setText(rec, f.akcia, c.entry.action);
+        t->setText(rec, f.tabulka, c.entry.table);
         t->setInteger(rec, u"riadok"_s, c.entry.line);
         t->setInteger(rec, u"zaznam"_s, c.entry.record);
-        t->setText(rec, u"pred"_s, c.entry.before);
-        t->setText(rec, u"po"_s, c.entry.after);
-        t->setText(rec, u"ident"_s, ident);
+        t->setText(rec, f.pred, c.entry.before);
+        t->setText(rec, f.po, c.entry.after);
+        t->setText(rec, f.ident, ident);
         previous = chainHash(m_key, previous, c, ident);
-        t->setText(rec, u"kontrola"_s, previous);
+        t->setText(rec, f.kontrola, previous);
     }
     t->commitAll();
 }
@@ -339,21 +423,22 @@ void ChangeHistory::mark(const std::function<QChar(const dbf::Table &, int rec)>
     if (!QFileInfo::exists(m_path))
         return;
     auto t = dbf::Table::open(m_path);
+    const HistoryFields f(*t);
     int first = t->recordCount();
-    while (first > 0 && t->text(first - 1, u"stav"_s) == u"N"_s)
+    while (first > 0 && t->text(first - 1, f.stav) == u"N"_s)
         --first;
     if (first == t->recordCount())
         return;
     const bool anchored = anchorHolds(*t);
     // The pending entries are the last ones: their hashes are made again from the last settled one.
-    QString previous = first > 0 ? t->text(first - 1, u"kontrola"_s) : QString();
+    QString previous = first > 0 ? t->text(first - 1, f.kontrola) : QString();
     for (int r = first; r < t->recordCount(); ++r) {
-        StoredChange c = readChange(*t, r);
+        StoredChange c = readChange(*t, f, r);
         c.state = stateOf(*t, r);
-        const QString identity = t->text(r, u"ident"_s);
-        t->setText(r, u"stav"_s, QString(c.state));
+        const QString identity = t->text(r, f.ident);
+        t->setText(r, f.stav, QString(c.state));
         previous = chainHash(m_key, previous, c, identity);
-        t->setText(r, u"kontrola"_s, previous);
+        t->setText(r, f.kontrola, previous);
     }
     t->commitAll();
     // While the table is still held: no other process can settle entries in between.

@@ -82,6 +82,14 @@ QString fieldsText(const dbf::Table &t, int rec, const QStringList &only = {});
 QList<ChangeEntry> pendingChanges(const dbf::Table &t, const QString &action, const QString &newAction,
                                   const QString &lineField = QStringLiteral("por_c"));
 
+// The changes from `before` to `after`, the same table as it was and as it is rewritten (a
+// staged copy): a record whose values differ as `action` with the differing fields, a record
+// only `after` has as `newAction` with its filled fields; each entry names `before`'s table and
+// carries `after`'s identity. `keyField`, when set, is named first in a change that leaves it.
+QList<ChangeEntry> tableChanges(const dbf::Table &before, const dbf::Table &after, const QString &action,
+                                const QString &newAction, const QString &lineField = QStringLiteral("por_c"),
+                                const QString &keyField = {});
+
 class ChangeHistory
 {
 public:

@@ -118,7 +118,9 @@ std::map<QString, QString> state(const QString &root, bool backups)
         QString text = tableText(data.filePath(t));
         if (t.toLower().startsWith(u"hist"_s)) {
             // The history of changes holds what it says happened: its done entries, without the
-            // time of day and the chain hash that goes with it (another run, another second).
+            // time of day and the chain hash that goes with it (another run, another second), and
+            // without their numbers: a start that does its work again after a cut numbers its
+            // entries after the void ones the cut left (the check below verifies the numbering).
             QStringList lines = text.split(u'\n');
             for (qsizetype i = lines.size() - 1; i >= 1; --i) {
                 QStringList v = lines[i].split(u'|');
@@ -126,6 +128,7 @@ std::map<QString, QString> state(const QString &root, bool backups)
                     lines.removeAt(i);
                     continue;
                 }
+                v[0].clear();
                 v[4].clear();
                 v[12].clear();
                 lines[i] = v.join(u'|');

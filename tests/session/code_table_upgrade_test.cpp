@@ -5,6 +5,7 @@
 #include "support/omra_process.h"
 #include "support/program_fixture.h"
 #include "session/year_opening.h"
+#include "store/change_history.h"
 #include "store/code_table_steps.h"
 #include "store/staged_tables.h"
 
@@ -245,6 +246,64 @@ TEST(CodeLadder, BackupsBeforeTheStepsThatRecodeOrRemarkAndTheJournalRecoded)
     EXPECT_TRUE(fx.exists(u"zaloha/26032202/nast2015.dbf"_s));
     EXPECT_TRUE(fx.session.year->stlpec().text(0, u"p19"_s) == u"19  Pôžičky"_s);
     EXPECT_TRUE(fx.session.year->obr().text(0, u"v39"_s) == u"Pôžičky"_s);
+}
+
+// The ladder's rewrite goes into the year's history as the program's own change: each re-coded
+// line with its codes before and after (found again under its line number), each changed code
+// row named by its code, the version record; once, as done entries of a whole chain.
+TEST(CodeLadder, TheRecodedLinesAndTheChangedCodesGoIntoTheYearsHistory)
+{
+    LadderFixture fx;
+    const QByteArray key(32, '\x31');
+    fx.session.historyKey = [key] { return key; };
+    fx.yearAt(2016, tableAt(71, 2016), {{u"1404"_s, QDate(2016, 4, 2)}, {u"2100"_s, QDate(2016, 1, 9)}, {u"1402"_s, QDate(2016, 9, 1)}});
+    {
+        auto j = Table::open(fx.path(u"DBF/omra2016.dbf"_s));
+        for (int r = 0; r < j->recordCount(); ++r)
+            j->setInteger(r, u"por_c"_s, 10 * (r + 1));
+        j->commitAll();
+    }
+    openYear(fx.session, 2016);
+    const store::ChangeHistory h(fx.session.folder, 2016, key);
+    const QList<store::StoredChange> all = h.entries();
+    QList<store::StoredChange> lines, codes;
+    for (const store::StoredChange &c : all) {
+        EXPECT_EQ(c.state, u'A');
+        EXPECT_EQ(c.entry.action, u"úprava kódov"_s);
+        EXPECT_EQ(c.author.who, u"(-)"_s);
+        (c.entry.table == u"omra2016"_s ? lines : codes).append(c);
+    }
+    // Only the changed fields: the line of 2100 keeps its code and gets its code before.
+    struct Line { qint64 line; const char16_t *before, *after; };
+    const Line expected[] = {{10, u"stlp: 1404; stlp_: ", u"stlp: 1430; stlp_: 1403"},
+                             {20, u"stlp_: ", u"stlp_: 2100"},
+                             {30, u"stlp: 1402; stlp_: ", u"stlp: 1420; stlp_: 1402"}};
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].entry.line, expected[i].line);
+        EXPECT_EQ(lines[i].entry.before, QString::fromUtf16(expected[i].before));
+        EXPECT_EQ(lines[i].entry.after, QString::fromUtf16(expected[i].after));
+    }
+    const QList<store::StoredChange> ofLine = h.entries({}, {}, 30);
+    ASSERT_EQ(ofLine.size(), 1);
+    EXPECT_EQ(ofLine[0].number, lines[2].number);
+    const auto named = [&](const QString &start) {
+        return std::count_if(codes.begin(), codes.end(), [&](const store::StoredChange &c) {
+            return c.entry.table.startsWith(u"nast"_s) && c.entry.before.startsWith(start);
+        });
+    };
+    EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](const store::StoredChange &c) {
+                  return c.entry.before.startsWith(u"kod: ; "_s) && c.entry.before.endsWith(u"min: 71"_s)
+                         && c.entry.after.endsWith(u"min: 86"_s);
+              }),
+              1)
+        << "the version record";
+    EXPECT_EQ(named(u"kod: 1402; nazov: Zbierky na odoslanie - Zbierka na seminár; "_s), 1);
+    EXPECT_TRUE(h.verify().isEmpty());
+
+    fx.session.year.reset();
+    openYear(fx.session, 2016);
+    EXPECT_EQ(h.entries().size(), all.size()) << "a second opening changes nothing";
 }
 
 namespace {

@@ -16,7 +16,7 @@ const QByteArray kKey = QByteArray(32, '\x5a');
 
 store::ChangeEntry entry(int record, const QString &after)
 {
-    return {u"oprava"_s, u"omra2026"_s, record, record, u"popis: starý"_s, after};
+    return {u"oprava"_s, u"omra2026"_s, record, record, u"popis: starý"_s, after, {}};
 }
 
 // Three changes of one line each, each committed.
