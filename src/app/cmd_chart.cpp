@@ -13,6 +13,7 @@
 #include "settings/identification_values.h"
 #include "store/open_year.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,12 +73,26 @@ int runChart(const QStringList &args, QTextStream &out, QTextStream &err)
             }
         }
         if (!png.isEmpty()) {
-            if (!report::writePng(doc, 0, QFileInfo(png).absoluteFilePath())) {
-                err << u"Súbor %1 nemožno zapísať.\n"_s.arg(png);
-                status = 1;
-            } else {
-                out << u"Graf je v súbore %1.\n"_s.arg(png);
+            // A chart of several pages: the first page in the file named, the others beside it
+            // with their page number ("zbierky.png", "zbierky-2.png").
+            const QFileInfo first(png);
+            QStringList written;
+            for (int i = 0; i < int(doc.pages.size()); ++i) {
+                const QString path = i == 0 ? png
+                                            : first.dir().filePath(u"%1-%2.%3"_s.arg(first.completeBaseName()).arg(i + 1)
+                                                                       .arg(first.suffix().isEmpty() ? u"png"_s : first.suffix()));
+                if (!report::writePng(doc, i, QFileInfo(path).absoluteFilePath())) {
+                    err << u"Súbor %1 nemožno zapísať.\n"_s.arg(path);
+                    status = 1;
+                    break;
+                }
+                written << path;
             }
+            if (written.size() == 1)
+                out << u"Graf je v súbore %1.\n"_s.arg(written.first());
+            else if (!written.isEmpty())
+                out << u"Graf má %1 %2, sú v súboroch %3.\n"_s.arg(written.size())
+                           .arg(written.size() <= 4 ? u"strany"_s : u"strán"_s, written.join(u", "_s));
         }
         if (!text.isEmpty()) {
             if (const QString e = writeFileAtomically(QFileInfo(text).absoluteFilePath(), report::documentText(doc).toUtf8());

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -20,6 +21,13 @@ namespace omra::charts::gui {
 void PageView::setDocument(const report::Document &doc)
 {
     m_doc = doc;
+    m_page = 0;
+    update();
+}
+
+void PageView::setPage(int index)
+{
+    m_page = std::clamp(index, 0, std::max(0, int(m_doc.pages.size()) - 1));
     update();
 }
 
@@ -37,7 +45,7 @@ void PageView::paintEvent(QPaintEvent *)
     const QSizeF page = m_doc.paperSize * k;
     const QPointF origin((width() - page.width()) / 2, (height() - page.height()) / 2);
     p.fillRect(QRectF(origin, page), Qt::white);
-    report::drawPage(p, m_doc, 0, k * 25.4, origin);
+    report::drawPage(p, m_doc, m_page, k * 25.4, origin);
 }
 
 ChartWindow::ChartWindow(std::function<report::Document(const QString &)> make,
@@ -58,6 +66,12 @@ ChartWindow::ChartWindow(std::function<report::Document(const QString &)> make,
     m_view = new PageView(this);
     layout->addWidget(m_view, 1);
     auto *buttons = new QHBoxLayout;
+    m_previous = new QPushButton(u"Pre&dchádzajúca strana"_s, this);
+    m_next = new QPushButton(u"Ď&alšia strana"_s, this);
+    m_pageLabel = new QLabel(this);
+    buttons->addWidget(m_previous);
+    buttons->addWidget(m_pageLabel);
+    buttons->addWidget(m_next);
     buttons->addStretch();
     auto *printButton = new QPushButton(u"&Tlač..."_s, this);
     auto *pngButton = new QPushButton(u"Uložiť ako &PNG..."_s, this);
@@ -72,6 +86,10 @@ ChartWindow::ChartWindow(std::function<report::Document(const QString &)> make,
             m_print(m_doc);
     });
     connect(pngButton, &QPushButton::clicked, this, &ChartWindow::askAndSavePng);
+    connect(m_previous, &QPushButton::clicked, this, [this] { showPage(page() - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { showPage(page() + 1); });
+    // PgUp and PgDn page the chart also over the chooser, which would take them for itself.
+    m_choice->installEventFilter(this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     close->setDefault(true);
     showChart(0);
@@ -85,18 +103,55 @@ void ChartWindow::showChart(int index)
         return;
     m_doc = m_make(name);
     m_view->setDocument(m_doc);
+    showPage(0);
+}
+
+int ChartWindow::page() const { return m_view->page(); }
+
+bool ChartWindow::pagingKey(QKeyEvent *e)
+{
+    if (e->key() != Qt::Key_PageDown && e->key() != Qt::Key_PageUp)
+        return false;
+    showPage(page() + (e->key() == Qt::Key_PageDown ? 1 : -1));
+    return true;
+}
+
+bool ChartWindow::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_choice && e->type() == QEvent::KeyPress && pagingKey(static_cast<QKeyEvent *>(e)))
+        return true;
+    return QDialog::eventFilter(watched, e);
+}
+
+void ChartWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (!pagingKey(e))
+        QDialog::keyPressEvent(e);
+}
+
+void ChartWindow::showPage(int index)
+{
+    m_view->setPage(index);
+    const int pages = int(m_doc.pages.size());
+    // Paging only for a chart of several pages.
+    for (QWidget *w : {static_cast<QWidget *>(m_previous), static_cast<QWidget *>(m_next), static_cast<QWidget *>(m_pageLabel)})
+        w->setVisible(pages > 1);
+    m_pageLabel->setText(u"Strana %1 z %2"_s.arg(page() + 1).arg(pages));
+    m_previous->setEnabled(page() > 0);
+    m_next->setEnabled(page() + 1 < pages);
 }
 
 QString ChartWindow::savePng(const QString &path) const
 {
-    if (m_doc.pages.empty() || !report::writePng(m_doc, 0, path))
+    if (m_doc.pages.empty() || !report::writePng(m_doc, page(), path))
         return u"Súbor %1 nemožno zapísať."_s.arg(QDir::toNativeSeparators(path));
     return {};
 }
 
 void ChartWindow::askAndSavePng()
 {
-    const QString path = ui::askSaveFileName(this, u"Uložiť ako PNG"_s, m_doc.title, u"png"_s, u"Obrázky PNG (*.png)"_s);
+    const QString name = m_doc.pages.size() > 1 ? u"%1-%2"_s.arg(m_doc.title).arg(page() + 1) : m_doc.title;
+    const QString path = ui::askSaveFileName(this, u"Uložiť ako PNG"_s, name, u"png"_s, u"Obrázky PNG (*.png)"_s);
     if (path.isEmpty())
         return;
     if (const QString err = savePng(path); !err.isEmpty())

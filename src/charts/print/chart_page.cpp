@@ -13,6 +13,10 @@ using report::DrawItem;
 
 constexpr double kPageW = 297, kPageH = 210;
 constexpr double kLeft = 42, kRight = 282, kTop = 34, kBottom = 142;
+// A page holds the categories of a year's months and its start; a chart of more goes on over
+// pages of at most twelve, as even as they come, so that the bars stay wide and their labels
+// readable.
+constexpr int kCategoriesOnOnePage = 13, kCategoriesPerPage = 12;
 
 // The look of each series: a colour of its own lightness (dark, light, white, middle, ...),
 // and a hatching for bars or a dash and marker for lines.
@@ -120,15 +124,9 @@ report::Document chartDocument(const Chart &chart, const QString &parish)
     doc.info.subject = chart.subtitle;
     doc.paperSize = {kPageW, kPageH};
     doc.landscape = true;
-    report::Page page;
-    auto &items = page.items;
-
-    items.push_back(text({15, 10, kPageW - 30, 8}, chart.title, 14, report::HAlign::Center, true));
-    const QString sub = parish.isEmpty() ? chart.subtitle : parish + u", "_s + chart.subtitle.toLower();
-    items.push_back(text({15, 19, kPageW - 30, 6}, sub, 10, report::HAlign::Center));
 
     // The value axis in whole units, from below the least value to above the greatest, zero
-    // always on it.
+    // always on it; the same on every page, so that the pages compare.
     double lo = 0, hi = 0;
     for (const Series &s : chart.series)
         for (Money m : s.values) {
@@ -141,73 +139,98 @@ report::Document chartDocument(const Chart &chart, const QString &parish)
     lo = std::floor(lo / step) * step;
     hi = std::ceil(hi / step) * step;
     auto yOf = [&](double v) { return kBottom - (v - lo) / (hi - lo) * (kBottom - kTop); };
-    items.push_back(text({kLeft, kTop - 7, 60, 5}, u"€"_s, 8));
-    for (double v = lo; v <= hi + step / 2; v += step) {
-        const double y = yOf(v);
-        items.push_back(line({kLeft, y}, {kRight, y}, std::abs(v) < step / 2 ? 0.3 : 0.1,
-                             std::abs(v) < step / 2 ? QColor() : QColor(u"#b0b0b0"_s)));
-        items.push_back(text({12, y - 2.5, kLeft - 14, 5}, Money::fromUnits(std::llround(v)).toString(), 8, report::HAlign::Right));
-    }
-    items.push_back(line({kLeft, kTop}, {kLeft, kBottom}, 0.3));
 
-    const int n = int(chart.categories.size());
-    const double group = n > 0 ? (kRight - kLeft) / n : 0;
-    const double labelSize = n > 8 ? 8 : 9;
-    for (int i = 0; i < n; ++i) {
-        DrawItem label = text({kLeft + i * group, kBottom + 1.5, group, 10}, chart.categories[i], labelSize, report::HAlign::Center);
-        label.valign = report::VAlign::Top;
-        label.wrap = true;
-        items.push_back(label);
-    }
-
+    // More categories than a page holds readably go on to further pages, each as wide as on a
+    // full page.
+    const int all = int(chart.categories.size());
+    const int pages = all > kCategoriesOnOnePage ? (all + kCategoriesPerPage - 1) / kCategoriesPerPage : 1;
+    const int perPage = pages > 1 ? (all + pages - 1) / pages : all;
+    const double group = perPage > 0 ? (kRight - kLeft) / perPage : 0;
+    const double labelSize = perPage > 8 ? 8 : 9;
     const size_t count = chart.series.size();
-    if (chart.kind == Chart::Kind::Bars && count > 0) {
-        const double width = std::min(group * 0.75 / double(count), 18.0);
-        for (size_t s = 0; s < count; ++s) {
-            const Style st = styleOf(s);
-            for (int i = 0; i < n && size_t(i) < chart.series[s].values.size(); ++i) {
-                const double v = chart.series[s].values[size_t(i)].cents() / 100.0;
-                if (v == 0)
-                    continue;
-                const double x = kLeft + i * group + (group - width * double(count)) / 2 + width * double(s);
-                bar(items, QRectF(QPointF(x, yOf(0)), QPointF(x + width, yOf(v))), st);
+    for (int pageIndex = 0; pageIndex < pages; ++pageIndex) {
+        report::Page page;
+        auto &items = page.items;
+        const int first = pageIndex * perPage;
+        const int n = std::min(all - first, perPage);
+
+        items.push_back(text({15, 10, kPageW - 30, 8}, chart.title, 14, report::HAlign::Center, true));
+        const QString sub = parish.isEmpty() ? chart.subtitle : parish + u", "_s + chart.subtitle.toLower();
+        items.push_back(text({15, 19, kPageW - 30, 6}, sub, 10, report::HAlign::Center));
+
+        items.push_back(text({kLeft, kTop - 7, 60, 5}, u"€"_s, 8));
+        for (double v = lo; v <= hi + step / 2; v += step) {
+            const double y = yOf(v);
+            items.push_back(line({kLeft, y}, {kRight, y}, std::abs(v) < step / 2 ? 0.3 : 0.1,
+                                 std::abs(v) < step / 2 ? QColor() : QColor(u"#b0b0b0"_s)));
+            items.push_back(text({12, y - 2.5, kLeft - 14, 5}, Money::fromUnits(std::llround(v)).toString(), 8, report::HAlign::Right));
+        }
+        items.push_back(line({kLeft, kTop}, {kLeft, kBottom}, 0.3));
+
+        for (int i = 0; i < n; ++i) {
+            DrawItem label = text({kLeft + i * group, kBottom + 1.5, group, 10}, chart.categories[first + i], labelSize,
+                                  report::HAlign::Center);
+            label.valign = report::VAlign::Top;
+            label.wrap = true;
+            items.push_back(label);
+        }
+
+        if (chart.kind == Chart::Kind::Bars && count > 0) {
+            const double width = std::min(group * 0.75 / double(count), 18.0);
+            for (size_t s = 0; s < count; ++s) {
+                const Style st = styleOf(s);
+                const auto &values = chart.series[s].values;
+                for (int i = 0; i < n && size_t(first + i) < values.size(); ++i) {
+                    const double v = values[size_t(first + i)].cents() / 100.0;
+                    if (v == 0)
+                        continue;
+                    const double x = kLeft + i * group + (group - width * double(count)) / 2 + width * double(s);
+                    bar(items, QRectF(QPointF(x, yOf(0)), QPointF(x + width, yOf(v))), st);
+                }
+            }
+        } else {
+            for (size_t s = 0; s < count; ++s) {
+                const Style st = styleOf(s);
+                const auto &values = chart.series[s].values;
+                const size_t shown = values.size() > size_t(first) ? std::min(values.size() - size_t(first), size_t(n)) : 0;
+                auto at = [&](size_t i) {
+                    return QPointF(kLeft + (double(i) + 0.5) * group, yOf(values[size_t(first) + i].cents() / 100.0));
+                };
+                for (size_t i = 1; i < shown; ++i)
+                    items.push_back(line(at(i - 1), at(i), 0.5, lineColour(st), st.dashed));
+                for (size_t i = 0; i < shown; ++i)
+                    marker(items, at(i), st);
             }
         }
-    } else {
+
+        // The legend, in rows of up to four series.
+        double y = kBottom + 14;
         for (size_t s = 0; s < count; ++s) {
             const Style st = styleOf(s);
-            const auto &values = chart.series[s].values;
-            auto at = [&](size_t i) { return QPointF(kLeft + (double(i) + 0.5) * group, yOf(values[i].cents() / 100.0)); };
-            for (size_t i = 1; i < values.size() && int(i) < n; ++i)
-                items.push_back(line(at(i - 1), at(i), 0.5, lineColour(st), st.dashed));
-            for (size_t i = 0; i < values.size() && int(i) < n; ++i)
-                marker(items, at(i), st);
+            const double x = kLeft + double(s % 4) * 60;
+            if (s > 0 && s % 4 == 0)
+                y += 6;
+            if (chart.kind == Chart::Kind::Bars) {
+                bar(items, {x, y, 8, 4}, st);
+            } else {
+                items.push_back(line({x, y + 2}, {x + 8, y + 2}, 0.5, lineColour(st), st.dashed));
+                marker(items, {x + 4, y + 2}, st);
+            }
+            items.push_back(text({x + 10, y - 0.5, 48, 5}, chart.series[s].label, 9));
         }
-    }
-
-    // The legend, in rows of up to four series.
-    double y = kBottom + 14;
-    for (size_t s = 0; s < count; ++s) {
-        const Style st = styleOf(s);
-        const double x = kLeft + double(s % 4) * 60;
-        if (s > 0 && s % 4 == 0)
-            y += 6;
-        if (chart.kind == Chart::Kind::Bars) {
-            bar(items, {x, y, 8, 4}, st);
-        } else {
-            items.push_back(line({x, y + 2}, {x + 8, y + 2}, 0.5, lineColour(st), st.dashed));
-            marker(items, {x + 4, y + 2}, st);
+        y += 8;
+        const double notesEnd = pages > 1 ? kPageH - 17 : kPageH - 12;   // above the page number
+        for (const QString &note : chart.notes) {
+            if (y > notesEnd)
+                break;
+            items.push_back(text({kLeft, y, kRight - kLeft, 5}, note, 9));
+            y += 5;
         }
-        items.push_back(text({x + 10, y - 0.5, 48, 5}, chart.series[s].label, 9));
+        if (pages > 1)
+            items.push_back(text({kRight - 60, kPageH - 10, 60, 5}, u"Strana %1 z %2"_s.arg(pageIndex + 1).arg(pages), 8,
+                                 report::HAlign::Right));
+        doc.pages.push_back(std::move(page));
     }
-    y += 8;
-    for (const QString &note : chart.notes) {
-        if (y > kPageH - 12)
-            break;
-        items.push_back(text({kLeft, y, kRight - kLeft, 5}, note, 9));
-        y += 5;
-    }
-    doc.pages.push_back(std::move(page));
     return doc;
 }
 
