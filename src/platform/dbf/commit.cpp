@@ -131,7 +131,9 @@ void Table::commitAll()
         return;
     }
     d->writePendingMemos();
-    // Changed records in place, then the new ones after the stored ones, then the count.
+    // The new records first, after the stored ones but not yet counted (what an interruption
+    // leaves there is not a record); then the changed records and the count together through the
+    // journal, so that the update is whole or not there at all, whatever stops it.
     QByteArray tail;
     std::vector<std::pair<qint64, QByteArray>> inPlace;
     for (auto &[rec, bytes] : d->pending) {
@@ -140,28 +142,30 @@ void Table::commitAll()
         else
             tail.append(bytes);
     }
-    d->writeInPlace(inPlace);
-    for (auto &[rec, bytes] : d->pending)
-        if (rec < d->storedCount)
-            d->data.write(qint64(rec) * d->recordLength, bytes.constData(), d->recordLength);
     const int added = d->appended;
+    QByteArray head;
     if (!tail.isEmpty()) {
         tail.append('\x1A');
         d->writeAt(d->fd, d->headerLength + qint64(d->storedCount) * d->recordLength, tail.constData(), tail.size(), d->path);
+        syncOrThrow(d->fd, d->path);
+        tail.chop(1);
+        // The journal leaves out an entry's first byte (the version byte, here).
+        head = d->header.left(8);
+        const QDate today = QDate::currentDate();
+        head[1] = char(today.year() - 1900);
+        head[2] = char(today.month());
+        head[3] = char(today.day());
+        putLe32(head.data() + 4, uint32_t(d->storedCount + added));
+        inPlace.emplace_back(0, head);
     }
+    d->writeInPlace(inPlace);
     syncOrThrow(d->fd, d->path);
     d->journalDone();
+    for (auto &[rec, bytes] : d->pending)
+        if (rec < d->storedCount)
+            d->data.write(qint64(rec) * d->recordLength, bytes.constData(), d->recordLength);
     if (added > 0) {
-        char head[7];
-        const QDate today = QDate::currentDate();
-        head[0] = char(today.year() - 1900);
-        head[1] = char(today.month());
-        head[2] = char(today.day());
-        putLe32(head + 3, uint32_t(d->storedCount + added));
-        d->writeAt(d->fd, 1, head, 7, d->path);
-        syncOrThrow(d->fd, d->path);
-        d->header.replace(1, 7, QByteArray(head, 7));
-        tail.chop(1);
+        d->header.replace(1, 7, head.mid(1, 7));
         d->data.append(tail);
         d->storedCount += added;
         d->appended = 0;

@@ -64,6 +64,7 @@ void TableImpl::writeInPlace(const std::vector<std::pair<qint64, QByteArray>> &e
     if (::ftruncate(journalFd, j.size()) != 0)
         throw Error(u"Súbor %1 sa nedá zapísať: %2"_s.arg(userFileName(jp), sysError()));
     syncOrThrow(journalFd, jp);
+    journalOpen = true;
     for (const auto &[offset, bytes] : entries)
         writeAt(fd, offset + 1, bytes.constData() + 1, bytes.size() - 1, path);
 }
@@ -71,6 +72,7 @@ void TableImpl::writeInPlace(const std::vector<std::pair<qint64, QByteArray>> &e
 void TableImpl::journalDone()
 {
     // Not flushed: a journal that outlives this comes back with the bytes the table now has.
+    journalOpen = false;
     if (journalFd >= 0 && ::ftruncate(journalFd, 0) != 0) {
         ::close(journalFd);
         journalFd = -1;
@@ -80,6 +82,7 @@ void TableImpl::journalDone()
 void TableImpl::forgetJournal()
 {
     const QString jp = Table::journalPathFor(path);
+    journalOpen = false;
     if (journalFd >= 0) {
         ::close(journalFd);
         journalFd = -1;
@@ -109,7 +112,9 @@ std::vector<std::pair<qint64, QByteArray>> TableImpl::replayJournal(uint64_t ino
             }
             const qint64 offset = qint64(le64(p + at)), length = qint64(le64(p + at + 8));
             at += 16;
-            if (offset < 32 || length < 0 || length > j.size() - 8 - at || offset + length > fileSize) {
+            // Records, or the header's date and count of an update that appends as well.
+            const bool header = offset >= 1 && offset + length <= 8;
+            if ((offset < 32 && !header) || length < 0 || length > j.size() - 8 - at || offset + length > fileSize) {
                 whole = false;
                 break;
             }

@@ -225,7 +225,13 @@ void TableImpl::load(bool wantExclusive, int openFd)
     const std::vector<std::pair<qint64, QByteArray>> journal = replayJournal(fileKey.second, st.st_size, !readOnly);
 
     // The header first, then the records straight into their buffer (one copy of each byte).
-    const QByteArray head = readAt(fd, 0, std::min<qint64>(st.st_size, 65536 + 32));
+    QByteArray head = readAt(fd, 0, std::min<qint64>(st.st_size, 65536 + 32));
+    if (readOnly) {
+        // The count of an update that appends too, completed in what we read like its records.
+        for (const auto &[offset, b] : journal)
+            if (offset + b.size() <= 8 && offset + b.size() <= head.size())
+                head.replace(offset, b.size(), b);
+    }
     char lastByte = 0;
     if (st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) != 1)
         lastByte = 0;

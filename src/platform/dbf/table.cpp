@@ -54,6 +54,9 @@ const char *TableImpl::recordBytes(int rec) const
 void TableImpl::requireWritable()
 {
     checkPages();
+    if (journalOpen)
+        fail(u"sa pri poslednom ukladaní nedala celá zapísať; uloženie sa dokončí, keď sa tabuľka znova otvorí "
+             u"(zatvorte rok alebo program a otvorte ho znova)"_s);
     if (readOnly)
         fail(problems.isEmpty() ? u"je otvorená len na čítanie"_s
                                 : u"je poškodená a dá sa len čítať (%1)"_s.arg(problems.join(u"; "_s)));

@@ -216,6 +216,10 @@ public:
     // In-place record updates go through a small journal beside the table: their new bytes are
     // flushed there first, so an update torn by a power cut is completed at the next open.
     int journalFd = -1;
+    // A journal was flushed and the update it holds has not reached the table yet: the update
+    // failed after it, and the next opening completes it. Until then nothing more is written
+    // (a new journal would take the place of that one).
+    bool journalOpen = false;
     void writeInPlace(const std::vector<std::pair<qint64, QByteArray>> &entries);   // file offset -> bytes
     void journalDone();           // after the table is flushed
     void forgetJournal();         // before the file is replaced by a new one
