@@ -1,11 +1,14 @@
 // "omra print NAME --pdf FILE [--text FILE] [--option value ...]": writes a printout to PDF
 // without a window, through the same preparation as the menu entry (records, the user's layout
 // copy, the engine); --text writes the laid-out pages in their readable text form as well or
-// instead (see platform/report/document_text.h).
+// instead (see platform/report/document_text.h). A printout of a year (one that takes --year)
+// builds on that year opened as every year command opens it: locked, with --today.
 #include "app/batch_session.h"
 #include "app/commands.h"
 #include "app/run_folder.h"
 #include "app/printouts.h"
+#include "app/year_command.h"
+#include "platform/core/dates.h"
 #include "platform/core/files.h"
 
 #include "platform/report/document_text.h"
@@ -59,6 +62,40 @@ QString printoutHelp()
     return s;
 }
 
+// A printout of a year: it takes --year (and then --today, as "omra print" reads it).
+bool worksOnAYear(const report::Printout &p)
+{
+    return std::any_of(p.options.begin(), p.options.end(), [](const report::PrintOption &o) { return o.name == u"year"_s; });
+}
+
+// The year of the options and the day of --today; nothing, with the reason on `err`, when one of
+// them is missing or wrong.
+std::optional<YearRun> yearOfOptions(const QVariantMap &options, QTextStream &err)
+{
+    YearRun run;
+    const QString text = options.value(u"year"_s).toString().trimmed();
+    bool ok = false;
+    run.year = text.toInt(&ok);
+    if (text.isEmpty()) {
+        err << u"Chýba voľba --year (rok, napríklad --year 2025).\n"_s;
+        return std::nullopt;
+    }
+    if (!ok || run.year < 1000 || run.year > 9999) {
+        err << u"Voľba --year: „%1“ nie je rok (napríklad 2025).\n"_s.arg(text);
+        return std::nullopt;
+    }
+    if (options.contains(u"today"_s)) {
+        const QString day = options.value(u"today"_s).toString();
+        const std::optional<QDate> d = parseDate(day);
+        if (!d || d->isNull()) {
+            err << u"Voľba --today: „%1“ nie je dátum (dd.mm.rrrr).\n"_s.arg(day);
+            return std::nullopt;
+        }
+        run.today = *d;
+    }
+    return run;
+}
+
 // Copies a written file to the standard output (--pdf -).
 bool copyToStandardOutput(const QString &path, QTextStream &out, QTextStream &err)
 {
@@ -73,53 +110,18 @@ bool copyToStandardOutput(const QString &path, QTextStream &out, QTextStream &er
     return true;
 }
 
-int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
+// Where "omra print" writes: --pdf (its own file, or "-" through a file of its own) and --text.
+struct Targets
 {
-    QString name, pdf, text;
-    QVariantMap options;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        if (a.startsWith(u"--"_s) && i + 1 < args.size()) {
-            const QString key = a.mid(2), value = args[++i];
-            if (key == u"pdf"_s) pdf = value;
-            else if (key == u"text"_s) text = value;
-            else options.insert(key, value);
-        } else if (name.isEmpty()) {
-            name = a;
-        } else {
-            err << u"Nadbytočný argument: %1\n"_s.arg(a);
-            return kExitUsage;
-        }
-    }
-    if (name.isEmpty() || (pdf.isEmpty() && text.isEmpty()) || (pdf == u"-"_s && text == u"-"_s)) {
-        if (pdf == u"-"_s && text == u"-"_s)
-            err << u"Na štandardný výstup (-) môže ísť len jeden z --pdf a --text.\n"_s;
-        err << u"Použitie: omra print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [voľby zostavy]\nZostavy a ich voľby vypíše omra help print.\n"_s;
-        return kExitUsage;
-    }
-    // Only a printout of the program: a name is never taken for a path of a layout file.
-    const report::Printout *p = printouts().find(name);
-    if (!p) {
-        QStringList known;
-        for (const auto &[n, printout] : printouts().all())
-            known << n;
-        err << u"Neznáma zostava: %1. Zostavy programu: %2.\n"_s.arg(name, known.join(u", "_s));
-        return kExitUsage;
-    }
-    // A printout may read the data directory: not while another program works with it.
-    shell::ProgramLock lock(app::runFolder());
-    if (QFileInfo(store::ProgramFolder(app::runFolder()).dataDir()).isDir() && !lock.acquire()) {
-        err << lock.failureMessage() << u'\n';
-        return kExitLocked;
-    }
-    report::PrintRequest req{app::runFolder(), options, {}};
-    // "-": the standard output. The PDF is written to a file of its own first, so that a failed
-    // printout sends nothing down the pipe.
-    QTemporaryDir scratch;
+    QString pdf, pdfPath, text;
+};
+
+// Lays the printout out and writes it; the exit status. `report` takes the report lines.
+int writePrintout(const report::Printout &p, const report::PrintoutRegistry &registry, const report::PrintRequest &req,
+                  const Targets &to, QTextStream &out, QTextStream &err, QTextStream &report)
+{
+    const QString &name = p.name, &pdf = to.pdf, &pdfPath = to.pdfPath, &text = to.text;
     const bool pdfToOutput = pdf == u"-"_s, textToOutput = text == u"-"_s;
-    const QString pdfPath = pdfToOutput ? scratch.filePath(u"zostava.pdf"_s) : pdf.isEmpty() ? QString() : QFileInfo(pdf).absoluteFilePath();
-    // The report line goes beside what the standard output carries.
-    QTextStream &report = pdfToOutput || textToOutput ? err : out;
     // PDF alone: each page is written as soon as it is laid out, so that a long listing needs
     // no more memory than a page.
     std::unique_ptr<report::PdfFileSink> sink;
@@ -132,16 +134,16 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
         };
     std::optional<ui::Progress> progress;
     const QString writing = u"Zostava %1: zapisujú sa strany"_s.arg(name);
-    if (!pdf.isEmpty() && text.isEmpty() && !p->laidOutWhole) {
+    if (!pdf.isEmpty() && text.isEmpty() && !p.laidOutWhole) {
         sink = std::make_unique<report::PdfFileSink>(pdfPath);
         progress.emplace(progressUi, writing, 0);
         sink->progress = progress->report();
     }
-    report::PrintOutcome o = print::makeDocument(*p, req, sink.get());
+    report::PrintOutcome o = print::makeDocument(p, req, sink.get());
     progress.reset();
     // A printout that another one precedes (the tax worksheet before the annual statement): its
     // pages first, in the same file.
-    if (const report::Printout *first = o.ok ? printouts().find(o.precededBy) : nullptr) {
+    if (const report::Printout *first = o.ok ? registry.find(o.precededBy) : nullptr) {
         report::PrintOutcome before = print::makeDocument(*first, req);
         for (const QString &m : before.messages)
             err << m << u'\n';
@@ -201,6 +203,79 @@ int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
     report << u"Zostava %1: %2 %3 %4\n"_s.arg(name).arg(pages).arg(word, shown);
     // Written, but with faults the user must see (an element printed empty): not a success.
     return o.messages.isEmpty() ? kExitDone : kExitFailed;
+}
+
+int runPrint(const QStringList &args, QTextStream &out, QTextStream &err)
+{
+    QString name, pdf, text;
+    QVariantMap options;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a.startsWith(u"--"_s) && i + 1 < args.size()) {
+            const QString key = a.mid(2), value = args[++i];
+            if (key == u"pdf"_s) pdf = value;
+            else if (key == u"text"_s) text = value;
+            else options.insert(key, value);
+        } else if (name.isEmpty()) {
+            name = a;
+        } else {
+            err << u"Nadbytočný argument: %1\n"_s.arg(a);
+            return kExitUsage;
+        }
+    }
+    if (name.isEmpty() || (pdf.isEmpty() && text.isEmpty()) || (pdf == u"-"_s && text == u"-"_s)) {
+        if (pdf == u"-"_s && text == u"-"_s)
+            err << u"Na štandardný výstup (-) môže ísť len jeden z --pdf a --text.\n"_s;
+        err << u"Použitie: omra print ZOSTAVA --pdf SÚBOR [--text SÚBOR] [voľby zostavy]\nZostavy a ich voľby vypíše omra help print.\n"_s;
+        return kExitUsage;
+    }
+    // Only a printout of the program: a name is never taken for a path of a layout file.
+    const report::Printout *p = printouts().find(name);
+    if (!p) {
+        QStringList known;
+        for (const auto &[n, printout] : printouts().all())
+            known << n;
+        err << u"Neznáma zostava: %1. Zostavy programu: %2.\n"_s.arg(name, known.join(u", "_s));
+        return kExitUsage;
+    }
+    report::PrintRequest req{app::runFolder(), options, {}};
+    // "-": the standard output. The PDF is written to a file of its own first, so that a failed
+    // printout sends nothing down the pipe.
+    QTemporaryDir scratch;
+    const bool pdfToOutput = pdf == u"-"_s, textToOutput = text == u"-"_s;
+    const QString pdfPath = pdfToOutput ? scratch.filePath(u"zostava.pdf"_s) : pdf.isEmpty() ? QString() : QFileInfo(pdf).absoluteFilePath();
+    // The report line goes beside what the standard output carries.
+    QTextStream &report = pdfToOutput || textToOutput ? err : out;
+
+    // A printout of a year builds on the year opened in the batch session, through the printouts
+    // installed on it. (Declared after it, the printouts and what they build go before it.)
+    std::optional<BatchSession> batch;
+    std::optional<report::PrintoutRegistry> onTheYear;
+    const report::PrintoutRegistry *registry = &printouts();
+    // Any other printout may read the data directory: not while another program works with it.
+    shell::ProgramLock lock(app::runFolder());
+    if (worksOnAYear(*p)) {
+        const std::optional<YearRun> run = yearOfOptions(options, err);
+        if (!run)
+            return kExitUsage;
+        // Without a year the printout checks its options only: a wrong one is refused before the
+        // year is opened (the opening brings the year's tables up to date).
+        if (const report::PrintJob check = p->build(req); check.wrongOption) {
+            err << check.error << u'\n';
+            return kExitUsage;
+        }
+        batch.emplace(report, err);
+        if (const int status = openYearRun(*batch, *run, err))
+            return batch->finish(status);
+        installPrintouts(onTheYear.emplace(), &batch->session);
+        registry = &*onTheYear;
+        p = registry->find(name);
+    } else if (QFileInfo(store::ProgramFolder(app::runFolder()).dataDir()).isDir() && !lock.acquire()) {
+        err << lock.failureMessage() << u'\n';
+        return kExitLocked;
+    }
+    const int status = writePrintout(*p, *registry, req, {pdf, pdfPath, text}, out, err, report);
+    return batch ? batch->finish(status) : status;
 }
 
 } // namespace

@@ -9,8 +9,8 @@ class PrintoutRegistry;
 
 namespace omra::app {
 
-// Adds every printout to `registry`; with `session` their layout editor's previews build on its
-// open year.
+// Adds every printout to `registry`; with `session` their layout editor's previews and the
+// builds of "omra print" work on its open year.
 void installPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 } // namespace omra::app

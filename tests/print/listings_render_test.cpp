@@ -6,6 +6,8 @@
 #include "platform/report/renderer.h"
 #include "print/listings/listing_print.h"
 #include "print/printing.h"
+#include "platform/ui/scripted_ui.h"
+#include "session/session.h"
 #include "store/program_folder.h"
 #include "support/program_fixture.h"
 
@@ -76,12 +78,16 @@ TEST(ListingsRender, EveryLayoutOnTheSampleAndAnExtremeYear)
     dbf::Table::copyFile(fx.path(u"nast1111.db0"_s), folder.codesPath(1111));
     writeExtremeYear(fx.root() + u"/DBF/omra2026.dbf"_s);
 
+    ui::ScriptedUi ui;
+    Session s(fx.root(), ui);
     report::PrintoutRegistry registry;
-    print::addListingPrintouts(registry);
+    print::addListingPrintouts(registry, &s);
     const QString out = QStringLiteral(OMRA_PROGRAM_DIR) + u"/../listings-png"_s;
     QDir(out).removeRecursively();
     QDir().mkpath(out);
     for (const int year : {1111, 2026}) {
+        s.year.reset();
+        s.year = store::OpenYear::open(folder, year);
         for (const print::ListingEntry &e : print::listingEntries()) {
             SCOPED_TRACE(QString(e.name + u' ' + QString::number(year)).toStdString());
             QVariantMap options{{u"year"_s, QString::number(year)}};

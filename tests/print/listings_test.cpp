@@ -354,14 +354,13 @@ TEST(Listings, EveryMenuEntryLeavesTheJournalAsItWasAndItsLineCurrent)
 
 TEST(Listings, BatchOptionsThatCannotBeUsedGiveASlovakMessageAndNoPages)
 {
+    // The command opens the year (a year that is missing or wrong is its own message); the
+    // listing applies its options on it.
     Year y;
-    y.s.year.reset();   // the batch reads the tables itself
     report::PrintoutRegistry registry;
-    addListingPrintouts(registry);
+    addListingPrintouts(registry, &y.s);
     struct Case { const char16_t *listing; QVariantMap options; const char16_t *message; };
     const Case cases[] = {
-        {u"prehlad", {}, u"Chýba voľba --year"},
-        {u"prehlad", {{u"year"_s, u"2019"_s}}, u"Rok 2019 neexistuje"},
         {u"prehla2", {{u"year"_s, u"2025"_s}, {u"from"_s, u"31.02.2025"_s}}, u"Voľba --from musí byť dátum"},
         {u"polozky-vyber", {{u"year"_s, u"2025"_s}}, u"Chýba voľba --code"},
         {u"polozky", {{u"year"_s, u"2025"_s}, {u"code"_s, u"2500"_s}}, u"Kód 2500 nie je v číselníku roka 2025 kódom príjmu"},

@@ -2,6 +2,7 @@
 #include "platform/report/printouts.h"
 #include "print/form_customization.h"
 #include "print/printing.h"
+#include "shell/program_lock.h"
 #include "support/omra_process.h"
 #include "support/program_fixture.h"
 
@@ -277,6 +278,55 @@ TEST(PrintLayouts, MessagesComeBeforeThePagesAndABrokenCopySaysHowToGoBack)
     writeFile(prog + u"/tlac/prehla2_.xml"_s, "<layout><band/></layout>");
     o = runPrintout(printout(u"prehla2"_s, u"prehla2"_s), {prog, {}, {}}, PrintMode::Preview, p, show);
     EXPECT_TRUE(o.messages.last().contains(u"vrátite, keď tento súbor odstránite"_s)) << o.messages.last().toStdString();
+}
+
+// A printout of a year opens it as every year command does: locked, the statement table made
+// when it is missing (before, a statement of such a year failed), a damaged table named. A wrong
+// --year, --today or option of the printout is refused before the year is opened, and so changes
+// nothing.
+TEST(PrintCommand, APrintoutOfAYearOpensItAsTheYearCommandsDo)
+{
+    omra::testing::ProgramFixture fx(2025);
+    QTemporaryDir dir;
+    const QString text = dir.filePath(u"z.txt"_s);
+    ASSERT_TRUE(QFile::remove(fx.path(u"DBF/vykaz.dbf"_s)));
+    struct Case { QStringList args; int code; QString said; bool opened; } cases[] = {
+        {{u"prehlad"_s}, 2, u"Chýba voľba --year"_s, false},
+        {{u"prehlad"_s, u"--year"_s, u"20x5"_s}, 2, u"Voľba --year: „20x5“ nie je rok"_s, false},
+        {{u"dp25"_s, u"--year"_s, u"2025"_s, u"--today"_s, u"32.01.2025"_s}, 2, u"Voľba --today: „32.01.2025“ nie je dátum"_s, false},
+        {{u"prehla2"_s, u"--year"_s, u"2025"_s, u"--from"_s, u"31.02.2025"_s}, 2, u"Voľba --from musí byť dátum"_s, false},
+        {{u"doklad"_s, u"--year"_s, u"2025"_s, u"--from"_s, u"5"_s, u"--to"_s, u"2"_s}, 2, u"je obrátený"_s, false},
+        {{u"zmeny"_s, u"--year"_s, u"2025"_s, u"--to"_s, u"1.13.2025"_s}, 2, u"Voľba --to: „1.13.2025“ nie je dátum"_s, false},
+        {{u"prehlad"_s, u"--year"_s, u"2019"_s}, 1, u"Rok 2019 neexistuje"_s, false},
+        {{u"rocvyk2"_s, u"--year"_s, u"2025"_s, u"--today"_s, u"10.01.2026"_s}, 0, u"Zostava rocvyk2: "_s, true},
+    };
+    for (const Case &c : cases) {
+        const std::string what = c.args.join(u' ').toStdString();
+        QFile::remove(text);
+        const OmraRun r = runOmraIn(fx.root(), QStringList{u"print"_s} + c.args + QStringList{u"--text"_s, text});
+        EXPECT_EQ(r.code, c.code) << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(c.said) || r.err.contains(c.said)) << what << ": " << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(text), c.code == 0) << what;
+        EXPECT_EQ(fx.exists(u"DBF/vykaz.dbf"_s), c.opened) << what;
+    }
+
+    // Another copy works with the data: the year is not opened.
+    {
+        omra::shell::ProgramLock other(fx.root());
+        ASSERT_TRUE(other.acquire());
+        const OmraRun r = runOmraIn(fx.root(), {u"print"_s, u"zbodosl"_s, u"--year"_s, u"2025"_s, u"--text"_s, text});
+        EXPECT_EQ(r.code, 3);
+        EXPECT_TRUE(r.err.contains(u"iba jeden program"_s)) << r.err.toStdString();
+    }
+
+    // A journal whose header is cut short: named, nothing printed.
+    QFile journal(fx.path(u"DBF/omra2025.dbf"_s));
+    ASSERT_TRUE(journal.resize(20));
+    QFile::remove(text);
+    const OmraRun r = runOmraIn(fx.root(), {u"print"_s, u"poklad"_s, u"--year"_s, u"2025"_s, u"--text"_s, text});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(u"omra2025.dbf je poškodená"_s)) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(text));
 }
 
 TEST(PrintCommand, AcceptsOnlyThePrintoutsOfTheProgram)

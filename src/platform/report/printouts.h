@@ -61,6 +61,10 @@ struct Printout
     // For the layout editor's list: the fields and the named values the layout can use.
     QStringList fields;
     QStringList values;
+    // The job from the request's options ("omra print"). A printout of a year (one that takes
+    // --year) builds on the open year of the session its registry was installed with; installed
+    // without one, it checks its options only and gives either the wrong one (wrongOption) or
+    // that no year is open, so that a wrong option is refused before a year is opened.
     std::function<PrintJob(const PrintRequest &)> build;
     // What a field or named value holds, in the treasurer's words ("druh dokladu").
     QHash<QString, QString> descriptions = {};

@@ -6,7 +6,8 @@
 #include "print/parish_values.h"
 #include "print/print_mode.h"
 #include "print/printing.h"
-#include "print/year_for_print.h"
+#include "print/year_options.h"
+#include "session/session.h"
 #include "store/change_history.h"
 #include "store/open_year.h"
 
@@ -41,11 +42,9 @@ bool periodOption(const QVariantMap &o, const QString &name, QDate &date, QStrin
 // The changes of the days `from` to `to` of the session's open year.
 report::PrintJob jobOn(Session &s, const QDate &from, const QDate &to)
 {
+    if (!s.year)
+        return noOpenYear();
     report::PrintJob job;
-    if (!s.year) {
-        job.error = u"Nie je otvorený žiadny rok."_s;
-        return job;
-    }
     const int year = s.year->year();
     auto rows = std::make_shared<report::RowsSource>(fieldNames());
     int count = 0;
@@ -73,26 +72,19 @@ std::pair<QDate, QDate> menuPeriod(const Session &s)
     return {QDate(year, 1, 1), std::min(QDate(year, 12, 31), std::max(QDate(year, 1, 1), s.today()))};
 }
 
-// "omra print zmeny": the year of the options, in a session of its own.
-report::PrintJob build(const report::PrintRequest &req)
+// "omra print zmeny": the period of the options on the year of `s` that the command opened.
+report::PrintJob batchJob(Session *s, const QVariantMap &o)
 {
-    YearForPrint y = yearFor(req);
-    if (!y.session) {
-        report::PrintJob job;
-        job.error = y.error;
-        job.wrongOption = y.wrongOption;
-        return job;
-    }
-    const int year = y.session->year->year();
-    QDate from(year, 1, 1), to(year, 12, 31);
-    QString error;
-    if (!periodOption(req.options, u"from"_s, from, error) || !periodOption(req.options, u"to"_s, to, error)) {
-        report::PrintJob job;
-        job.error = error;
+    report::PrintJob job;
+    QDate from, to;
+    if (!periodOption(o, u"from"_s, from, job.error) || !periodOption(o, u"to"_s, to, job.error)) {
         job.wrongOption = true;
         return job;
     }
-    return jobOn(*y.session, from, to);
+    if (!s || !s->year)
+        return noOpenYear();
+    const int year = s->year->year();
+    return jobOn(*s, from.isValid() ? from : QDate(year, 1, 1), to.isValid() ? to : QDate(year, 12, 31));
 }
 
 } // namespace
@@ -104,7 +96,7 @@ void addChangeListingPrintout(report::PrintoutRegistry &registry, Session *sessi
                                           {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak 31. december roka"_s}};
     report::Printout p{u"zmeny"_s, u"Zmeny v denníku"_s, u"zmeny"_s, false, fieldNames(),
                   {u"nrocn"_s, u"obd_od"_s, u"obd_do"_s, u"pocet"_s, u"nazov1"_s, u"farnost"_s},
-                  build,
+                  [session](const report::PrintRequest &r) { return batchJob(session, r.options); },
                   {{u"cis"_s, u"číslo zmeny v histórii roka"_s}, {u"datum"_s, u"dátum zmeny"_s}, {u"cas"_s, u"čas zmeny"_s},
                    {u"kto"_s, u"kto zmenu urobil (prihlásené meno)"_s}, {u"akcia"_s, u"čo sa urobilo"_s},
                    {u"riadok"_s, u"poradové číslo riadku denníka"_s}, {u"zaznam"_s, u"číslo záznamu"_s},

@@ -9,7 +9,8 @@ namespace omra::report { class PrintoutRegistry; class PrinterPort; }
 
 namespace omra::print {
 
-// With `session`, the preview builds on its open year.
+// With `session`, the layout editor's preview and "omra print zmeny" (on the year the command
+// opened) build on its open year.
 void addChangeListingPrintout(report::PrintoutRegistry &registry, Session *session);
 
 // The menu's print: the open year's changes from its first day up to today.

@@ -9,9 +9,8 @@
 #include "print/listings/listing_source.h"
 #include "print/print_mode.h"
 #include "print/printing.h"
+#include "print/year_options.h"
 #include "session/session.h"
-
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -85,12 +84,6 @@ const QHash<QString, QString> &listingDescriptions()
     return d;
 }
 
-struct BatchTables
-{
-    std::unique_ptr<dbf::Table> omra, ucpok, nast, tlac, udaje;
-    ListingTables view() const { return {omra.get(), ucpok.get(), nast.get(), tlac.get(), udaje.get()}; }
-};
-
 report::PrintJob jobFrom(const ListingRun &run, const ListingTables &tables)
 {
     report::PrintJob job;
@@ -134,102 +127,17 @@ bool hasRegister(const dbf::Table &ucpok, const QString &code)
     return false;
 }
 
-// "omra print NAME --year Y ...": the year's tables are read here, read-only.
-report::PrintJob batchJob(const ListingEntry &named, const report::PrintRequest &req)
+ListingTables tablesOf(store::OpenYear &y)
 {
-    report::PrintJob out;
-    const QVariantMap &o = req.options;
-    bool ok = false;
-    const int year = o.value(u"year"_s).toString().trimmed().toInt(&ok);
-    if (!o.contains(u"year"_s) || !ok || year < 1000 || year > 9999) {
-        out.error = u"Chýba voľba --year alebo nie je rok (napríklad --year 2025)."_s;
-        out.wrongOption = true;
-        return out;
-    }
-    const ListingEntry *entry = &named;
-    if (named.name == u"polozky"_s && o.contains(u"code"_s))
-        entry = findListing(u"polozky-vyber"_s);
-    else if (named.name == u"poklad"_s && o.contains(u"register"_s))
-        entry = findListing(u"poklad-vyber"_s);
-
-    const store::ProgramFolder folder(req.programDir);
-    if (!folder.yearExists(year)) {
-        out.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(year).arg(folder.journalPath(year));
-        return out;
-    }
-    auto t = std::make_shared<BatchTables>();
-    const auto ro = dbf::Table::Mode::ReadOnly;
-    t->omra = dbf::Table::open(folder.journalPath(year), ro);
-    t->ucpok = dbf::Table::open(folder.registersPath(year), ro);
-    t->nast = dbf::Table::open(folder.codesPath(year), ro);
-    for (auto [member, file] : {std::pair{&t->tlac, u"DBF/nast_tlac.dbf"_s}, std::pair{&t->udaje, u"DBF/udaje.dbf"_s}})
-        if (QFileInfo::exists(folder.path(file)))
-            *member = dbf::Table::open(folder.path(file), ro);
-
-    ListingChoice choice;
-    const QDate today = QDate::currentDate();
-    choice.period = defaultPeriod(year, today);
-    choice.rokdenika = today.year();
-    choice.year = year;
-    choice.currentRecord = lastLiveRecord(*t->omra);
-    if (entry->ask == ListingAsk::Period) {
-        for (auto [name, date] : {std::pair{u"from"_s, &choice.period.from}, std::pair{u"to"_s, &choice.period.to}}) {
-            if (!o.contains(name))
-                continue;
-            const std::optional<QDate> d = dateOption(o, name, out.error);
-            if (!d) {
-                out.wrongOption = true;
-                return out;
-            }
-            *date = *d;
-        }
-        if (choice.period.from > choice.period.to) {
-            out.error = u"Obdobie od %1 do %2 je obrátené: --from musí byť skôr ako --to."_s.arg(
-                choice.period.from.toString(u"dd.MM.yyyy"_s), choice.period.to.toString(u"dd.MM.yyyy"_s));
-            out.wrongOption = true;
-            return out;
-        }
-    }
-    if (entry->ask == ListingAsk::Column) {
-        choice.code = o.value(u"code"_s).toString().trimmed();
-        if (choice.code.isEmpty()) {
-            out.error = u"Chýba voľba --code (kód príjmu, napríklad --code 1400)."_s;
-            out.wrongOption = true;
-            return out;
-        }
-        if (!isIncomeCode(*t->nast, choice.code)) {
-            out.error = u"Kód %1 nie je v číselníku roka %2 kódom príjmu."_s.arg(choice.code).arg(year);
-            out.wrongOption = true;
-            return out;
-        }
-    }
-    if (entry->ask == ListingAsk::Register) {
-        choice.account = o.value(u"register"_s).toString().trimmed().toUpper();
-        if (choice.account.isEmpty() || !hasRegister(*t->ucpok, choice.account)) {
-            out.error = choice.account.isEmpty()
-                            ? u"Chýba voľba --register (pokladňa alebo účet, napríklad --register P1)."_s
-                            : u"Pokladňa ani účet %1 v roku %2 nie je."_s.arg(choice.account).arg(year);
-            out.wrongOption = true;
-            return out;
-        }
-    }
-    const ListingRun run = prepareListing(*entry, t->view(), choice);
-    out = jobFrom(run, t->view());
-    out.keepAlive = t;
-    return out;
+    return {&y.omra(), &y.ucpok(), &y.nast(), &y.tlac(), &y.udaje()};
 }
 
-// The layout editor's preview on the open year: the entry as the menu would run it with the
-// dialogs' defaults (the whole year; a chosen column or register is the current line's).
-report::PrintJob previewJob(const ListingEntry &entry, Session &s)
+// What the menu's dialogs offer on the open year: the whole year up to today, the current line,
+// its column and its register. The layout editor's preview prints it; "omra print" applies its
+// options to it.
+ListingChoice defaultChoice(const Session &s)
 {
-    report::PrintJob out;
-    if (!s.year) {
-        out.error = u"Nie je otvorený žiadny rok."_s;
-        return out;
-    }
-    store::OpenYear &y = *s.year;
-    const ListingTables tables{&y.omra(), &y.ucpok(), &y.nast(), &y.tlac(), &y.udaje()};
+    const store::OpenYear &y = *s.year;
     ListingChoice choice;
     choice.period = defaultPeriod(y.year(), s.today());
     choice.rokdenika = s.today().year();
@@ -240,7 +148,82 @@ report::PrintJob previewJob(const ListingEntry &entry, Session &s)
         choice.code = y.omra().text(y.current(), u"stlp"_s).trimmed();
         choice.account = y.omra().text(y.current(), u"ucet"_s).trimmed();
     }
-    return jobFrom(prepareListing(entry, tables, choice), tables);
+    return choice;
+}
+
+// "omra print NAME --year Y ...": the options applied to the defaults, on the year the command
+// opened. The current line is the last one; a column or a register is the option's alone.
+report::PrintJob batchJob(const ListingEntry &named, Session *s, const QVariantMap &o)
+{
+    report::PrintJob out;
+    const ListingEntry *entry = &named;
+    if (named.name == u"polozky"_s && o.contains(u"code"_s))
+        entry = findListing(u"polozky-vyber"_s);
+    else if (named.name == u"poklad"_s && o.contains(u"register"_s))
+        entry = findListing(u"poklad-vyber"_s);
+    std::optional<QDate> from, to;
+    if (entry->ask == ListingAsk::Period) {
+        for (auto [name, date] : {std::pair{u"from"_s, &from}, std::pair{u"to"_s, &to}}) {
+            if (!o.contains(name))
+                continue;
+            *date = dateOption(o, name, out.error);
+            if (!*date) {
+                out.wrongOption = true;
+                return out;
+            }
+        }
+    }
+    const QString code = o.value(u"code"_s).toString().trimmed();
+    const QString account = o.value(u"register"_s).toString().trimmed().toUpper();
+    if (entry->ask == ListingAsk::Column && code.isEmpty()) {
+        out.error = u"Chýba voľba --code (kód príjmu, napríklad --code 1400)."_s;
+        out.wrongOption = true;
+        return out;
+    }
+    if (entry->ask == ListingAsk::Register && account.isEmpty()) {
+        out.error = u"Chýba voľba --register (pokladňa alebo účet, napríklad --register P1)."_s;
+        out.wrongOption = true;
+        return out;
+    }
+    if (!s || !s->year)
+        return noOpenYear();
+    store::OpenYear &y = *s->year;
+    const ListingTables tables = tablesOf(y);
+    ListingChoice choice = defaultChoice(*s);
+    choice.currentRecord = lastLiveRecord(y.omra());
+    choice.code = code;
+    choice.account = account;
+    if (from)
+        choice.period.from = *from;
+    if (to)
+        choice.period.to = *to;
+    if (choice.period.from > choice.period.to) {
+        out.error = u"Obdobie od %1 do %2 je obrátené: --from musí byť skôr ako --to."_s.arg(
+            choice.period.from.toString(u"dd.MM.yyyy"_s), choice.period.to.toString(u"dd.MM.yyyy"_s));
+        out.wrongOption = true;
+        return out;
+    }
+    if (entry->ask == ListingAsk::Column && !isIncomeCode(y.nast(), code)) {
+        out.error = u"Kód %1 nie je v číselníku roka %2 kódom príjmu."_s.arg(code).arg(y.year());
+        out.wrongOption = true;
+        return out;
+    }
+    if (entry->ask == ListingAsk::Register && !hasRegister(y.ucpok(), account)) {
+        out.error = u"Pokladňa ani účet %1 v roku %2 nie je."_s.arg(account).arg(y.year());
+        out.wrongOption = true;
+        return out;
+    }
+    return jobFrom(prepareListing(*entry, tables, choice), tables);
+}
+
+// The layout editor's preview on the open year: the entry as the menu would run it with the
+// dialogs' defaults.
+report::PrintJob previewJob(const ListingEntry &entry, Session &s)
+{
+    if (!s.year)
+        return noOpenYear();
+    const ListingTables tables = tablesOf(*s.year);
+    return jobFrom(prepareListing(entry, tables, defaultChoice(s)), tables);
 }
 
 // What "omra print NAME" takes: the year, and what the menu entry asks for.
@@ -265,7 +248,7 @@ void addListingPrintouts(report::PrintoutRegistry &registry, Session *session)
     const QStringList fields = listingFieldNames();
     for (const ListingEntry &e : listingEntries()) {
         report::Printout p{e.name, e.caption, e.layout, false, fields, listingValueNames(e),
-                           [&e](const report::PrintRequest &r) { return batchJob(e, r); }, listingDescriptions(), listingOptions(e)};
+                           [&e, session](const report::PrintRequest &r) { return batchJob(e, session, r.options); }, listingDescriptions(), listingOptions(e)};
         if (session)
             p.preview = [&e, session] { return previewJob(e, *session); };
         registry.add(std::move(p));
@@ -315,7 +298,7 @@ void runListing(Session &s, const ListingEntry &entry, PeriodAsker &periods, rep
     }
     }
 
-    const ListingTables tables{&y.omra(), &y.ucpok(), &y.nast(), &y.tlac(), &y.udaje()};
+    const ListingTables tables = tablesOf(y);
     const ListingRun run = prepareListing(entry, tables, choice);
     if (!entry.nadpis.isEmpty())
         s.state.nadpis = entry.nadpis;

@@ -15,12 +15,13 @@ class PrinterPort;
 namespace omra::print {
 
 // Registers the eighteen listings under their entry names. Every listing is built from a
-// ListingRun on its tables: the menu's dialogs make it, the layout editor's preview (on `session`
-// when given) the dialogs' defaults, and "omra print" the options: a listing reads the year's tables itself (read-only) from the options: --year YYYY
-// (required); --from D --to D for the entries with a date dialog (default: the year, up to
-// today); --code K for the column picker (an income code; a base row K00 takes the column);
-// --register R for the register picker. "polozky" with --code is the chosen-column listing,
-// "poklad" with --register the one-register breakdown.
+// ListingRun on the open year's tables: the menu's dialogs make it, the layout editor's preview
+// (on `session` when given) the dialogs' defaults, and "omra print" (on the year of `session`
+// that the command opened with --year YYYY) those defaults with the options applied: --from D
+// --to D for the entries with a date dialog (default: the year, up to today); --code K for the
+// column picker (an income code; a base row K00 takes the column); --register R for the register
+// picker. "polozky" with --code is the chosen-column listing, "poklad" with --register the
+// one-register breakdown.
 void addListingPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 // A menu entry of a listing on the session's open year. `periods` shows the date dialogs; the

@@ -5,6 +5,7 @@
 #include "print/printing.h"
 #include "platform/ui/ui_port.h"
 #include "print/voucher/layout_data.h"
+#include "print/year_options.h"
 #include "session/session.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -88,54 +89,56 @@ report::PrintJob jobFrom(const VoucherPrintJob &job, const dbf::Table &udaje, in
     return out;
 }
 
-// "omra print doklad": the year's tables are read here, read-only.
-report::PrintJob batchJob(const report::PrintRequest &req, std::optional<int> forcedTlac2)
+// The vouchers of the open year that the layout editor's preview shows and "omra print doklad"
+// starts from: every document number of the current line's cash register (the first cash
+// register when the line is on a bank account).
+VoucherRange defaultRange(const store::OpenYear &y)
+{
+    VoucherRange range = voucherDefaults(y.omra(), y.current());
+    const QStringList registers = cashRegisters(y.ucpok());
+    if (!registers.contains(range.ucetTlac))
+        range.ucetTlac = registers.value(0);
+    range.nodd = 0;
+    range.ndoo = 9999;
+    return range;
+}
+
+// "omra print doklad": the options applied to the defaults, on the year the command opened. A
+// cash register not named is P, the layout the one of the stored setting.
+report::PrintJob batchJob(Session *session, const QVariantMap &o, std::optional<int> forcedTlac2)
 {
     report::PrintJob out;
-    const QVariantMap &o = req.options;
-    if (!o.contains(u"year"_s)) {
-        out.error = u"Chýba voľba --year (rok, napríklad --year 2025)."_s;
-        out.wrongOption = true;
-        return out;
-    }
-    const std::optional<int> year = intOption(o, u"year"_s, 0, 1000, 9999, out.error);
     const std::optional<int> from = intOption(o, u"from"_s, 0, 0, 9999, out.error);
     const std::optional<int> to = intOption(o, u"to"_s, 9999, 0, 9999, out.error);
     const std::optional<int> tlac2 = intOption(o, u"tlac2"_s, -1, 0, 9, out.error);
-    if (!year || !from || !to || !tlac2) {
+    if (!from || !to || !tlac2) {
         out.wrongOption = true;
         return out;
     }
-    const store::ProgramFolder folder(req.programDir);
-    if (!folder.yearExists(*year)) {
-        out.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(*year).arg(folder.journalPath(*year));
-        return out;
-    }
-    struct Tables { std::unique_ptr<dbf::Table> omra, ucpok, udaje; };
-    auto t = std::make_shared<Tables>();
-    t->omra = dbf::Table::open(folder.journalPath(*year), dbf::Table::Mode::ReadOnly);
-    t->ucpok = dbf::Table::open(folder.registersPath(*year), dbf::Table::Mode::ReadOnly);
-    t->udaje = dbf::Table::open(folder.path(u"DBF/udaje.dbf"_s), dbf::Table::Mode::ReadOnly);
-
-    VoucherPrintJob job;
-    job.range.nodd = *from;
-    job.range.ndoo = *to;
-    job.range.ucetTlac = o.value(u"register"_s, u"P"_s).toString().trimmed().toUpper();
     // A value that selects nothing is refused, not printed as an empty page.
-    if (!cashRegisters(*t->ucpok).contains(job.range.ucetTlac)) {
-        out.error = u"Pokladňa %1 v roku %2 nie je; pokladničné doklady sa tlačia len z pokladne (%3)."_s.arg(
-            job.range.ucetTlac, QString::number(*year), cashRegisters(*t->ucpok).join(u", "_s));
-        out.wrongOption = true;
-        return out;
-    }
     if (*from > *to) {
         out.error = u"Rozsah dokladov od %1 do %2 je obrátený: --from nesmie byť väčšie ako --to."_s.arg(*from).arg(*to);
         out.wrongOption = true;
         return out;
     }
+    if (!session || !session->year)
+        return noOpenYear();
+    store::OpenYear &y = *session->year;
+    VoucherPrintJob job;
+    job.range = defaultRange(y);
+    job.range.nodd = *from;
+    job.range.ndoo = *to;
+    job.range.ucetTlac = o.value(u"register"_s, u"P"_s).toString().trimmed().toUpper();
+    const QStringList registers = cashRegisters(y.ucpok());
+    if (!registers.contains(job.range.ucetTlac)) {
+        out.error = u"Pokladňa %1 v roku %2 nie je; pokladničné doklady sa tlačia len z pokladne (%3)."_s.arg(
+            job.range.ucetTlac, QString::number(y.year()), registers.join(u", "_s));
+        out.wrongOption = true;
+        return out;
+    }
     const QString dual = o.value(u"dual"_s).toString().trimmed().toLower();
     job.range.dual = dual == u"1"_s || dual == u"true"_s || dual == u"ano"_s || dual == u"áno"_s;
-    const int choice = forcedTlac2 ? *forcedTlac2 : *tlac2 >= 0 ? *tlac2 : storedTlac2(*t->udaje);
+    const int choice = forcedTlac2 ? *forcedTlac2 : *tlac2 >= 0 ? *tlac2 : storedTlac2(y.udaje());
     const std::optional<QString> layout = voucherLayoutName(choice);
     if (!layout) {
         out.nothingToPrint = true;
@@ -145,32 +148,23 @@ report::PrintJob batchJob(const report::PrintRequest &req, std::optional<int> fo
     // The status texts the window shows while it builds the vouchers ("Neviem..." for an
     // amount without words) are the batch command's notices.
     ui::ScriptedUi statuses(true);
-    job.vouchers = buildVouchers(*t->omra, *t->ucpok, *year, job.range, &statuses);
-    out = jobFrom(job, *t->udaje, 1);
-    out.keepAlive = t;
+    job.vouchers = buildVouchers(y.omra(), y.ucpok(), y.year(), job.range, &statuses);
+    out = jobFrom(job, y.udaje(), 1);
     for (const ui::ScriptedUi::Shown &shown : statuses.shown())
         if (shown.kind == ui::ScriptedUi::Shown::Status && !out.notices.contains(shown.text))
             out.notices << shown.text;
     return out;
 }
 
-// The layout editor's preview on the open year: every voucher of the current line's cash
-// register (the first cash register when the line is on a bank account).
+// The layout editor's preview on the open year: the default vouchers in the layout `forcedTlac2`
+// names, else the first.
 report::PrintJob sessionJob(Session &session, std::optional<int> forcedTlac2)
 {
-    report::PrintJob out;
-    if (!session.year) {
-        out.error = u"Nie je otvorený žiadny rok."_s;
-        return out;
-    }
+    if (!session.year)
+        return noOpenYear();
     store::OpenYear &y = *session.year;
     VoucherPrintJob job;
-    job.range = voucherDefaults(y.omra(), y.current());
-    const QStringList registers = cashRegisters(y.ucpok());
-    if (!registers.contains(job.range.ucetTlac))
-        job.range.ucetTlac = registers.value(0);
-    job.range.nodd = 0;
-    job.range.ndoo = 9999;
+    job.range = defaultRange(y);
     job.vouchers = buildVouchers(y.omra(), y.ucpok(), y.year(), job.range, nullptr);
     job.layout = *voucherLayoutName(forcedTlac2.value_or(1));
     return jobFrom(job, y.udaje(), session.state.prn);
@@ -180,15 +174,16 @@ report::PrintJob sessionJob(Session &session, std::optional<int> forcedTlac2)
 
 namespace {
 
-// "doklad" runs the layout that `tlac2` chooses, "doklad3" always three to a sheet.
-report::Printout voucherPrintout(bool threeToASheet)
+// "doklad" runs the layout that `tlac2` chooses, "doklad3" always three to a sheet. "omra print"
+// builds on the year of `session`.
+report::Printout voucherPrintout(bool threeToASheet, Session *session = nullptr)
 {
     const std::optional<int> forced = threeToASheet ? std::optional<int>(2) : std::nullopt;
     return {threeToASheet ? u"doklad3"_s : u"doklad"_s,
             threeToASheet ? u"Pokladničný doklad (3 na A4)"_s : u"Pokladničný doklad (2 na A4)"_s,
             threeToASheet ? u"doklad3"_s : u"doklad"_s, false,
             voucherFieldNames(), voucherValueNames(),
-            [forced](const report::PrintRequest &r) { return batchJob(r, forced); },
+            [forced, session](const report::PrintRequest &r) { return batchJob(session, r.options, forced); },
             voucherDescriptions(),
             {{u"year"_s, u"ROK"_s, u"rok denníka"_s},
              {u"register"_s, u"POKLADŇA"_s, u"pokladňa, ktorej doklady sa tlačia (inak P)"_s},
@@ -203,7 +198,7 @@ report::Printout voucherPrintout(bool threeToASheet)
 void addVoucherPrintouts(report::PrintoutRegistry &registry, Session *session)
 {
     for (const bool three : {false, true}) {
-        report::Printout p = voucherPrintout(three);
+        report::Printout p = voucherPrintout(three, session);
         if (session)
             p.preview = [session, forced = three ? std::optional<int>(2) : std::nullopt] { return sessionJob(*session, forced); };
         registry.add(std::move(p));

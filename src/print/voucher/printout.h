@@ -13,9 +13,9 @@ namespace omra::print {
 // Registers "doklad" (the layout that `tlac2` chooses) and "doklad3" (always three to a sheet).
 // Every voucher print is the vouchers of a VoucherPrintJob: the menu's range dialog makes it, the
 // layout editor's preview (on `session` when given) every voucher of the current line's cash
-// register, and "omra print doklad" the options: --year YYYY (required), --register P1 (default
-// P), --from N and --to M (default every document number), --dual 1, --tlac2 1|2 (default the
-// stored setting).
+// register, and "omra print doklad" (on the year of `session` that the command opened with
+// --year YYYY) the options: --register P1 (default P), --from N and --to M (default every
+// document number), --dual 1, --tlac2 1|2 (default the stored setting).
 void addVoucherPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 // The menu action: the range dialog from the journal's current line, the vouchers, the layout of

@@ -3,11 +3,9 @@
 #include "platform/core/dates.h"
 #include "platform/dbf/table.h"
 #include "platform/report/printouts.h"
-#include "platform/ui/scripted_ui.h"
 #include "print/printing.h"
-#include "print/year_for_print.h"
+#include "print/year_options.h"
 #include "session/session.h"
-#include "session/year_opening.h"
 #include "settings/identification_values.h"
 #include "store/ico_text.h"
 #include "statements/aid_computations.h"
@@ -37,22 +35,7 @@ QStringList worksheetLayouts()
     return names;
 }
 
-using print::YearForPrint;
-using print::yearFor;
 using print::yearOptions;
-
-// "omra print": the year of the options, opened in a session of its own.
-report::PrintJob aidJob(const report::PrintRequest &req, const QString &layout)
-{
-    YearForPrint y = yearFor(req);
-    if (!y.session) {
-        report::PrintJob job;
-        job.error = y.error;
-        job.wrongOption = y.wrongOption;
-        return job;
-    }
-    return aidJobOn(*y.session, layout);
-}
 
 QStringList headerNames()
 {
@@ -114,11 +97,9 @@ QVariantMap aidLayoutValues(const NamedValues &values)
 
 report::PrintJob aidJobOn(Session &s, const QString &layout)
 {
+    if (!s.year)
+        return print::noOpenYear();
     report::PrintJob job;
-    if (!s.year) {
-        job.error = u"Nie je otvorený žiadny rok."_s;
-        return job;
-    }
     store::OpenYear &year = *s.year;
     const settings::IdentificationRecord id = settings::readIdentification(year.udaje());
     const QDate today = s.today();
@@ -141,6 +122,16 @@ report::PrintJob aidJobOn(Session &s, const QString &layout)
     return job;
 }
 
+namespace {
+
+// "omra print": the aid on the year of `session` that the command opened.
+std::function<report::PrintJob(const report::PrintRequest &)> batchJob(Session *session, const QString &layout)
+{
+    return [session, layout](const report::PrintRequest &) { return session ? aidJobOn(*session, layout) : print::noOpenYear(); };
+}
+
+} // namespace
+
 void addAidPrintouts(report::PrintoutRegistry &registry, Session *session)
 {
     auto add = [&registry, session](report::Printout p) {
@@ -151,11 +142,11 @@ void addAidPrintouts(report::PrintoutRegistry &registry, Session *session)
     for (const QString &layout : worksheetLayouts()) {
         const int member = memberOfLayout(layout);
         add({layout, u"Pomôcka k daňovému priznaniu (DPPO) za rok %1"_s.arg(2000 + member), layout, false, {},
-             worksheetValueNames(member), [layout](const report::PrintRequest &r) { return aidJob(r, layout); }, {},
+             worksheetValueNames(member), batchJob(session, layout), {},
              yearOptions()});
     }
     add({u"uzno22"_s, u"Pomôcka k účtovnej závierke (UZNO)"_s, u"uzno22"_s, false, {}, uznoValueNames(),
-         [](const report::PrintRequest &r) { return aidJob(r, u"uzno22"_s); }, {}, yearOptions()});
+         batchJob(session, u"uzno22"_s), {}, yearOptions()});
 }
 
 void printAid(Session &session, const report::PrintoutRegistry &registry, const QString &layout,

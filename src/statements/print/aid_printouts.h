@@ -38,8 +38,9 @@ QVariantMap aidLayoutValues(const NamedValues &values);
 // year: the one builder of the menu, the preview and "omra print".
 report::PrintJob aidJobOn(Session &session, const QString &layout);
 
-// Registers the worksheets and the financial statements aid (the layout editor's preview on
-// `session` when given); "omra print dp25 --year Y [--today D]" opens year Y itself.
+// Registers the worksheets and the financial statements aid on the open year of `session` when
+// given: the layout editor's preview, and "omra print dp25 --year Y [--today D]" on the year Y
+// that the command opened.
 void addAidPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 // The Tlač entries: the worksheet of `layout` ("dp25", "dp24", or an older one) or the

@@ -1,11 +1,11 @@
 #include "statements/print/annual_printout.h"
 
 #include "platform/core/dates.h"
-#include "platform/dbf/table.h"
 #include "platform/report/printouts.h"
 #include "print/period.h"
 #include "print/print_mode.h"
 #include "print/printing.h"
+#include "print/year_options.h"
 #include "platform/ui/ui_port.h"
 #include "session/session.h"
 #include "statements/annual_statement_year.h"
@@ -67,22 +67,24 @@ report::PrintJob jobOf(const AnnualStatement &s)
     return job;
 }
 
-// "omra print rocvyk2": the year's tables are read here, read-only.
-report::PrintJob batchJob(const report::PrintRequest &req)
+// The period of the statement's heading on the open year: the last one chosen, else the one the
+// date dialog offers (the whole year, or up to today when that is earlier).
+print::Period offeredPeriod(const Session &s)
+{
+    print::Period p{s.state.ved_od, s.state.ved_do};
+    if (p.from.isNull() || p.to.isNull())
+        p = print::defaultPeriod(s.year->year(), s.today());
+    return p;
+}
+
+// "omra print rocvyk2": the period of the options (each date in place of the default's), on the
+// year the command opened; --today, the day compiled and approved, is the session's day.
+report::PrintJob batchJob(Session *s, const QVariantMap &o)
 {
     report::PrintJob out;
-    const QVariantMap &o = req.options;
-    bool ok = false;
-    const int year = o.value(u"year"_s).toString().trimmed().toInt(&ok);
-    if (!o.contains(u"year"_s) || !ok || year < 1000 || year > 9999) {
-        out.error = u"Chýba voľba --year alebo nie je rok (napríklad --year 2025)."_s;
-        out.wrongOption = true;
-        return out;
-    }
     const std::optional<QDate> from = dateOption(o, u"from"_s, out.error);
     const std::optional<QDate> to = dateOption(o, u"to"_s, out.error);
-    const std::optional<QDate> today = dateOption(o, u"today"_s, out.error);
-    if (!from || !to || !today) {
+    if (!from || !to) {
         out.wrongOption = true;
         return out;
     }
@@ -92,45 +94,26 @@ report::PrintJob batchJob(const report::PrintRequest &req)
         out.wrongOption = true;
         return out;
     }
-    const store::ProgramFolder folder(req.programDir);
-    if (!folder.yearExists(year)) {
-        out.error = u"Rok %1 neexistuje (chýba súbor %2)."_s.arg(year).arg(folder.journalPath(year));
-        return out;
-    }
-    const QDate day = today->isNull() ? QDate::currentDate() : *today;
-    const print::Period offered = print::defaultPeriod(year, day);
-    using dbf::Table;
-    try {
-        const auto omra = Table::open(folder.journalPath(year), Table::Mode::ReadOnly);
-        const auto nast = Table::open(folder.codesPath(year), Table::Mode::ReadOnly);
-        const auto ucpok = Table::open(folder.registersPath(year), Table::Mode::ReadOnly);
-        const auto vykaz = Table::open(folder.path(u"DBF/vykaz.dbf"_s), Table::Mode::ReadOnly);
-        const auto udaje = Table::open(folder.path(u"DBF/udaje.dbf"_s), Table::Mode::ReadOnly);
-        YearData data;
-        readYearData({year, omra.get(), nast.get(), ucpok.get(), vykaz.get(), udaje.get()}, data);
-        report::PrintJob job = jobOf(annualStatementOf(data, from->isNull() ? offered.from : *from,
-                                                       to->isNull() ? offered.to : *to, day));
-        // The tax worksheet of the years that have one is printed first, as the menu prints it.
-        job.precededBy = data.tax.worksheetLayout;
-        return job;
-    } catch (const dbf::Error &e) {
-        out.error = e.message();
-        return out;
-    }
+    if (!s || !s->year)
+        return print::noOpenYear();
+    print::Period p = offeredPeriod(*s);
+    if (!from->isNull())
+        p.from = *from;
+    if (!to->isNull())
+        p.to = *to;
+    StatementTax tax;
+    report::PrintJob job = jobOf(runAnnualStatement(*s, p.from, p.to, &tax));
+    // The tax worksheet of the years that have one is printed first, as the menu prints it.
+    job.precededBy = tax.worksheetLayout;
+    return job;
 }
 
-// The layout editor's preview: the open year over the last period chosen, or the one the date
-// dialog offers.
+// The layout editor's preview: the open year over the default period.
 report::PrintJob previewJob(Session &s)
 {
-    if (!s.year) {
-        report::PrintJob out;
-        out.error = u"Nie je otvorený žiadny rok."_s;
-        return out;
-    }
-    print::Period p{s.state.ved_od, s.state.ved_do};
-    if (p.from.isNull() || p.to.isNull())
-        p = print::defaultPeriod(s.year->year(), s.today());
+    if (!s.year)
+        return print::noOpenYear();
+    const print::Period p = offeredPeriod(s);
     return jobOf(runAnnualStatement(s, p.from, p.to));
 }
 
@@ -150,16 +133,18 @@ QList<report::PrintOption> annualOptions()
             {u"today"_s, u"DÁTUM"_s, u"dnešný deň, ak má byť iný (dd.mm.rrrr)"_s}};
 }
 
-report::Printout annualStatementPrintout()
+report::Printout annualStatementPrintout(Session *session)
 {
-    report::Printout p{kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(), batchJob, descriptions(), annualOptions()};
+    report::Printout p{kName, u"Ročný výkaz o hospodárení"_s, kName, false, {}, valueNames(),
+                       [session](const report::PrintRequest &r) { return batchJob(session, r.options); }, descriptions(),
+                       annualOptions()};
     p.laidOutWhole = true;
     return p;
 }
 
 void addAnnualStatementPrintout(report::PrintoutRegistry &registry, Session *session)
 {
-    report::Printout p = annualStatementPrintout();
+    report::Printout p = annualStatementPrintout(session);
     if (session)
         p.preview = [session] { return previewJob(*session); };
     registry.add(std::move(p));

@@ -21,13 +21,13 @@ namespace omra::statements {
 struct AnnualStatement;
 struct StatementTax;
 
-// Registers "rocvyk2", printed from an AnnualStatement: the menu's for the period of its dialog,
-// the layout editor's preview (on `session` when given) the open year's over the last period
-// chosen, and "omra print rocvyk2" reads the year's tables itself, read-only, from the options: --year YYYY (required), --from D and --to D
-// (the period of the heading; by default the whole year, or up to today when that is earlier),
-// --today D (the day compiled and approved; by default today).
+// Registers "rocvyk2", printed from an AnnualStatement of the open year: the menu's for the
+// period of its dialog, the layout editor's preview (on `session` when given) over the last period
+// chosen, and "omra print rocvyk2" on the year of `session` that the command opened with
+// --year YYYY and --today D (the day compiled and approved), over --from D and --to D (the period
+// of the heading; by default the whole year, or up to today when that is earlier).
 void addAnnualStatementPrintout(report::PrintoutRegistry &registry, Session *session = nullptr);
-report::Printout annualStatementPrintout();
+report::Printout annualStatementPrintout(Session *session = nullptr);
 
 // The menu action: the date dialog "Účtovné obdobie" (the period of the heading), then the
 // statement of the open year for that period, printed the layout (or the user's copy in tlac) in the print mode `prn`. For the years whose

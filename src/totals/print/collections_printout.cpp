@@ -5,7 +5,8 @@
 #include "print/parish_values.h"
 #include "print/printing.h"
 #include "print/print_mode.h"
-#include "print/year_for_print.h"
+#include "print/year_options.h"
+#include "session/session.h"
 #include "store/open_year.h"
 #include "totals/collections.h"
 
@@ -26,11 +27,9 @@ const QStringList &fieldNames()
 // opened).
 report::PrintJob jobOn(Session &s)
 {
+    if (!s.year)
+        return print::noOpenYear();
     report::PrintJob job;
-    if (!s.year) {
-        job.error = u"Nie je otvorený žiadny rok."_s;
-        return job;
-    }
     auto rows = std::make_shared<report::RowsSource>(fieldNames());
     Money left;
     for (const CollectionBalance &c : collectionBalances(*s.year)) {
@@ -48,24 +47,12 @@ report::PrintJob jobOn(Session &s)
     return job;
 }
 
-// "omra print zbodosl": the year of the options, in a session of its own.
-report::PrintJob build(const report::PrintRequest &req)
-{
-    print::YearForPrint y = print::yearFor(req);
-    if (!y.session) {
-        report::PrintJob job;
-        job.error = y.error;
-        job.wrongOption = y.wrongOption;
-        return job;
-    }
-    return jobOn(*y.session);
-}
-
-report::Printout collectionsPrintout()
+// "omra print zbodosl" builds on the year of `session` that the command opened.
+report::Printout collectionsPrintout(Session *session)
 {
     return {u"zbodosl"_s, u"Zbierky - prehľad odoslania"_s, u"zbodosl"_s, false, fieldNames(),
             {u"nrocn"_s, u"dnes"_s, u"zb_spolu"_s, u"nazov1"_s, u"farnost"_s},
-            build,
+            [session](const report::PrintRequest &) { return session ? jobOn(*session) : print::noOpenYear(); },
             {{u"znak"_s, u"* pri zbierke, ktorú treba ešte odoslať"_s}, {u"kod_p"_s, u"kód prijatej zbierky (14..)"_s},
              {u"kod_v"_s, u"kód odoslanej zbierky (37..)"_s}, {u"prijate"_s, u"prijatá suma"_s},
              {u"prenos"_s, u"zostalo odoslať z minulého roka"_s}, {u"odoslane"_s, u"odoslaná suma"_s}, {u"zostava"_s, u"zostáva odoslať"_s},
@@ -78,7 +65,7 @@ report::Printout collectionsPrintout()
 
 void addCollectionPrintouts(report::PrintoutRegistry &registry, Session *session)
 {
-    report::Printout p = collectionsPrintout();
+    report::Printout p = collectionsPrintout(session);
     if (session)
         p.preview = [session] { return jobOn(*session); };
     registry.add(std::move(p));

@@ -8,8 +8,9 @@ namespace omra::report { class PrintoutRegistry; class PrinterPort; }
 
 namespace omra::totals {
 
-// Registers "zbodosl" (the layout editor's preview on `session` when given). The menu prints the
-// session's open year; "omra print zbodosl --year Y" opens the year itself.
+// Registers "zbodosl" on the open year of `session` when given: the layout editor's preview, and
+// "omra print zbodosl --year Y" on the year Y that the command opened. The menu prints the
+// session's open year.
 void addCollectionPrintouts(report::PrintoutRegistry &registry, Session *session = nullptr);
 
 // The menu's print: the session's print mode, messages to its UI.
