@@ -162,8 +162,10 @@ private:
     // Fields handed to the script: (index in the source, global name or alias, property in alias)
     struct Needed { int index; QString alias; QString name; int slot; };
     std::vector<Needed> needed;
-    std::vector<QJSValue> current;   // the values of `needed` for the record at hand
-    std::vector<QVariant> currentRaw;   // ... as the source gives them
+    std::vector<QVariant> currentRaw;   // the values of `needed` for the record at hand
+    std::vector<QJSValue> current;      // ... as script values, made when first asked for
+    std::vector<char> converted;        // whether `current` holds the record's value
+    std::vector<char> scripted;         // whether an expression the script evaluates may read it
     bool directFields = false;
     std::vector<size_t> groupFields;   // the fields that the groups' expressions name
     std::vector<int> groupDirect;      // for each group, the field its expression names alone, or -1
@@ -210,7 +212,7 @@ private:
             js.set(rowSlot, QJSValue(r + 1));
             for (size_t g = 0; g < L.groups.size(); ++g) {
                 const Group &group = L.groups[g];
-                const QJSValue v = groupDirect[g] >= 0 ? current[size_t(groupDirect[g])] : js.eval(group.expression);
+                const QJSValue v = groupDirect[g] >= 0 ? currentValue(size_t(groupDirect[g])) : js.eval(group.expression);
                 if (v.isError())
                     report(u"skupina \"%1\""_s.arg(group.name), scriptErrorText(v, group.expression),
                            u"group:"_s + QString::number(g), group.source.line);
@@ -307,6 +309,32 @@ private:
         }
         current.resize(needed.size());
         currentRaw.resize(needed.size());
+        converted.resize(needed.size());
+        // The names that expressions the script evaluates mention: a field named only alone, as
+        // a whole expression, is never handed to the script. Unless the global object can be
+        // reached without a name.
+        std::vector<QString> evaluated;   // all but the expressions that may be taken directly
+        for (const Band *b : L.bands()) {
+            evaluated.push_back(b->printWhen);
+            for (const Element &e : b->elements) {
+                if (e.kind != ElementKind::Field || directField(e.expression) < 0)
+                    evaluated.push_back(e.expression);
+                evaluated.push_back(e.printWhen);
+            }
+        }
+        for (const Group &g : L.groups)
+            if (directField(g.expression) < 0) evaluated.push_back(g.expression);
+        for (const Variable &v : L.variables)
+            if (directField(v.expression) < 0) evaluated.push_back(v.expression);
+        QSet<QString> scriptIds;
+        for (const QString &x : evaluated)
+            for (const QString &id : identifiersIn(x))
+                scriptIds.insert(id);
+        static const QStringList reachGlobals{u"this"_s, u"globalThis"_s, u"eval"_s, u"Function"_s, u"with"_s};
+        const bool allScripted = !directFields || std::any_of(reachGlobals.begin(), reachGlobals.end(),
+                                                                [&](const QString &n) { return scriptIds.contains(n); });
+        for (const Needed &f : needed)
+            scripted.push_back(allScripted || scriptIds.contains(f.alias.isEmpty() ? f.name : f.alias));
         QSet<QString> groupIds;
         for (const Group &g : L.groups) {
             groupDirect.push_back(directField(g.expression));
@@ -328,9 +356,19 @@ private:
         if (directFields && was.isValid() && raw.metaType() == was.metaType() && raw.metaType() != QMetaType::fromType<double>()
             && raw == was)
             return;
-        current[k] = js.toJs(raw);
         was = raw;
-        js.set(needed[k].slot, current[k]);
+        converted[k] = false;
+        if (scripted[k])
+            js.set(needed[k].slot, currentValue(k));
+    }
+
+    const QJSValue &currentValue(size_t k)
+    {
+        if (!converted[k]) {
+            current[k] = js.toJs(currentRaw[k]);
+            converted[k] = true;
+        }
+        return current[k];
     }
 
     void setRow(int r)
@@ -409,7 +447,7 @@ private:
         }
         for (size_t i = 0; i < vars.size(); ++i) {
             const Variable &v = L.variables[i];
-            const auto value = [&] { return varFields[i] >= 0 ? current[size_t(varFields[i])] : js.eval(v.expression); };
+            const auto value = [&] { return varFields[i] >= 0 ? currentValue(size_t(varFields[i])) : js.eval(v.expression); };
             if (v.kind == Variable::Kind::Count) {
                 if (v.expression.trimmed().isEmpty()) { ++vars[i].count; continue; }
                 const QJSValue r = value();
@@ -471,6 +509,7 @@ private:
     {
         BandOutput out;
         out.height = band.height;
+        out.items.reserve(band.elements.size());
         struct Pending { size_t item; const Element *e; };
         std::vector<Pending> stretchy;
         // How much each text grew past its height in the layout.
@@ -498,7 +537,9 @@ private:
                 } else if (seen.constant) {
                     it.text = *seen.constant;
                 } else if (seen.direct == -2 ? (seen.direct = directField(e.expression)) >= 0 : seen.direct >= 0) {
-                    it.text = js.formatValue(currentRaw[size_t(seen.direct)], current[size_t(seen.direct)], e.format, e.blankZero);
+                    const size_t k = size_t(seen.direct);
+                    const std::optional<QString> t = js.formatRaw(currentRaw[k], e.format);
+                    it.text = t ? *t : js.format(currentValue(k), e.format, e.blankZero);
                 } else {
                     const QJSValue v = js.eval(e.expression);
                     if (v.isError()) report(label(), scriptErrorText(v, e.expression), key(), e.source.line);
@@ -554,7 +595,7 @@ private:
                         anyGrowth = true;
                     }
                 }
-                out.items.push_back(it);
+                out.items.push_back(std::move(it));
                 auto line = [&](QPointF a, QPointF b) {
                     DrawItem l;
                     l.kind = DrawItem::Kind::Line;
@@ -576,7 +617,7 @@ private:
                 it.penWidth = e.lineWidth;
                 it.dashed = e.dashed;
                 if (e.stretch) stretchy.push_back({out.items.size(), &e});
-                out.items.push_back(it);
+                out.items.push_back(std::move(it));
                 noteItems(i);
                 break;
             case ElementKind::Image: {
@@ -585,7 +626,7 @@ private:
                 if (!QFileInfo::exists(path))
                     report(label(), u"obrázok %1 neexistuje"_s.arg(e.file), key() + u":img"_s, e.source.line);
                 it.imagePath = path;
-                out.items.push_back(it);
+                out.items.push_back(std::move(it));
                 noteItems(i);
                 break;
             }
@@ -626,10 +667,10 @@ private:
         return out;
     }
 
-    void emit(const BandOutput &out)
+    void emit(BandOutput &&out)
     {
         Page &p = doc.pages.back();
-        for (DrawItem it : out.items) {
+        for (DrawItem &it : out.items) {
             it.rect.translate(L.marginLeft, y);
             p.items.push_back(std::move(it));
         }
@@ -680,9 +721,9 @@ private:
     {
         if (!L.pageFooter) return;
         if (truthy(L.pageFooter->printWhen, u"päta strany"_s, u"pf"_s, L.pageFooter->source.line)) {
-            const BandOutput out = renderBand(*L.pageFooter, u"päta strany"_s);
+            BandOutput out = renderBand(*L.pageFooter, u"päta strany"_s);
             y = L.paperHeight() - L.marginBottom - out.height;
-            emit(out);
+            emit(std::move(out));
         }
     }
 
@@ -708,7 +749,7 @@ private:
             else breakPage();
             out = renderBand(band, where);
         }
-        emit(out);
+        emit(std::move(out));
         pageHasContent = true;
         if (band.newPageAfter) pendingBreak = true;
     }

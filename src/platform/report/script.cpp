@@ -279,17 +279,23 @@ QString Script::format(const QJSValue &v, ValueFormat format, bool blankZero)
     return formatScriptValue(v, format, blankZero);
 }
 
-QString Script::formatValue(const QVariant &raw, const QJSValue &v, ValueFormat format, bool blankZero)
+std::optional<QString> Script::formatRaw(const QVariant &raw, ValueFormat format)
 {
     if (raw.metaType() == QMetaType::fromType<QDate>()) {
         // As toJs makes it: no date is null and prints nothing; a date carries its own text.
         const QDate d = raw.toDate();
         if (!d.isValid())
-            return {};
-        if (format == ValueFormat::Date || format == ValueFormat::Text)
-            return dateToText(d);
+            return QString();
+        if (format == ValueFormat::Date || format == ValueFormat::Text) {
+            auto found = m_dateTexts.constFind(d.toJulianDay());
+            if (found == m_dateTexts.cend())
+                found = m_dateTexts.insert(d.toJulianDay(), dateToText(d));
+            return *found;
+        }
+    } else if (raw.metaType() == QMetaType::fromType<QString>() && format == ValueFormat::Text) {
+        return raw.toString();
     }
-    return Script::format(v, format, blankZero);
+    return std::nullopt;
 }
 
 QString scriptErrorText(const QJSValue &error, const QString &expression)

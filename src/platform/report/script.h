@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -54,9 +55,9 @@ public:
     QJSValue toJs(const QVariant &v);
     // formatScriptValue, with dates formatted in JavaScript (faster than through QDateTime).
     QString format(const QJSValue &v, ValueFormat format, bool blankZero);
-    // The same text for a record's value `raw` as format() gives for toJs(raw) (`v`), without
-    // the script for a date, and remembered for amounts that repeat.
-    QString formatValue(const QVariant &raw, const QJSValue &v, ValueFormat format, bool blankZero);
+    // The text format() gives for toJs(raw), made without the script where that is plain (a
+    // date, a text); nothing where it is not.
+    std::optional<QString> formatRaw(const QVariant &raw, ValueFormat format);
 
 private:
     void handOver();
@@ -74,6 +75,7 @@ private:
     QHash<QString, int> m_globalSlots;
     std::vector<int> m_pending;
     QHash<qint64, QString> m_amounts[2];   // cents -> text, without and with blank zero
+    QHash<qint64, QString> m_dateTexts;    // Julian day -> text
     QHash<QString, QJSValue> m_compiled;
     QJSValue m_makeDate, m_dateText;
     QHash<qint64, QJSValue> m_dates;

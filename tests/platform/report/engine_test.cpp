@@ -198,6 +198,33 @@ TEST(ReportEngine, AFieldNamedAloneShowsWhatAnExpressionAssignedToIt)
     }
 }
 
+// A field that the detail shows alone is still there for the other expressions that read it:
+// conditions of printing, and the script's global object.
+TEST(ReportEngine, AFieldShownAloneIsReadByTheExpressionsThatNeedIt)
+{
+    const struct
+    {
+        const char *band;
+        QStringList expected;
+    } cases[] = {
+        {R"X(<band type="detail" height="5"><field width="50" expression="popis" print-when="popis"/></band>)X",
+         {u"a"_s, u"c"_s}},
+        {R"X(<band type="detail" height="5" print-when="popis"><field width="50" expression="popis"/></band>)X",
+         {u"a"_s, u"c"_s}},
+        {R"X(<band type="detail" height="5"><field width="50" expression="popis"/><field width="50" expression="this['po' + 'pis'] + '!'"/></band>)X",
+         {u"a"_s, u"a!"_s, u"!"_s, u"c"_s, u"c!"_s}},
+    };
+    RowsSource src({u"popis"_s});
+    for (const char16_t *p : {u"a", u"", u"c"})
+        src.append({QString::fromUtf16(p)});
+    for (const auto &c : cases) {
+        const QByteArray xml = QByteArray("<layout>") + c.band + "</layout>";
+        const Document d = runLayout(parse(xml.constData()), src);
+        EXPECT_EQ(texts(d), c.expected) << c.band;
+        EXPECT_TRUE(d.messages.isEmpty()) << d.messages.join(u'\n').toStdString();
+    }
+}
+
 TEST(ReportEngine, ExpressionErrorPrintsNothingAndIsReportedWithFileAndLine)
 {
     // A failing expression used to print its English error text onto the form ("Error: bum")
