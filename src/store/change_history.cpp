@@ -441,9 +441,13 @@ void ChangeHistory::mark(const std::function<QChar(const dbf::Table &, int rec)>
         t->setText(r, f.kontrola, previous);
     }
     t->commitAll();
-    // While the table is still held: no other process can settle entries in between.
+    // While the table is still held: no other process can settle entries in between. An anchor
+    // that cannot be written stays behind, which is no fault; the next settling moves it on.
     if (anchored)
-        writeAnchor(anchorContent(m_key, m_year, int(t->integer(t->recordCount() - 1, u"cis"_s)), previous));
+        try {
+            writeAnchor(anchorContent(m_key, m_year, int(t->integer(t->recordCount() - 1, u"cis"_s)), previous));
+        } catch (const dbf::Error &) {
+        }
 }
 
 bool ChangeHistory::anchorHolds(const dbf::Table &t) const

@@ -85,6 +85,8 @@ void finishRestore(const ProgramFolder &folder)
                 if (!plainName(name) || !QFileInfo::exists(staged))
                     continue;   // already in place
                 const QString target = dir + u'/' + name;
+                // What the old table's journal holds is not for the table put back.
+                QFile::remove(dbf::Table::journalPathFor(target));
                 if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0)
                     throw dbf::Error(fileFailure(target, u"sa nedá nahradiť súborom zo zálohy"_s, errno));
             } else if (word == u"remove"_s) {

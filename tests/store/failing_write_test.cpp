@@ -101,8 +101,10 @@ TEST(ChangeHistory, ACommitFailingAtAnyWriteIsSettledAsTheTableWillStay)
             failed = true;
         }
         g_failAt = 0;
-        if (!failed)
+        if (!failed) {
+            EXPECT_GT(failAt, 3) << "the commit did not fail at its writes";
             break;
+        }
         if (QFileInfo(Table::journalPathFor(path)).size() > 0)
             EXPECT_THROW(j->setText(1, u"popis"_s, u"iný"_s), dbf::Error);
         j.reset();
