@@ -34,7 +34,7 @@ void setIfPresent(Table &t, int rec, const QString &field, Money value)
 
 } // namespace
 
-QStringList ensureStatementRecords(Table &v, int year, const CarriedLoans *carried)
+QStringList ensureStatementRecords(Table &v, int year, const CarriedLoans *carried, const std::function<void(int rec)> &commitRecord)
 {
     int prev = findYearRecord(v, year - 1);
     if (prev < 0) {
@@ -76,7 +76,10 @@ QStringList ensureStatementRecords(Table &v, int year, const CarriedLoans *carri
         for (const QString &field : {u"g1a"_s, u"g2a"_s, u"g3a"_s})
             setIfPresent(v, r, field, Money());
     }
-    v.commit(r);
+    if (commitRecord)
+        commitRecord(r);
+    else
+        v.commit(r);
     return kept;
 }
 

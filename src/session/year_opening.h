@@ -8,6 +8,7 @@
 #include "platform/core/money.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace omra {
 
@@ -46,7 +47,9 @@ struct CarriedLoans
 // Makes sure the statement table `v` has the records of `year` - 1 and of `year`, a new record
 // taking the tax and currency of the year before. With `carried`, the record of `year` (new or
 // already there) gets those loan balances, except where it already holds another non-zero one:
-// that one stays, and the returned lines name each such balance.
-QStringList ensureStatementRecords(dbf::Table &v, int year, const CarriedLoans *carried);
+// that one stays, and the returned lines name each such balance. `commitRecord`, when given,
+// stores the record of `year` in place of a plain commit (with its entries of the history).
+QStringList ensureStatementRecords(dbf::Table &v, int year, const CarriedLoans *carried,
+                                   const std::function<void(int rec)> &commitRecord = {});
 
 } // namespace omra

@@ -1,4 +1,5 @@
 #include "store/backup.h"
+#include "store/change_history.h"
 
 #include "platform/core/file_errors.h"
 #include "platform/core/files.h"
@@ -248,26 +249,39 @@ QString setAsideYearFiles(const ProgramFolder &folder, int year, const QDate &to
 {
     const QSet<QString> bases{ProgramFolder::journalFileName(year).section(u'.', 0, 0),
                               ProgramFolder::registersFileName(year).section(u'.', 0, 0),
-                              ProgramFolder::codesFileName(year).section(u'.', 0, 0)};
+                              ProgramFolder::codesFileName(year).section(u'.', 0, 0),
+                              QFileInfo(ChangeHistory::pathFor(folder, year)).completeBaseName().toLower()};
     const QDir data(folder.dataDir());
     QStringList files;
     for (const QString &f : data.entryList(QDir::Files, QDir::Name))
         if (bases.contains(QFileInfo(f).completeBaseName().toLower()))
             files.append(f);
-    if (files.isEmpty())
+    // The anchor of the year's history goes with it: a history made anew starts from none.
+    const QString anchor = ChangeHistory::anchorPathFor(folder, year);
+    const bool anchored = QFileInfo::exists(anchor);
+    if (files.isEmpty() && !anchored)
         return {};
     // The first folder that holds none of these files, so that nothing set aside earlier is
     // written over.
     QString dir;
     for (int n = 1; dir.isEmpty(); ++n) {
         const QString candidate = backupFolder(folder, setAsideBackupName(today, n));
-        bool holds = false;
+        bool holds = anchored && QFileInfo::exists(candidate + u'/' + QFileInfo(anchor).fileName());
         for (const QString &f : files)
             holds = holds || (QFileInfo(candidate).isDir() && folderHolds(candidate, f));
         if (!holds)
             dir = candidate;
     }
     makeFolder(dir);
+    if (anchored) {
+        const QString to = dir + u'/' + QFileInfo(anchor).fileName();
+        if (renameFile(anchor, to) != 0) {
+            copyOne(anchor, to);
+            if (!QFile::remove(anchor))
+                throw dbf::Error(fileFailure(anchor, u"sa nedá odstrániť"_s, errno));
+        }
+        syncDirectory(folder.root());
+    }
     for (const QString &f : files) {
         const QString from = data.filePath(f);
         const QString to = resolveCase(dir + u'/' + f);
@@ -280,8 +294,11 @@ QString setAsideYearFiles(const ProgramFolder &folder, int year, const QDate &to
     }
     syncDirectory(dir);
     syncDirectory(data.path());
-    if (moved)
+    if (moved) {
         *moved = files;
+        if (anchored)
+            moved->append(QFileInfo(anchor).fileName());
+    }
     return dir;
 }
 

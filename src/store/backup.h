@@ -56,8 +56,9 @@ QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &jour
 void removeBackupLeftovers(const ProgramFolder &folder);
 
 // Moves the files of `year`'s tables that are still in DBF (for example the cash-and-account
-// and code tables of a year whose journal is gone) into ZALOHA/YYYYMMDD-rN, the first N whose
-// folder holds none of them, before the year is created anew over them. Returns the folder, or
+// and code tables of a year whose journal is gone, and its history with the history's anchor)
+// into ZALOHA/YYYYMMDD-rN, the first N whose folder holds none of them, before the year is
+// created anew over them. Returns the folder, or
 // an empty text when there was nothing to move; `moved` receives the file names. Throws
 // dbf::Error when a file cannot be moved.
 QString setAsideYearFiles(const ProgramFolder &folder, int year, const QDate &today, QStringList *moved = nullptr);

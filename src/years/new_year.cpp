@@ -1,6 +1,7 @@
 #include "years/new_year.h"
 
 #include "platform/dbf/table.h"
+#include "session/change_recording.h"
 #include "session/session.h"
 #include "session/year_opening.h"
 #include "statements/annual_statement_year.h"
@@ -22,6 +23,8 @@ using store::ProgramFolder;
 namespace {
 
 const QString kInfo = u"Informácia"_s;
+// Who wrote the new year's first tables in its history: the program's carry-over.
+const QString kCarryAction = u"prenos do nového roka"_s;
 constexpr int kHighestNewYear = 2100;
 
 // The three tables of a year in DBF. The sample year lives in the program folder; a year 1111
@@ -109,6 +112,32 @@ void carryRegisters(Session &s, const QString &dest)
     }
 }
 
+// The new year's history of what the carry-over wrote: the code table as one entry (a copy of
+// the open year's), each register with its opening balance.
+QList<store::ChangeEntry> carriedEntries(Session &s, const YearFiles &files)
+{
+    QList<store::ChangeEntry> out;
+    auto codes = Table::open(files.codes, Table::Mode::ReadOnly);
+    store::ChangeEntry e;
+    e.action = kCarryAction;
+    e.table = QFileInfo(files.codes).completeBaseName().toLower();
+    e.after = u"číselník roka %1: %2 záznamov"_s.arg(s.year->year()).arg(codes->recordCount());
+    e.identity = store::tableIdentity(*codes);
+    out.append(e);
+    auto registers = Table::open(files.registers, Table::Mode::ReadOnly);
+    const QString identity = store::tableIdentity(*registers);
+    for (int r = 0; r < registers->recordCount(); ++r) {
+        store::ChangeEntry reg;
+        reg.action = kCarryAction;
+        reg.table = QFileInfo(files.registers).completeBaseName().toLower();
+        reg.record = r + 1;
+        reg.after = store::fieldsText(*registers, r);
+        reg.identity = identity;
+        out.append(reg);
+    }
+    return out;
+}
+
 // Opens the new year; when that fails, says why and opens again the year that was open.
 void openCreated(Session &s, int year, int before)
 {
@@ -174,6 +203,8 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
     // written over them.
     QStringList kept;
     store::CreatedYear created;
+    std::optional<store::ChangeHistory> history;
+    QList<store::ChangeEntry> carried;
     {
     ui::Progress progress(*s.ui, u"Vytvára sa rok %1"_s.arg(*year), 4);
     created.setAsideFolder = store::setAsideYearFiles(s.folder, *year, s.today(), &created.setAsideFiles);
@@ -186,7 +217,24 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
         progress.step(3);
         // The loans in the new year's statement record, durable before the journal makes the
         // year exist: an interrupted creation leaves no year, and a year never lacks them.
-        kept = ensureStatementRecords(s.year->vykaz(), *year, &loans);
+        // What was carried goes into the new year's history, pending before the statement
+        // record is stored and done once the journal makes the year exist.
+        if (s.historyKey) {
+            history.emplace(s.folder, *year, s.historyKey());
+            carried = carriedEntries(s, files);
+        }
+        kept = ensureStatementRecords(s.year->vykaz(), *year, &loans, [&](int r) {
+            Table &v = s.year->vykaz();
+            if (history) {
+                for (store::ChangeEntry e : store::pendingChanges(v, kCarryAction, kCarryAction, {}))
+                    if (e.record == r + 1) {
+                        e.identity = store::tableIdentity(v);
+                        carried.append(e);
+                    }
+                history->appendPending(carried, changeAuthor(s), {});
+            }
+            v.commit(r);
+        });
         s.state.q = true;
         s.state.qq = false;
     } else {
@@ -195,6 +243,8 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
     }
     // The journal last: only a whole year has one.
     Table::createFrom(s.folder.path(u"omra.db0"_s), files.journal, false);
+    if (history)
+        history->confirm();
     progress.step(4);
     }
     s.ui->info(kInfo, store::yearCreatedMessage(*year, created));

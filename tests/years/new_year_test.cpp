@@ -2,6 +2,7 @@
 // closing loan balances; way B starts from the templates; the typed year's checks.
 #include "support/program_fixture.h"
 #include "session/year_opening.h"
+#include "store/change_history.h"
 #include "store/year_tables.h"
 #include "years/new_year.h"
 
@@ -203,6 +204,48 @@ TEST(NewYear, LeftoverTablesOfTheNewYearAreSetAsideFirst)
     ASSERT_EQ(fx.create(NewYearWay::CarryOver, u"2026"_s), NewYearResult::Created);
     EXPECT_TRUE(fx.exists(u"zaloha/20260322-r1/ucpok2026.dbf"_s));
     EXPECT_TRUE(boxes(fx.ui).value(0).startsWith(u"Bola vytvorená databáza roka 2026\n\nSúbory roka 2026"_s));
+}
+
+// What way A carries goes into the new year's history as the program's own change: the code
+// table as one entry, each register with its opening balance, the loans of the statement
+// record. A history (and its anchor) left by an earlier creation that never made the year is
+// set aside with the other leftovers: the new one starts whole from its first entry.
+TEST(NewYear, WayAWritesWhatItCarriedIntoTheNewYearsHistory)
+{
+    YearToCarry fx;
+    const QByteArray key(32, '\x44');
+    fx.session.historyKey = [key] { return key; };
+    store::ChangeHistory left(fx.session.folder, 2026, key);
+    left.appendPending({{u"oprava"_s, u"omra2026"_s, 1, 1, u"popis: a"_s, u"popis: b"_s, {}}}, {u"(-)"_s, QDate(2026, 1, 2), u"10:00:00"_s},
+                       u"x"_s);
+    ASSERT_TRUE(QFileInfo::exists(store::ChangeHistory::anchorPathFor(fx.session.folder, 2026)));
+
+    ASSERT_EQ(fx.create(NewYearWay::CarryOver, u"2026"_s), NewYearResult::Created);
+    EXPECT_TRUE(fx.exists(u"zaloha/20260322-r1/hist2026.dbf"_s));
+    EXPECT_TRUE(fx.exists(u"zaloha/20260322-r1/hist2026.kotva"_s));
+    const store::ChangeHistory h(fx.session.folder, 2026, key);
+    const QList<store::StoredChange> all = h.entries();
+    struct Row { const char16_t *table, *after; };
+    const Row expected[] = {
+        {u"nast2026", nullptr},
+        {u"ucpok2026", u"naz: B; poc_zost: 150.00; "},
+        {u"ucpok2026", u"naz: P; poc_zost: 130.00; "},
+        {u"vykaz", u"rok: 2026; "},
+    };
+    ASSERT_EQ(all.size(), std::size(expected));
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all[i].number, i + 1);
+        EXPECT_EQ(all[i].state, u'A');
+        EXPECT_EQ(all[i].entry.action, u"prenos do nového roka"_s);
+        EXPECT_EQ(all[i].entry.table, QString::fromUtf16(expected[i].table));
+        if (expected[i].after)
+            EXPECT_TRUE(all[i].entry.after.startsWith(QString::fromUtf16(expected[i].after))) << all[i].entry.after.toStdString();
+    }
+    EXPECT_TRUE(all[0].entry.after.startsWith(u"číselník roka 2025: "_s)) << all[0].entry.after.toStdString();
+    EXPECT_TRUE(all[3].entry.after.contains(u"g1a: 50.00"_s) && all[3].entry.after.contains(u"g3a: 7.00"_s))
+        << all[3].entry.after.toStdString();
+    EXPECT_TRUE(h.verify().isEmpty()) << h.verify().join(u'\n').toStdString();
 }
 
 // The warning comes once the typed year is accepted, not before a year that is then refused.
