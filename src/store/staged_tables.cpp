@@ -147,6 +147,7 @@ void finishStagedTables(const ProgramFolder &folder, int year)
             const QString staged = stagedPath(target);
             if (!QFileInfo::exists(staged))
                 continue;   // already moved
+            QFile::remove(dbf::Table::journalPathFor(target));   // the old table's, not for the new one
             if (std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0)
                 throw dbf::Error(fileFailure(target, u"sa nedá nahradiť upravenou tabuľkou"_s, errno));
         }
