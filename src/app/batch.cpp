@@ -55,7 +55,7 @@ int runBatch(int argc, char **argv)
     std::optional<BatchLogin> login;
     const LoginCheck logIn = [&](const Command &command, QTextStream &e) {
         login.emplace(QStringList{command.name}, loginFromStdin, e);
-        return login->refused() ? kExitLoginRefused : kExitDone;
+        return login->status();
     };
     int status = runCommand(batchCommands(), args, out, err, logIn);
     // What went to the standard output counts only when all of it arrived (a full disk, a

@@ -6,6 +6,7 @@
 #include "app/terminal_ui.h"
 #include "platform/dbf/table.h"
 #include "session/session.h"
+#include "shell/program_lock.h"
 
 #include <QSet>
 
@@ -52,8 +53,18 @@ BatchLogin::BatchLogin(const QStringList &args, bool fromStdin, QTextStream &err
         if (!access::loginAsked(run->session))
             return;
     } catch (const dbf::Error &e) {
-        err << e.message() << u'\n';
+        // The window holds the tables it works with: while it runs, the first table the login
+        // reads is in use. That is the case of a second copy, told as the year commands tell it.
         m_refused = true;
+        if (e.kind() == dbf::Error::Kind::InUse) {
+            shell::ProgramLock probe(runFolder());
+            if (!probe.acquire()) {
+                err << probe.failureMessage() << u'\n';
+                m_status = kExitLocked;
+                return;
+            }
+        }
+        err << e.message() << u'\n';
         return;
     }
     if (!run->ui.canAsk()) {

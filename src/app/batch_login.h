@@ -28,6 +28,8 @@ public:
     BatchLogin &operator=(const BatchLogin &) = delete;
 
     bool refused() const { return m_refused; }
+    // The status a refused run ends with: another copy at work (kExitLocked) or a login refused.
+    int status() const { return m_refused ? m_status : kExitDone; }
     // Whether this run's login asked for a name and password and let the user in.
     static bool loggedIn();
 
@@ -35,6 +37,7 @@ private:
     struct Run;
     std::unique_ptr<Run> m_run;
     bool m_refused = false;
+    int m_status = kExitLoginRefused;
 };
 
 } // namespace omra::app

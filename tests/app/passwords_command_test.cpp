@@ -2,6 +2,8 @@
 // passwords only from standard input with --login-stdin, exit status 4 for a refused login.
 #include "support/omra_process.h"
 #include "support/program_fixture.h"
+#include "platform/dbf/table.h"
+#include "shell/program_lock.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -58,4 +60,20 @@ TEST(PasswordsCommand, SetsUpTheUsersAndEveryCommandThatChangesOrPrintsDataAsksT
     EXPECT_EQ(pas.code, 1);
     EXPECT_TRUE(pas.err.contains(u"Pole „pas“ sa na tejto obrazovke neupravuje."_s)) << pas.err.toStdString();
     EXPECT_FALSE(pas.out.contains(u"pas="_s));
+}
+
+TEST(PasswordsCommand, WhileTheWindowWorksOnTheFolderACommandSaysAnotherCopyWorksThere)
+{
+    // The window holds the program's lock and the tables it reads at its start: the login's
+    // first table is in use, which is the case of a second copy (status 3), not a refused login.
+    ProgramFixture f(2026);
+    ASSERT_TRUE(QFile::copy(f.path(u"PASSW.db0"_s), f.root() + u"/PASSW.dbo"_s));
+    shell::ProgramLock window(f.root());
+    ASSERT_TRUE(window.acquire());
+    const auto held = dbf::Table::open(f.path(u"DBF/udaje.dbf"_s));
+    for (const QStringList &args : {QStringList{u"values"_s, u"rocnyvykaz"_s, u"--year"_s, u"2026"_s}, QStringList{u"backup"_s}}) {
+        const OmraRun r = runOmraIn(f.root(), args);
+        EXPECT_EQ(r.code, 3) << args.join(u' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(u"iba jeden program"_s)) << r.err.toStdString();
+    }
 }
