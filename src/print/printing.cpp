@@ -13,8 +13,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace omra::print {
 
-report::PrintOutcome makeDocument(const report::Printout &p, const report::PrintRequest &request,
-                                  report::PageSink *sink)
+namespace {
+
+report::PrintOutcome make(const report::Printout &p, const report::PrintRequest &request, report::PageSink *sink,
+                          bool paged)
 {
     QString layoutName, path;
     // The parish of the program folder is the author, unless the printout names one itself.
@@ -33,26 +35,47 @@ report::PrintOutcome makeDocument(const report::Printout &p, const report::Print
     }
     if (const int year = request.options.value(u"year"_s).toString().toInt(); year > 0)
         info.subject = u"Rok %1"_s.arg(year);
-    report::PrintOutcome out = report::makeDocument(p, request, [&](const QString &name) {
+    const auto locate = [&](const QString &name) {
         layoutName = name;
         path = layoutToRun(request.programDir, name);
         return path;
-    }, sink, info);
+    };
+    report::PrintOutcome out = paged ? report::makePagedDocument(p, request, locate, info)
+                                     : report::makeDocument(p, request, locate, sink, info);
+    const bool stopped = paged ? out.paged && out.paged->frame().stopped : out.document.stopped;
     const bool usersCopy = !path.isEmpty() && path != standardLayoutPath(request.programDir, layoutName);
-    if (usersCopy && !out.messages.isEmpty() && !out.document.stopped)
+    if (usersCopy && !out.messages.isEmpty() && !stopped)
         out.messages << restoreAdvice(request.programDir, layoutName, path, out.ok);
     return out;
+}
+
+} // namespace
+
+report::PrintOutcome makeDocument(const report::Printout &p, const report::PrintRequest &request,
+                                  report::PageSink *sink)
+{
+    return make(p, request, sink, false);
+}
+
+report::PrintOutcome makePagedDocument(const report::Printout &p, const report::PrintRequest &request)
+{
+    return make(p, request, nullptr, true);
 }
 
 report::PrintOutcome runPrintout(const report::Printout &p, const report::PrintRequest &request,
                                  PrintMode mode, report::PrinterPort &printer, const ShowMessages &show)
 {
-    report::PrintOutcome out = makeDocument(p, request);
+    const bool previews = p.alwaysPreview || mode == PrintMode::PreviewThenDialog || mode == PrintMode::Preview;
+    report::PrintOutcome out = previews && printer.laysOutAsShown() ? makePagedDocument(p, request) : makeDocument(p, request);
     if (!out.messages.isEmpty() && show)
         show(out.messages);
     if (!out.ok)
         return out;
-    sendToPrinter(out.document, mode, printer, p.alwaysPreview);
+    if (out.paged)
+        printer.previewPages(*out.paged, p.alwaysPreview ? mode == PrintMode::PreviewThenDialog || mode == PrintMode::Dialog
+                                                         : mode == PrintMode::PreviewThenDialog);
+    else
+        sendToPrinter(out.document, mode, printer, p.alwaysPreview);
     out.printed = true;
     return out;
 }

@@ -13,6 +13,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+#include <map>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
@@ -75,6 +78,15 @@ public:
     // With a sink, each page goes to it as soon as it is complete and the document keeps none.
     Document run(int totalPages, PageSink *pageSink = nullptr)
     {
+        begin(totalPages, pageSink);
+        advance({});
+        return std::move(doc);
+    }
+
+    // The document's frame goes to the sink and the first page is begun; the records follow
+    // with advance().
+    void begin(int totalPages, PageSink *pageSink)
+    {
         sink = pageSink;
         js.setGlobal(u"_pages"_s, QJSValue(totalPages));
         doc.title = L.name;
@@ -86,61 +98,114 @@ public:
         if (sink)
             sink->begin(doc);
         publishVars();
-        const int n = S.count();
-        const int G = int(L.groups.size());
-        const std::vector<std::vector<QString>> keys = groupKeysOfRecords(n);
-        if (n > 0)
-            setRow(0);
-        else
-            setBlankRow();
-        js.set(rowSlot, QJSValue(n > 0 ? 1 : 0));
-
-        // The outermost group whose value differs between records a and b; G when none does.
-        auto firstChange = [&](int a, int b) {
-            for (int g = 0; g < G; ++g)
-                if (keys[size_t(a)][size_t(g)] != keys[size_t(b)][size_t(g)])
-                    return g;
-            return G;
-        };
-        startPage(true);
-        for (int r = 0; r < n; ++r) {
-            setRow(r);
-            js.set(rowSlot, QJSValue(r + 1));
-            // The groups from `starts` inwards begin at this record, those from `ends` inwards end
-            // with it.
-            const int starts = r == 0 ? 0 : firstChange(r - 1, r);
-            const int ends = r == n - 1 ? 0 : firstChange(r, r + 1);
-            for (int g = starts; g < G; ++g) {
-                resetVars(Variable::Reset::Group, L.groups[size_t(g)].name);
-                if (L.groups[size_t(g)].newPage && r > 0 && g == starts)
-                    pendingBreak = true;
-            }
-            publishVars();
-            if (starts < G || ends < G || r == n - 1)
-                keepTogether(starts, ends, r == n - 1);
-            for (int g = starts; g < G; ++g) {
-                continuing = g;
-                if (L.groups[size_t(g)].header)
-                    placeBand(*L.groups[size_t(g)].header, u"hlavička skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
-            }
-            continuing = G;
-            const std::vector<VarState> before = vars;
-            addRowToVars();
-            if (L.detail)
-                placeBand(*L.detail, u"detail"_s, &before);
-            for (int g = G - 1; g >= ends; --g) {
-                continuing = g + 1;
-                if (L.groups[size_t(g)].footer)
-                    placeBand(*L.groups[size_t(g)].footer, u"päta skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
-            }
-        }
-        continuing = 0;
-        if (L.summary)
-            placeBand(*L.summary, u"súhrn"_s);
-        endPage();
-        handOverPage();
-        return std::move(doc);
+        groupKeys();
+        restart();
     }
+
+    // Where the run stands at the top of a record (or before the summary, at the record count):
+    // laying out on from there gives the same pages again. `record` -1 is the run's start.
+    struct Resume
+    {
+        int record = -1;
+        int pageNo = 0;
+        double y = 0, limit = 0;
+        bool pageHasContent = false, pendingBreak = false;
+        int continuing = 0;
+        std::vector<VarState> vars;
+    };
+
+    // Back to where `at` was taken. The page in progress there comes out again without what was
+    // placed on it before that point: only the pages after it are whole.
+    void resume(const Resume &at)
+    {
+        if (at.record < 0) {
+            restart();
+            return;
+        }
+        vars = at.vars;
+        pageNo = at.pageNo;
+        y = at.y;
+        limit = at.limit;
+        pageHasContent = at.pageHasContent;
+        pendingBreak = at.pendingBreak;
+        continuing = at.continuing;
+        doc.pages.clear();
+        doc.pages.emplace_back();
+        js.set(pageSlot, QJSValue(pageNo));
+        publishVars();
+        cursor = at.record;
+    }
+
+    // Lays out the records from the cursor on, and the summary after them, until `stopHere`
+    // (asked at the top of each record and before the summary) says to stop; true when the run
+    // is complete. The page each start of a page falls in is noted in `resumePoints`, if set.
+    bool advance(const std::function<bool()> &stopHere)
+    {
+        while (cursor <= recordCount) {
+            if (stopHere && stopHere())
+                return false;
+            top.record = cursor;
+            top.pageNo = pageNo;
+            top.y = y;
+            top.limit = limit;
+            top.pageHasContent = pageHasContent;
+            top.pendingBreak = pendingBreak;
+            top.continuing = continuing;
+            top.vars = vars;
+            if (cursor < recordCount)
+                layOutRecord(cursor);
+            else
+                finish();
+            ++cursor;
+        }
+        return true;
+    }
+
+    bool complete() const { return cursor > recordCount; }
+    int cursorRecord() const { return cursor; }
+
+    // The resume points of the pages from the second on: element k is where page k + 2 begins.
+    void noteResumePoints(std::vector<Resume> *points) { resumePoints = points; }
+
+    // Every record's group values, computed once and shared with another run of the same layout
+    // over the same records (with the messages they gave).
+    struct GroupKeys
+    {
+        std::vector<std::vector<QString>> keys;
+        QStringList messages;
+        QSet<QString> reported;
+    };
+    std::shared_ptr<const GroupKeys> groupKeys()
+    {
+        if (!keys) {
+            auto k = std::make_shared<GroupKeys>();
+            const qsizetype before = doc.messages.size();
+            const QSet<QString> reportedBefore = reported;
+            k->keys = groupKeysOfRecords(S.count());
+            k->messages = doc.messages.mid(before);
+            for (const QString &r : reported)
+                if (!reportedBefore.contains(r))
+                    k->reported.insert(r);
+            keys = std::move(k);
+        }
+        return keys;
+    }
+    void useGroupKeys(std::shared_ptr<const GroupKeys> k)
+    {
+        keys = std::move(k);
+        doc.messages << keys->messages;
+        reported.unite(keys->reported);
+    }
+
+    // A pass that only counts pages: what cannot change a band's height (the text of a field
+    // that does not stretch) is not worked out, unless an expression may assign.
+    void countOnly() { measuring = directFields; }
+
+    // Some expression may assign: the script then holds what the records before left in it, so
+    // a run can only go on or start afresh, and the group values are not shared.
+    bool assigns() const { return !directFields; }
+
+    const Document &document() const { return doc; }
 
     int pages() const { return pageNo; }
 
@@ -188,6 +253,12 @@ private:
     FitMemo &memo;
 
     PageSink *sink = nullptr;
+    std::shared_ptr<const GroupKeys> keys;
+    int recordCount = 0;
+    int cursor = 0;                  // the record laid out next; recordCount: the summary
+    Resume top;                      // where the record being laid out began
+    std::vector<Resume> *resumePoints = nullptr;
+    bool measuring = false;
 
     // Page state
     int pageNo = 0;
@@ -198,6 +269,79 @@ private:
     // The outer groups that go on at the band being placed: a page break prints their
     // continuation bands under the page header.
     int continuing = 0;
+
+    // The outermost group whose value differs between records a and b; G when none does.
+    int firstChange(int a, int b) const
+    {
+        const int G = int(L.groups.size());
+        for (int g = 0; g < G; ++g)
+            if (keys->keys[size_t(a)][size_t(g)] != keys->keys[size_t(b)][size_t(g)])
+                return g;
+        return G;
+    }
+
+    // Back to the first record, nothing laid out, the first page begun.
+    void restart()
+    {
+        recordCount = S.count();
+        vars.assign(L.variables.size(), VarState{});
+        pageNo = 0;
+        continuing = 0;
+        doc.pages.clear();
+        publishVars();
+        if (recordCount > 0)
+            setRow(0);
+        else
+            setBlankRow();
+        js.set(rowSlot, QJSValue(recordCount > 0 ? 1 : 0));
+        cursor = 0;
+        top = Resume{};
+        startPage(true);
+    }
+
+    void layOutRecord(int r)
+    {
+        const int n = recordCount;
+        const int G = int(L.groups.size());
+        setRow(r);
+        js.set(rowSlot, QJSValue(r + 1));
+        // The groups from `starts` inwards begin at this record, those from `ends` inwards end
+        // with it.
+        const int starts = r == 0 ? 0 : firstChange(r - 1, r);
+        const int ends = r == n - 1 ? 0 : firstChange(r, r + 1);
+        for (int g = starts; g < G; ++g) {
+            resetVars(Variable::Reset::Group, L.groups[size_t(g)].name);
+            if (L.groups[size_t(g)].newPage && r > 0 && g == starts)
+                pendingBreak = true;
+        }
+        publishVars();
+        if (starts < G || ends < G || r == n - 1)
+            keepTogether(starts, ends, r == n - 1);
+        for (int g = starts; g < G; ++g) {
+            continuing = g;
+            if (L.groups[size_t(g)].header)
+                placeBand(*L.groups[size_t(g)].header, u"hlavička skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
+        }
+        continuing = G;
+        const std::vector<VarState> before = vars;
+        addRowToVars();
+        if (L.detail)
+            placeBand(*L.detail, u"detail"_s, &before);
+        for (int g = G - 1; g >= ends; --g) {
+            continuing = g + 1;
+            if (L.groups[size_t(g)].footer)
+                placeBand(*L.groups[size_t(g)].footer, u"päta skupiny \"%1\""_s.arg(L.groups[size_t(g)].name));
+        }
+    }
+
+    void finish()
+    {
+        continuing = 0;
+        if (L.summary)
+            placeBand(*L.summary, u"súhrn"_s);
+        endPage();
+        handOverPage();
+    }
 
     // Each record's group values, outermost first.
     std::vector<std::vector<QString>> groupKeysOfRecords(int n)
@@ -534,6 +678,8 @@ private:
                 it.kind = DrawItem::Kind::Text;
                 if (e.kind == ElementKind::Text) {
                     it.text = e.text;
+                } else if (measuring && !e.stretch) {
+                    // A field that does not stretch keeps the band's height whatever it shows.
                 } else if (seen.constant) {
                     it.text = *seen.constant;
                 } else if (seen.direct == -2 ? (seen.direct = directField(e.expression)) >= 0 : seen.direct >= 0) {
@@ -669,6 +815,10 @@ private:
 
     void emit(BandOutput &&out)
     {
+        if (measuring) {
+            y += out.height;
+            return;
+        }
         Page &p = doc.pages.back();
         for (DrawItem &it : out.items) {
             it.rect.translate(L.marginLeft, y);
@@ -692,6 +842,8 @@ private:
         handOverPage();
         doc.pages.emplace_back();
         ++pageNo;
+        if (resumePoints && pageNo >= 2 && int(resumePoints->size()) == pageNo - 2)
+            resumePoints->push_back(top);
         js.set(pageSlot, QJSValue(pageNo));
         resetVars(Variable::Reset::Page);
         publishVars();
@@ -789,18 +941,21 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
 {
     try {
         FitMemo fits;
+        Runner r(layout, records, values, options, &fits);
+        if (!r.usesPageCount())
+            return r.run(0);
+        // The page count is known only after one pass, which keeps no page; the second one
+        // prints it.
         int pages = 0;
         {
-            Runner r(layout, records, values, options, &fits);
-            if (!r.usesPageCount())
-                return r.run(0);
-            // The page count is known only after one pass, which keeps no page; the second one
-            // prints it.
-            CountingSink count;
-            r.run(0, &count);
-            pages = r.pages();
+            Runner count(layout, records, values, options, &fits);
+            if (!r.assigns())
+                count.useGroupKeys(r.groupKeys());
+            count.countOnly();
+            CountingSink none;
+            count.run(0, &none);
+            pages = count.pages();
         }
-        Runner r(layout, records, values, options, &fits);
         return r.run(pages);
     } catch (const RenderStopped &stop) {
         return stoppedDocument(layout, stop);
@@ -812,22 +967,17 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
 {
     try {
         FitMemo fits;
-        int pages = 0;
-        bool twoPasses = false;
-        {
-            Runner r(layout, records, values, options, &fits);
-            twoPasses = r.usesPageCount();
-            if (twoPasses) {
-                CountingSink count;
-                r.run(0, &count);
-                pages = r.pages();
-            } else {
-                Document frame = r.run(0, &sink);
-                sink.end(frame.messages, false);
-                return frame;
-            }
-        }
         Runner r(layout, records, values, options, &fits);
+        int pages = 0;
+        if (r.usesPageCount()) {
+            Runner count(layout, records, values, options, &fits);
+            if (!r.assigns())
+                count.useGroupKeys(r.groupKeys());
+            count.countOnly();
+            CountingSink none;
+            count.run(0, &none);
+            pages = count.pages();
+        }
         Document frame = r.run(pages, &sink);
         sink.end(frame.messages, false);
         return frame;
@@ -836,6 +986,263 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
         sink.end(d.messages, true);
         return d;
     }
+}
+
+// The lazy pages: one runner that stands where it stopped, the resume point of every page it
+// has begun, and the few pages asked for last.
+struct PagedDocument::Lazy : PageSink
+{
+    std::shared_ptr<void> keepAlive;   // goes last: the records may read what it holds
+    Layout layout;
+    std::shared_ptr<const RecordSource> records;
+    QVariantMap values;
+    RunOptions options;
+    FitMemo fits;
+    std::unique_ptr<Runner> runner;
+    std::vector<Runner::Resume> resumePoints;
+    Document frame;
+    int firstWhole = 1;      // the pages of this pass from this number on are whole
+    int pagesGlobal = 0;     // the page count the pages print
+    int total = 0;           // the page count, once a pass has reached the end
+    bool stopped = false;
+    // The pages kept, by number from 1, and the order they were last asked for.
+    std::map<int, Page> kept;
+    std::vector<int> recent;
+    int keep = 0;            // the page a pass is to keep, 0 none
+    // A pass that hands pages on rather than keeping them.
+    const std::function<bool(int, const Page &)> *take = nullptr;
+    int takeFrom = 0, takeTo = 0;
+    bool takeStopped = false;
+
+    static constexpr size_t keptPages = 8;
+
+    void begin(const Document &) override {}
+    void end(const QStringList &, bool) override {}
+    void page(const Page &p) override
+    {
+        const int no = runner->pages();
+        if (no < firstWhole)
+            return;
+        if (take) {
+            if (no >= takeFrom && no <= takeTo && !takeStopped && !(*take)(no - 1, p))
+                takeStopped = true;
+            return;
+        }
+        if (no != keep)
+            return;
+        kept[no] = p;
+        recent.erase(std::remove(recent.begin(), recent.end(), no), recent.end());
+        recent.push_back(no);
+        while (recent.size() > keptPages) {
+            kept.erase(recent.front());
+            recent.erase(recent.begin());
+        }
+    }
+
+    int known() const { return total > 0 ? total : int(resumePoints.size()) + 1; }
+
+    void stop(const QString &message)
+    {
+        stopped = true;
+        frame.stopped = true;
+        frame.messages << message;
+    }
+
+    // Runs `work` on the runner; what stops the run stops the pages for good.
+    template<typename F>
+    void guarded(F &&work)
+    {
+        if (stopped)
+            return;
+        try {
+            work();
+            takeMessages();
+        } catch (const RenderStopped &s) {
+            takeMessages();
+            stop(stoppedDocument(layout, s).messages.value(0));
+        } catch (const std::exception &e) {
+            // A record source over a damaged table may fail while it is read.
+            takeMessages();
+            stop(u"Zostavu %1 nemožno vytlačiť: %2"_s.arg(layout.name, QString::fromUtf8(e.what())));
+        }
+    }
+
+    // The runner's messages that are new (a fresh runner tells again what an earlier one told).
+    void takeMessages()
+    {
+        for (const QString &m : runner->document().messages)
+            if (!frame.messages.contains(m))
+                frame.messages << m;
+    }
+
+    // A new runner at the run's start: for a layout that assigns, what its script holds cannot be
+    // set back.
+    void startAfresh()
+    {
+        takeMessages();
+        runner = std::make_unique<Runner>(layout, *records, values, options, &fits);
+        runner->noteResumePoints(&resumePoints);
+        runner->begin(pagesGlobal, this);
+        firstWhole = 1;
+    }
+
+    // Puts the runner where page `no` (from 1) comes out next, whole: at the resume point of the
+    // page, or of the last page known when it is not known yet, unless the runner is on its way
+    // there already.
+    void position(int no)
+    {
+        const int at = runner->pages();
+        const bool onTheWay = !runner->complete() && (at < no || (at == no && firstWhole <= no));
+        if (runner->assigns()) {
+            if (!onTheWay)
+                startAfresh();
+            return;
+        }
+        const Runner::Resume start;
+        const Runner::Resume *point = nullptr;
+        if (no == 1)
+            point = &start;
+        else if (size_t(no - 2) < resumePoints.size())
+            point = &resumePoints[size_t(no - 2)];
+        if (point && onTheWay && point->record <= runner->cursorRecord())
+            return;
+        if (!point) {
+            point = resumePoints.empty() ? &start : &resumePoints.back();
+            if (onTheWay && point->record <= runner->cursorRecord())
+                return;
+        }
+        runner->resume(*point);
+        firstWhole = point->record < 0 ? 1 : point->pageNo + 1;
+    }
+
+    // Lays out until page `no` is whole (or the run ends, or `stopHere` says so).
+    void runTo(int no, const std::function<bool()> &stopHere = {})
+    {
+        const bool done = runner->advance([&] { return runner->pages() > no || (stopHere && stopHere()); });
+        if (done)
+            total = runner->pages();
+    }
+};
+
+PagedDocument::PagedDocument(const Document &whole) : m_whole(&whole) {}
+
+PagedDocument::PagedDocument(Layout layout, std::shared_ptr<const RecordSource> records, QVariantMap values,
+                             RunOptions options, std::shared_ptr<void> keepAlive)
+    : m_lazy(std::make_unique<Lazy>())
+{
+    Lazy &z = *m_lazy;
+    z.layout = std::move(layout);
+    z.records = std::move(records);
+    z.values = std::move(values);
+    z.options = std::move(options);
+    z.keepAlive = std::move(keepAlive);
+    z.runner = std::make_unique<Runner>(z.layout, *z.records, z.values, z.options, &z.fits);
+    z.runner->noteResumePoints(&z.resumePoints);
+    z.frame.title = z.layout.name;
+    z.frame.info = z.options.info;
+    if (z.frame.info.title.isEmpty())
+        z.frame.info.title = z.layout.name;
+    z.frame.paperSize = QSizeF(z.layout.paperWidth(), z.layout.paperHeight());
+    z.frame.landscape = z.layout.orientation == Orientation::Landscape;
+    z.guarded([&] {
+        int pages = 0;
+        if (z.runner->usesPageCount()) {
+            Runner count(z.layout, *z.records, z.values, z.options, &z.fits);
+            if (!z.runner->assigns())
+                count.useGroupKeys(z.runner->groupKeys());
+            count.countOnly();
+            CountingSink none;
+            count.run(0, &none);
+            pages = count.pages();
+            z.total = pages;
+        }
+        z.pagesGlobal = pages;
+        z.runner->begin(pages, &z);
+    });
+}
+
+PagedDocument::~PagedDocument() = default;
+
+const Document &PagedDocument::frame() const { return m_whole ? *m_whole : m_lazy->frame; }
+
+bool PagedDocument::countKnown() const { return m_whole || m_lazy->total > 0 || m_lazy->stopped; }
+
+int PagedDocument::knownPages() const { return m_whole ? int(m_whole->pages.size()) : m_lazy->known(); }
+
+const Page *PagedDocument::page(int index)
+{
+    if (m_whole)
+        return index >= 0 && index < int(m_whole->pages.size()) ? &m_whole->pages[size_t(index)] : nullptr;
+    Lazy &z = *m_lazy;
+    const int no = index + 1;
+    if (index < 0 || (z.total > 0 && no > z.total))
+        return nullptr;
+    if (auto it = z.kept.find(no); it != z.kept.end())
+        return &it->second;
+    z.guarded([&] {
+        z.position(no);
+        z.keep = no;
+        z.runTo(no);
+        z.keep = 0;
+    });
+    auto it = z.kept.find(no);
+    return it == z.kept.end() ? nullptr : &it->second;
+}
+
+bool PagedDocument::layOutAhead(int ms)
+{
+    if (countKnown())
+        return true;
+    Lazy &z = *m_lazy;
+    QElapsedTimer timer;
+    timer.start();
+    z.guarded([&] {
+        z.position(std::numeric_limits<int>::max());
+        z.runTo(std::numeric_limits<int>::max(), [&] { return timer.elapsed() >= ms; });
+    });
+    return countKnown();
+}
+
+int PagedDocument::pageCount(const std::function<bool(int)> &progress)
+{
+    if (m_whole)
+        return int(m_whole->pages.size());
+    Lazy &z = *m_lazy;
+    bool cancelled = false;
+    while (!countKnown() && !cancelled) {
+        layOutAhead(100);
+        if (progress && !countKnown())
+            cancelled = !progress(z.known());
+    }
+    return countKnown() ? (z.total > 0 ? z.total : z.known()) : -1;
+}
+
+bool PagedDocument::forEachPage(int from, int to, const std::function<bool(int index, const Page &)> &take)
+{
+    if (m_whole) {
+        const int last = std::min(to, int(m_whole->pages.size()) - 1);
+        for (int i = std::max(0, from); i <= last; ++i)
+            if (!take(i, m_whole->pages[size_t(i)]))
+                return false;
+        return true;
+    }
+    Lazy &z = *m_lazy;
+    from = std::max(0, from);
+    to = std::min(to, std::numeric_limits<int>::max() - 2);
+    if (z.total > 0)
+        to = std::min(to, z.total - 1);
+    if (from > to)
+        return !z.stopped;
+    z.take = &take;
+    z.takeFrom = from + 1;
+    z.takeTo = to + 1;
+    z.takeStopped = false;
+    z.guarded([&] {
+        z.position(from + 1);
+        z.runTo(to + 1, [&] { return z.takeStopped; });
+    });
+    z.take = nullptr;
+    return !z.stopped && !z.takeStopped;
 }
 
 } // namespace omra::report

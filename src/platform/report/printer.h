@@ -2,7 +2,9 @@
 // Which of them comes first is the program's print mode (print/print_mode.h).
 #pragma once
 
-#include "platform/report/document.h"
+#include "platform/report/engine.h"
+
+#include <limits>
 
 namespace omra::report {
 
@@ -15,6 +17,18 @@ public:
     // Shows the preview (modal); its print button opens the printer dialog when
     // `printWithDialog`, else prints on the default printer.
     virtual void preview(const Document &doc, bool printWithDialog) = 0;
+    // The preview of pages laid out as they are shown, when the printer lays them out so
+    // (laysOutAsShown); else they are laid out whole first.
+    virtual void previewPages(PagedDocument &pages, bool printWithDialog)
+    {
+        Document doc = pages.frame();
+        pages.forEachPage(0, std::numeric_limits<int>::max(), [&](int, const Page &p) {
+            doc.pages.push_back(p);
+            return true;
+        });
+        preview(doc, printWithDialog);
+    }
+    virtual bool laysOutAsShown() const { return false; }
     // The printer dialog, then printing; false when cancelled or failed.
     virtual bool printWithDialog(const Document &doc) = 0;
     // Printing on the default printer without a dialog; false when it failed.

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::report {
@@ -70,31 +72,40 @@ QString parishOf(const QVariantMap &values, const RecordSource *records)
 
 } // namespace
 
-PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate, PageSink *sink,
-                          DocumentInfo info)
+namespace {
+
+// What a run needs: the job's records and values, the layout read, and the document's info.
+struct Prepared
 {
-    PrintOutcome out;
     PrintJob job;
+    Layout layout;
+    RunOptions options;
+};
+
+std::optional<Prepared> prepare(const Printout &p, const PrintRequest &request, const LayoutLocator &locate,
+                                DocumentInfo info, PrintOutcome &out)
+{
+    Prepared r;
+    PrintJob &job = r.job;
     try {
         job = request.prepared ? request.prepared() : p.build ? p.build(request) : PrintJob{};
     } catch (const std::exception &e) {
         out.messages << u"Zostavu %1 nemožno pripraviť: %2"_s.arg(p.name, QString::fromUtf8(e.what()));
-        return out;
+        return std::nullopt;
     }
     if (!job.error.isEmpty()) {
         out.messages << job.error;
         out.wrongOption = job.wrongOption;
-        return out;
+        return std::nullopt;
     }
     out.notices = job.notices;
     out.precededBy = job.precededBy;
     if (job.nothingToPrint)
-        return out;
+        return std::nullopt;
     const QString name = job.layout.isEmpty() ? p.layout : job.layout;
     const QString path = locate(name);
-    Layout layout;
     try {
-        layout = Layout::fromFile(path);
+        r.layout = Layout::fromFile(path);
     } catch (const LayoutError &e) {
         // The file named as the user sees it in the program folder (tlac/doklad_.xml).
         QString message = e.message();
@@ -102,26 +113,64 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
         if (!rel.isEmpty() && !rel.startsWith(u".."_s) && !QDir::isAbsolutePath(rel))
             message.replace(path, rel);
         out.messages << message;
-        return out;
+        return std::nullopt;
     }
-    static const RowsSource oneEmpty({}, {QVariantList{}});
-    const RecordSource &records = job.records ? *job.records : static_cast<const RecordSource &>(oneEmpty);
-    info.title = p.title.isEmpty() ? layout.name : p.title;
+    info.title = p.title.isEmpty() ? r.layout.name : p.title;
     if (const QString parish = parishOf(job.values, job.records.get()); !parish.isEmpty())
         info.author = parish;
     if (const QString period = periodOf(job.values); !period.isEmpty())
         info.subject = period;
-    const RunOptions options{request.programDir, info};
+    r.options = RunOptions{request.programDir, info};
+    return r;
+}
+
+} // namespace
+
+PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate, PageSink *sink,
+                          DocumentInfo info)
+{
+    PrintOutcome out;
+    const std::optional<Prepared> run = prepare(p, request, locate, std::move(info), out);
+    if (!run)
+        return out;
+    static const RowsSource oneEmpty({}, {QVariantList{}});
+    const RecordSource &records = run->job.records ? *run->job.records : static_cast<const RecordSource &>(oneEmpty);
     try {
-        out.document = sink ? runLayout(layout, records, job.values, options, *sink)
-                            : runLayout(layout, records, job.values, options);
+        out.document = sink ? runLayout(run->layout, records, run->job.values, run->options, *sink)
+                            : runLayout(run->layout, records, run->job.values, run->options);
     } catch (const std::exception &e) {
         // A record source over a damaged table may fail while it is read.
-        out.messages << u"Zostavu %1 nemožno vytlačiť: %2"_s.arg(layout.name, QString::fromUtf8(e.what()));
+        out.messages << u"Zostavu %1 nemožno vytlačiť: %2"_s.arg(run->layout.name, QString::fromUtf8(e.what()));
         return out;
     }
     out.messages << out.document.messages;
     out.ok = !out.document.stopped;
+    return out;
+}
+
+PrintOutcome makePagedDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate,
+                               DocumentInfo info)
+{
+    PrintOutcome out;
+    std::optional<Prepared> run = prepare(p, request, locate, std::move(info), out);
+    if (!run)
+        return out;
+    std::shared_ptr<const RecordSource> records = run->job.records;
+    if (!records)
+        records = std::make_shared<RowsSource>(QStringList{}, std::vector<QVariantList>{QVariantList{}});
+    try {
+        out.paged = std::make_shared<PagedDocument>(run->layout, std::move(records), run->job.values, run->options,
+                                                    run->job.keepAlive);
+        out.paged->page(0);
+    } catch (const std::exception &e) {
+        out.messages << u"Zostavu %1 nemožno vytlačiť: %2"_s.arg(run->layout.name, QString::fromUtf8(e.what()));
+        out.paged.reset();
+        return out;
+    }
+    out.messages << out.paged->frame().messages;
+    out.ok = !out.paged->frame().stopped;
+    if (!out.ok)
+        out.paged.reset();
     return out;
 }
 

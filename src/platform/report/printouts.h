@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/report/document.h"
+#include "platform/report/engine.h"
 #include "platform/report/printer.h"
 #include "platform/report/record_source.h"
 
@@ -101,6 +102,9 @@ struct PrintOutcome
     QStringList notices;        // the printout's status texts (PrintJob::notices)
     QString precededBy;         // PrintJob::precededBy
     Document document;
+    // The pages laid out as they are shown, when they were asked for so (then `document` has
+    // none).
+    std::shared_ptr<PagedDocument> paged;
 };
 
 // The file of a layout by its name ("doklad" -> ".../layouts/doklad.xml").
@@ -114,6 +118,11 @@ using LayoutLocator = std::function<QString(const QString &layoutName)>;
 // stays as `info` gives it.
 PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate,
                           PageSink *sink = nullptr, DocumentInfo info = {});
+
+// The same, with the pages laid out as they are shown (PrintOutcome::paged); the first page is
+// laid out at once, so that the outcome's messages tell what it reported.
+PrintOutcome makePagedDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate,
+                               DocumentInfo info = {});
 
 // A printer that writes PDF files: the batch command's printer.
 class PdfPrinter : public PrinterPort

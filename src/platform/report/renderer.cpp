@@ -39,13 +39,18 @@ void drawPage(QPainter &p, const Document &doc, int index, double dpi, QPointF o
 {
     if (index < 0 || index >= int(doc.pages.size()))
         return;
+    drawPage(p, doc.pages[size_t(index)], dpi, origin);
+}
+
+void drawPage(QPainter &p, const Page &page, double dpi, QPointF origin)
+{
     const double k = dpi / 25.4;
     auto px = [&](QPointF mm) { return origin + mm * k; };
     auto rect = [&](const QRectF &mm) { return QRectF(px(mm.topLeft()), mm.size() * k); };
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    for (const DrawItem &it : doc.pages[size_t(index)].items) {
+    for (const DrawItem &it : page.items) {
         switch (it.kind) {
         case DrawItem::Kind::Text: {
             if (it.text.isEmpty()) break;
@@ -107,14 +112,20 @@ void drawPage(QPainter &p, const Document &doc, int index, double dpi, QPointF o
 
 QImage renderPageImage(const Document &doc, int index, double dpi)
 {
-    const QSize size(int(std::lround(doc.paperSize.width() / 25.4 * dpi)),
-                     int(std::lround(doc.paperSize.height() / 25.4 * dpi)));
+    static const Page blank;
+    return renderPageImage(index >= 0 && index < int(doc.pages.size()) ? doc.pages[size_t(index)] : blank, doc.paperSize, dpi);
+}
+
+QImage renderPageImage(const Page &page, QSizeF paperSize, double dpi)
+{
+    const QSize size(int(std::lround(paperSize.width() / 25.4 * dpi)),
+                     int(std::lround(paperSize.height() / 25.4 * dpi)));
     QImage img(size, QImage::Format_RGB32);
     img.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     img.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     img.fill(Qt::white);
     QPainter p(&img);
-    drawPage(p, doc, index, dpi);
+    drawPage(p, page, dpi);
     return img;
 }
 

@@ -679,3 +679,125 @@ TEST(ReportRenderer, AStoppedPdfLeavesNoFileAndTheOldOneAsItWas)
             EXPECT_EQ(left.readAll(), QByteArray("old")) << what;
     }
 }
+
+namespace {
+
+// What differs between two pages, item by item; empty when they are the same.
+std::string pageDifference(const Page &a, const Page &b)
+{
+    if (a.items.size() != b.items.size())
+        return "items " + std::to_string(a.items.size()) + " vs " + std::to_string(b.items.size());
+    for (size_t i = 0; i < a.items.size(); ++i) {
+        const DrawItem &x = a.items[i], &y = b.items[i];
+        if (x.kind != y.kind || x.rect != y.rect || x.text != y.text || !(x.font == y.font) || x.align != y.align
+            || x.valign != y.valign || x.wrap != y.wrap || x.penWidth != y.penWidth || x.dashed != y.dashed
+            || x.color != y.color || x.fill != y.fill || x.imagePath != y.imagePath || x.element != y.element)
+            return "item " + std::to_string(i) + ": \"" + x.text.toStdString() + "\" vs \"" + y.text.toStdString() + '"';
+    }
+    return {};
+}
+
+RowsSource longJournal(int lines, bool longTexts)
+{
+    RowsSource s({u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+    for (int i = 0; i < lines; ++i)
+        s.append({u"%1%2"_s.arg(13 + i / 150).arg(i % 3, 2, 10, QChar(u'0')),
+                  longTexts && i % 7 == 0 ? u"Riadok %1 s dlhým popisom, ktorý sa na jeden riadok stĺpca nezmestí a zalomí sa"_s.arg(i)
+                                          : u"Riadok %1"_s.arg(i),
+                  (i % 41) * 1.5, QDate(2026, 1, 1).addDays(i % 300)});
+    return s;
+}
+
+} // namespace
+
+// The preview lays pages out as they are shown, from where each page began: whatever the order
+// they are asked in, they are the pages of the whole run.
+TEST(ReportEngine, PagesLaidOutWhenAskedForAreThoseOfTheWholeRun)
+{
+    const Layout example = Layout::fromFile(QStringLiteral(OMRA_SOURCE_DIR) + u"/data/layouts/ukazka.xml"_s);
+    // Groups that begin on a new page and repeat their heading with the carried sum; a title page.
+    const Layout groups = parse(R"X(<layout page-width="100" page-height="60" margin-top="5" margin-bottom="5">
+      <variable name="sc" expression="suma" reset="group" reset-group="s"/>
+      <variable name="vsetko" expression="suma"/>
+      <band type="title" height="10" new-page-after="true"><text width="90">Titul</text></band>
+      <band type="pageHeader" height="5"><field width="90" expression="'Strana ' + _page"/></band>
+      <group name="s" expression="stlp.substring(0, 2)" new-page="true">
+        <band type="groupHeader" height="5"><field width="90" expression="'S' + stlp.substring(0, 2)"/></band>
+        <band type="groupContinued" height="5"><field width="90" expression="'prenos ' + _suma(sc)"/></band>
+        <band type="groupFooter" height="5"><field width="90" expression="'spolu ' + _suma(sc)"/></band>
+      </group>
+      <band type="detail" height="5"><field width="90" expression="popis" wrap="true" stretch="true"/></band>
+      <band type="summary" height="5"><field width="90" expression="'celkom ' + _suma(vsetko)"/></band>
+    </layout>)X");
+    // An expression that assigns: the script carries a count from record to record.
+    const Layout assigning = parse(R"X(<layout page-width="100" page-height="40">
+      <band type="pageHeader" height="5"><field width="90" expression="'Strana ' + _page + ' z ' + _pages"/></band>
+      <band type="detail" height="5"><field width="90" expression="(n = (typeof n == 'undefined' ? 0 : n) + 1) + ' ' + popis"/></band>
+    </layout>)X");
+    const struct { const char *name; const Layout &layout; bool longTexts; } cases[] = {
+        {"example listing", example, true}, {"groups on new pages", groups, true}, {"assigning", assigning, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto src = std::make_shared<RowsSource>(longJournal(700, c.longTexts));
+        const QVariantMap values{{u"nadpis"_s, u"Denník"_s}};
+        const Document whole = runLayout(c.layout, *src, values);
+        const int n = int(whole.pages.size());
+        ASSERT_GT(n, 12);
+
+        PagedDocument paged(c.layout, src, values, {});
+        const std::vector<int> order = {0, 1, n - 1, n / 2, n / 2 - 1, n / 2 - 2, 2, n - 2, n - 1, 5, 4, 3};
+        for (int i : order) {
+            const Page *p = paged.page(i);
+            ASSERT_NE(p, nullptr) << "page " << i;
+            EXPECT_EQ(pageDifference(*p, whole.pages[size_t(i)]), "") << "page " << i;
+        }
+        EXPECT_TRUE(paged.countKnown());
+        EXPECT_EQ(paged.knownPages(), n);
+        EXPECT_EQ(paged.page(n), nullptr);
+        EXPECT_EQ(paged.frame().messages, whole.messages);
+
+        // Every page in order, as the printer and the PDF take them, from a fresh run.
+        PagedDocument again(c.layout, src, values, {});
+        int next = 0;
+        EXPECT_TRUE(again.forEachPage(0, std::numeric_limits<int>::max(), [&](int i, const Page &p) {
+            EXPECT_EQ(i, next);
+            EXPECT_EQ(pageDifference(p, whole.pages[size_t(i)]), "") << "page " << i;
+            ++next;
+            return true;
+        }));
+        EXPECT_EQ(next, n);
+        // A range, and a stop asked for halfway.
+        next = 3;
+        EXPECT_TRUE(again.forEachPage(3, 6, [&](int i, const Page &p) {
+            EXPECT_EQ(i, next++);
+            EXPECT_EQ(pageDifference(p, whole.pages[size_t(i)]), "") << "page " << i;
+            return true;
+        }));
+        EXPECT_EQ(next, 7);
+        int taken = 0;
+        EXPECT_FALSE(again.forEachPage(1, n, [&](int, const Page &) { return ++taken < 2; }));
+        EXPECT_EQ(taken, 2);
+    }
+}
+
+// The page count is counted by a pass that skips the texts that cannot change a band's height:
+// it counts the pages the printing pass prints, also where texts stretch their bands.
+TEST(ReportEngine, ThePageCountIsThatOfThePagesPrinted)
+{
+    const QString xml = QString::fromUtf8(R"X(<layout page-width="100" page-height="50" margin-top="5" margin-bottom="5">
+      <variable name="s" expression="suma"/>
+      <band type="pageFooter" height="5"><field width="90" expression="'z ' + _pages"/></band>
+      <band type="detail" height="5">
+        <field width="20" expression="_suma(suma)"/>
+        <field x="20" width="40" expression="popis" wrap="true" stretch="true"/>
+        <field x="60" width="30" expression="popis" print-when="suma &gt; 30"/>
+      </band>
+      <band type="summary" height="5"><field width="90" expression="_suma(s)"/></band>
+    </layout>)X");
+    const RowsSource src = longJournal(200, true);
+    const Document counted = runLayout(Layout::fromXml(xml.toUtf8(), u"a.xml"_s), src);
+    const QString known = QString::number(counted.pages.size());
+    const Document fixed = runLayout(Layout::fromXml(QString(xml).replace(u"_pages"_s, known).toUtf8(), u"a.xml"_s), src);
+    EXPECT_EQ(texts(counted), texts(fixed));
+    EXPECT_TRUE(texts(counted).contains(u"z "_s + known));
+}

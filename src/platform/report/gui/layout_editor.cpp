@@ -510,7 +510,8 @@ void LayoutEditor::preview()
     notes << doc.messages;
     showPrintMessages(this, notes);
     QtPrinter printer(this);
-    PreviewWindow w(doc, [&printer](const Document &d) { return printer.printWithDialog(d); }, this, true);
+    PagedDocument pages(doc);
+    PreviewWindow w(pages, [&printer](PagedDocument &d) { return printer.printWithDialog(d); }, this, true);
     w.exec();
 }
 

@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include <limits>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,7 +29,14 @@ static void preparePrinter(QPrinter &printer, const Document &doc)
     printer.setFromTo(0, 0);
 }
 
+
 bool printOn(QPrinter &printer, const Document &doc, QString *error, ui::UiPort *ui)
+{
+    PagedDocument pages(doc);
+    return printOn(printer, pages, error, ui);
+}
+
+bool printOn(QPrinter &printer, PagedDocument &pages, QString *error, ui::UiPort *ui)
 {
     QPainter p;
     if (!p.begin(&printer)) {
@@ -39,62 +47,87 @@ bool printOn(QPrinter &printer, const Document &doc, QString *error, ui::UiPort 
         }
         return false;
     }
-    const int n = int(doc.pages.size());
-    int from = 0, to = n - 1;
+    const Document &doc = pages.frame();
+    int from = 0, to = std::numeric_limits<int>::max();
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = printer.fromPage() - 1;
-        to = std::min(to, printer.toPage() - 1);
+        to = printer.toPage() - 1;
     }
     // Not to be stopped: Qt cannot take back a job once its pages are being drawn (the print
     // system's engine sends what it has when the painter ends, whatever happened).
     std::optional<ui::Progress> progress;
-    if (ui)
+    if (ui) {
+        const int count = pages.countKnown() ? std::min(to, pages.knownPages() - 1) - from + 1 : 0;
         progress.emplace(*ui, u"Tlačí sa zostava %1"_s.arg(doc.info.title.isEmpty() ? doc.title : doc.info.title),
-                         to - from + 1);
-    // The page's paper origin: full-page mode puts (0, 0) at the paper's corner.
-    for (int i = from; i <= to; ++i) {
-        if (progress)
-            progress->step(i - from);
-        if (i > from)
-            printer.newPage();
-        drawPage(p, doc, i, printer.resolution());
+                         std::max(count, 0));
     }
+    // The page's paper origin: full-page mode puts (0, 0) at the paper's corner.
+    int done = 0;
+    pages.forEachPage(from, to, [&](int, const Page &page) {
+        if (progress)
+            progress->step(done);
+        if (done++ > 0)
+            printer.newPage();
+        drawPage(p, page, printer.resolution());
+        return true;
+    });
     if (progress)
-        progress->step(to - from + 1);
+        progress->step(done);
     p.end();
     return true;
 }
 
 void QtPrinter::preview(const Document &doc, bool withDialog)
 {
-    PreviewWindow w(doc, [this, withDialog](const Document &d) { return withDialog ? printWithDialog(d) : printDirect(d); }, m_parent, withDialog);
+    PagedDocument pages(doc);
+    previewPages(pages, withDialog);
+}
+
+void QtPrinter::previewPages(PagedDocument &pages, bool withDialog)
+{
+    PreviewWindow w(pages, [this, withDialog](PagedDocument &d) { return withDialog ? printWithDialog(d) : printDirect(d); },
+                    m_parent, withDialog);
     w.exec();
 }
 
 bool QtPrinter::printWithDialog(const Document &doc)
 {
+    PagedDocument pages(doc);
+    return printWithDialog(pages);
+}
+
+bool QtPrinter::printDirect(const Document &doc)
+{
+    PagedDocument pages(doc);
+    return printDirect(pages);
+}
+
+bool QtPrinter::printWithDialog(PagedDocument &pages)
+{
+    const Document &doc = pages.frame();
+    const int n = std::max(1, pages.pageCount());
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, doc);
-    printer.setFromTo(1, std::max<int>(1, int(doc.pages.size())));
+    printer.setFromTo(1, n);
     QPrintDialog dialog(&printer, m_parent);
     dialog.setWindowTitle(u"Tlač – %1"_s.arg(doc.title));
-    dialog.setMinMax(1, std::max<int>(1, int(doc.pages.size())));
+    dialog.setMinMax(1, n);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QString err;
-    if (!printOn(printer, doc, &err, m_ui)) {
+    if (!printOn(printer, pages, &err, m_ui)) {
         QMessageBox::warning(m_parent, u"Tlač"_s, err);
         return false;
     }
     return true;
 }
 
-bool QtPrinter::printDirect(const Document &doc)
+bool QtPrinter::printDirect(PagedDocument &pages)
 {
     QPrinter printer(QPrinter::HighResolution);
-    preparePrinter(printer, doc);
+    preparePrinter(printer, pages.frame());
     QString err;
-    if (!printOn(printer, doc, &err, m_ui)) {
+    if (!printOn(printer, pages, &err, m_ui)) {
         QMessageBox::warning(m_parent, u"Tlač"_s, err);
         return false;
     }

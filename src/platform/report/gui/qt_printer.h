@@ -18,8 +18,12 @@ public:
     // With `ui`, printing many pages shows its progress there.
     explicit QtPrinter(QWidget *parent = nullptr, ui::UiPort *ui = nullptr) : m_parent(parent), m_ui(ui) {}
     void preview(const Document &doc, bool printWithDialog) override;
+    void previewPages(PagedDocument &pages, bool printWithDialog) override;
+    bool laysOutAsShown() const override { return true; }
     bool printWithDialog(const Document &doc) override;
     bool printDirect(const Document &doc) override;
+    bool printWithDialog(PagedDocument &pages);
+    bool printDirect(PagedDocument &pages);
 
 private:
     QWidget *m_parent;
@@ -30,6 +34,7 @@ private:
 // selects), with their progress on `ui`. Returns false, with a Slovak message in `error`, when
 // the printer cannot start.
 bool printOn(QPrinter &printer, const Document &doc, QString *error = nullptr, ui::UiPort *ui = nullptr);
+bool printOn(QPrinter &printer, PagedDocument &pages, QString *error = nullptr, ui::UiPort *ui = nullptr);
 
 // Shows what went wrong while a printout ran (expression errors, a missing layout).
 void showPrintMessages(QWidget *parent, const QStringList &messages);

@@ -1,11 +1,14 @@
 #include "platform/report/engine.h"
 #include "platform/report/gui/layout_editor.h"
 #include "platform/report/gui/preview_window.h"
+#include "platform/report/pdf_writer.h"
 #include "support/example_layout.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QRegularExpression>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -262,7 +265,8 @@ TEST(PreviewScreen, PagesAndPrinting)
     const Document doc = runLayout(l, src);
     ASSERT_EQ(doc.pages.size(), 3u);
     int printed = 0;
-    PreviewWindow w(doc, [&](const Document &) { ++printed; return true; });
+    PagedDocument pages(doc);
+    PreviewWindow w(pages, [&](PagedDocument &) { ++printed; return true; });
     QLabel *pageLabel = nullptr;
     for (QLabel *lb : w.findChildren<QLabel *>())
         if (lb->text().startsWith(u"Strana"_s)) pageLabel = lb;
@@ -275,4 +279,70 @@ TEST(PreviewScreen, PagesAndPrinting)
     for (QPushButton *b : w.findChildren<QPushButton *>())
         if (b->text() == u"&Tlačiť"_s) b->click();
     EXPECT_EQ(printed, 1);
+}
+
+// A long printout laid out as it is shown: the count comes while the window waits, the last page
+// is reached at once, and the PDF saved from the window is the one the batch command writes.
+TEST(PreviewScreen, PagesLaidOutAsTheyAreShownAndSavedWhole)
+{
+    const Layout l = Layout::fromXml(R"X(<layout page-width="100" page-height="40" margin-top="5" margin-bottom="5">
+      <variable name="s" expression="suma"/>
+      <band type="pageHeader" height="5"><field width="90" expression="'Strana ' + _page"/></band>
+      <band type="detail" height="5"><field width="60" expression="popis"/><field x="60" width="30" expression="suma" format="amount"/></band>
+      <band type="summary" height="5"><field width="90" expression="'Spolu ' + _suma(s)"/></band>
+    </layout>)X", u"dlha.xml"_s);
+    auto src = std::make_shared<RowsSource>(QStringList{u"popis"_s, u"suma"_s});
+    for (int i = 0; i < 400; ++i)
+        src->append({u"riadok %1"_s.arg(i), 1.0 + i});
+    const Document whole = runLayout(l, *src);
+    const int n = int(whole.pages.size());
+    ASSERT_GT(n, 50);
+
+    PagedDocument pages(l, src, {}, {});
+    PreviewWindow w(pages, {});
+    QLabel *pageLabel = nullptr;
+    for (QLabel *lb : w.findChildren<QLabel *>())
+        if (lb->text().startsWith(u"Strana"_s)) pageLabel = lb;
+    ASSERT_TRUE(pageLabel);
+    EXPECT_EQ(pageLabel->text(), u"Strana 1 z ?"_s);
+    QTest::keyClick(&w, Qt::Key_PageDown);
+    EXPECT_EQ(w.currentPage(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageLabel->text() == u"Strana 2 z %1"_s.arg(n); }, 10000)) << pageLabel->text().toStdString();
+    QTest::keyClick(&w, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(pageLabel->text(), u"Strana %1 z %1"_s.arg(n));
+    QTest::keyClick(&w, Qt::Key_PageUp);
+    EXPECT_EQ(w.currentPage(), n - 2);
+
+    // Saved as PDF from the window (the file dialog answered with a path).
+    QTemporaryDir dir;
+    const QString fromWindow = dir.filePath(u"z_nahladu.pdf"_s);
+    bool answered = false;
+    std::function<void()> poll = [&] {
+        if (auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            answered = true;
+            chooser->selectFile(fromWindow);
+            static_cast<QDialog *>(chooser)->accept();
+        } else {
+            QTimer::singleShot(10, poll);
+        }
+    };
+    QTimer::singleShot(0, poll);
+    for (QPushButton *b : w.findChildren<QPushButton *>())
+        if (b->text() == u"Uložiť ako &PDF..."_s) b->click();
+    ASSERT_TRUE(answered);
+    PdfFileSink batch(dir.filePath(u"davka.pdf"_s));
+    runLayout(l, *src, {}, {}, batch);
+    ASSERT_TRUE(batch.written()) << batch.error().toStdString();
+    // The same bytes but for the time of writing and the tags of the font subsets (the process
+    // counts its subsets).
+    const auto bytes = [](const QString &path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QString::fromLatin1(f.readAll())
+            .remove(QRegularExpression(u"/CreationDate \\(D:\\d+Z\\)"_s))
+            .replace(QRegularExpression(u"/[A-Z]{6}\\+"_s), u"/"_s);
+    };
+    const QString a = bytes(fromWindow), b = bytes(dir.filePath(u"davka.pdf"_s));
+    EXPECT_GT(a.size(), 1000);
+    EXPECT_TRUE(a == b);
 }
