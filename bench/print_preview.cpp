@@ -11,6 +11,8 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace omra::report;
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,8 +55,10 @@ const std::shared_ptr<RowsSource> &longListing()
 
 const QVariantMap values{{u"nadpis"_s, u"Peňažný denník"_s}};
 
+// The process's resident size, once what was freed has gone back to the system.
 double residentMiB()
 {
+    ::malloc_trim(0);
     QFile f(u"/proc/self/status"_s);
     if (!f.open(QIODevice::ReadOnly))
         return -1;

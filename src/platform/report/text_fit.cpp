@@ -38,6 +38,8 @@ struct Measured
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, double> widths;   // of single-line texts already measured, px
+    std::vector<double> advances = {};        // of the characters below U+0250 alone, px; -1 not yet known
+    QHash<char16_t, double> punctuation = {};  // of the dashes, quotes and the euro sign alone
 };
 
 Measured &measured(const Font &f, double size)
@@ -77,12 +79,43 @@ double widthPx(Measured &m, const QString &text)
     return w;
 }
 
+// Whether a line of text is at most `widthPx` wide. Measuring a line shapes it, which a long
+// listing does for every record; the characters' own advances added up, with room for more
+// than any kerning of a pair adds, answer most lines at once. Only characters that the Latin
+// fonts hold and set one by one are added so (no tabs, no marks, nothing from other scripts).
+bool fitsOneLine(Measured &m, const QString &line, double widthPx)
+{
+    // A line's height is more than the font's em: 0.15 of it is more than a pair is kerned apart.
+    const double room = 0.15 * m.metrics.height();
+    if (m.advances.empty())
+        m.advances.assign(0x250, -1);
+    double bound = 0;
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        // Latin letters and the punctuation of texts: dashes, quotes, the euro sign.
+        const bool punctuation = (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205e) || u == 0x20ac;
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || (u >= 0x250 && !punctuation)) {
+            bound = -1;
+            break;
+        }
+        double &a = punctuation ? *m.punctuation.insert(u, m.punctuation.value(u, -1)) : m.advances[u];
+        if (a < 0)
+            a = m.metrics.horizontalAdvance(c);
+        bound += a + room;
+        if (bound > widthPx)
+            break;
+    }
+    if (bound >= 0 && bound <= widthPx)
+        return true;
+    return m.metrics.horizontalAdvance(line) <= widthPx;
+}
+
 // The lines of `text` at a width: between words, inside a word only when it is wider alone.
 QStringList breakLines(Measured &m, const QString &text, double widthPx)
 {
     QStringList out;
     for (const QString &paragraph : text.split(u'\n')) {
-        if (paragraph.isEmpty() || m.metrics.horizontalAdvance(paragraph) <= widthPx) {
+        if (paragraph.isEmpty() || fitsOneLine(m, paragraph, widthPx)) {
             out << paragraph;
             continue;
         }

@@ -5,6 +5,7 @@
 #include "platform/report/pdf_writer.h"
 #include "platform/report/renderer.h"
 #include "platform/report/script.h"
+#include "platform/report/text_fit.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -800,4 +801,33 @@ TEST(ReportEngine, ThePageCountIsThatOfThePagesPrinted)
     const Document fixed = runLayout(Layout::fromXml(QString(xml).replace(u"_pages"_s, known).toUtf8(), u"a.xml"_s), src);
     EXPECT_EQ(texts(counted), texts(fixed));
     EXPECT_TRUE(texts(counted).contains(u"z "_s + known));
+}
+
+// Whether a line fits its width is answered without shaping it when the characters' advances
+// leave room enough: the answer is the one the shaped width gives, just above and below it.
+TEST(ReportEngine, ALineFitsExactlyWhereItsShapedWidthFits)
+{
+    QImage dev(4, 4, QImage::Format_RGB32);
+    dev.setDotsPerMeterX(47244);   // 1200 dpi, as the engine measures
+    dev.setDotsPerMeterY(47244);
+    const Font font;
+    QFont q(font.family);
+    q.setPointSizeF(font.size);
+    const QFontMetricsF fm(QFont(q, &dev), &dev);
+    const char16_t *lines[] = {
+        u"Príjem zo zbierky č. 12 – farnosť Ľubica",
+        u"AVATAR Tomáš „Wawa“ LTV, Ťažký ťah: ďalšie ľščťžýáíé",
+        u"……—€ 1 234,50 ‰ • ‘x’",
+        u"Suma\tspolu\t1 234,50",                 // a tab goes to its stop
+        u"Zme\u0301na s\u030Cervene\u0301ho",      // letters with combining marks
+        u"Vo\u00ADda a ΑΒΓ Ж",                     // a soft hyphen, other scripts
+    };
+    for (const char16_t *l : lines) {
+        const QString text = QString::fromUtf16(l);
+        const double exact = fm.horizontalAdvance(text) / 1200 * 25.4;
+        for (const double d : {-0.05, -0.01, -0.002, 0.002, 0.01, 0.05, 0.3}) {
+            const FittedText f = fitText(font, text, exact * (1 + d), 100, 6, true, true);
+            EXPECT_EQ(f.text.contains(u'\n'), d < 0) << text.toStdString() << " at " << d;
+        }
+    }
 }
