@@ -38,6 +38,9 @@ int runHistory(const QStringList &args, QTextStream &out, QTextStream &err)
     const std::optional<YearRun> run = parseYearRun(rest, err, kUsage);
     if (!run)
         return 2;
+    // Without a period every change of the year's history, also those made after its end (a
+    // correction of a past year) or before its start (the carry-over into a new year).
+    const QDate from = rest.contains(u"--from"_s) ? run->from : QDate(), to = rest.contains(u"--to"_s) ? run->to : QDate();
     if (!run->positional.isEmpty()) {
         err << u"Nadbytočný argument: %1\n"_s.arg(run->positional.first()) << kUsage;
         return 2;
@@ -49,7 +52,7 @@ int runHistory(const QStringList &args, QTextStream &out, QTextStream &err)
         Session &s = batch.session;
         const store::ChangeHistory h(s.folder, run->year, s.historyKey ? s.historyKey() : QByteArray());
         int shown = 0;
-        for (const store::StoredChange &c : h.entries(run->from, run->to, line)) {
+        for (const store::StoredChange &c : h.entries(from, to, line)) {
             if (c.state != u'A')
                 continue;   // a change that never reached the tables
             ++shown;
@@ -79,10 +82,10 @@ Command historyCommand()
 {
     return {.name = u"history"_s,
             .usage = u"--year ROK [--from DÁTUM --to DÁTUM] [--line ČÍSLO]"_s,
-            .summary = u"Vypíše históriu zmien roku ROK: opravy, vymazania, vloženia, zoradenia a prečíslovania riadkov denníka a zmeny účtov a kódov."_s,
+            .summary = u"Vypíše históriu zmien roku ROK: opravy, vymazania, vloženia, zoradenia a prečíslovania riadkov denníka, zmeny účtov, kódov, popisov a identifikačných údajov a úpravy, ktoré urobil program sám."_s,
             .options = {{u"year"_s, u"ROK"_s, u"rok, na ktorom príkaz pracuje"_s},
-                        {u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr), inak 1. január roka"_s},
-                        {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak 31. december roka"_s},
+                        {u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr), inak od prvej zmeny"_s},
+                        {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak po poslednú zmenu"_s},
                         {u"line"_s, u"ČÍSLO"_s, u"len zmeny riadku denníka s týmto poradovým číslom"_s}},
             .run = runHistory};
 }

@@ -49,7 +49,8 @@ void wireJournalMenu(const MenuWiring &w)
         if (!s.year)
             return;
         // The period of the changes, asked as the listings ask their selection of lines.
-        print::Period period = print::defaultPeriod(s.year->year(), s.today());
+        const auto [from, to] = journal::changesPeriod(s);
+        print::Period period{from, to};
         print::gui::QtPeriodAsker periods(&window);
         periods.ask(print::PeriodDialog::Selection, period, {});
         if (!journal::showChanges(s, period.from, period.to))

@@ -28,6 +28,21 @@ QList<QStringList> changeRows(const Session &s, const QDate &from, const QDate &
     return rows;
 }
 
+std::pair<QDate, QDate> changesPeriod(const Session &s)
+{
+    const int year = s.year ? s.year->year() : s.today().year();
+    QDate from(year, 1, 1), to = std::min(QDate(year, 12, 31), std::max(QDate(year, 1, 1), s.today()));
+    if (!s.year)
+        return {from, to};
+    for (const store::StoredChange &c : store::ChangeHistory(s.folder, year, {}).entries()) {
+        if (c.state != u'A' || !c.author.date.isValid())
+            continue;
+        from = std::min(from, c.author.date);
+        to = std::max(to, c.author.date);
+    }
+    return {from, to};
+}
+
 void showLineHistory(Session &s)
 {
     if (!s.year || s.year->current() < 0 || s.year->omra().recordCount() == 0)
@@ -52,8 +67,8 @@ bool showChanges(Session &s)
 {
     if (!s.year)
         return false;
-    const int year = s.year->year();
-    return showChanges(s, QDate(year, 1, 1), std::min(QDate(year, 12, 31), std::max(QDate(year, 1, 1), s.today())));
+    const auto [from, to] = changesPeriod(s);
+    return showChanges(s, from, to);
 }
 
 bool showChanges(Session &s, const QDate &from, const QDate &to)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 namespace omra { struct Session; }
 
@@ -16,10 +17,16 @@ namespace omra::journal {
 QStringList changeHeaders();
 QList<QStringList> changeRows(const Session &s, const QDate &from, const QDate &to, std::optional<qint64> line);
 
+// The days the list of the open year's changes takes unless told otherwise: from 1 January (or
+// the first change, when it was made earlier, as a new year's carry-over in December is) up to
+// today or the year's last day (or the last change, when it was made later, as a correction of
+// a past year is).
+std::pair<QDate, QDate> changesPeriod(const Session &s);
+
 // "História riadku": the changes of the current line in a list, or a box that there are none.
 void showLineHistory(Session &s);
 
-// "Zmeny v denníku": the changes of the year up to today in a list; true when the user asks
+// "Zmeny v denníku": the changes of the year (changesPeriod) in a list; true when the user asks
 // to print them.
 bool showChanges(Session &s);
 // The same for the changes made from `from` to `to`.

@@ -10,6 +10,7 @@
 #include "platform/core/files.h"
 #include "platform/core/system.h"
 #include "platform/dbf/table.h"
+#include "session/change_recording.h"
 #include "session/session.h"
 #include "session/year_opening.h"
 #include "store/backup.h"
@@ -31,6 +32,9 @@ using dbf::Table;
 
 namespace {
 
+// Who changed the shared tables in the open year's history: the program's upgrade of its data.
+const QString kUpgradeAction = u"úprava na novú verziu"_s;
+
 // Appends the fields the table lacks, in the order given, in one rewrite.
 void appendMissing(Table &t, const QList<FieldDef> &fields)
 {
@@ -51,12 +55,13 @@ QList<FieldDef> amounts(std::initializer_list<const char16_t *> names)
 }
 
 // Sets a number of the identification record.
-void setNumber(Table &udaje, const QString &field, int value)
+void setNumber(Session &s, const QString &field, int value)
 {
+    Table &udaje = s.year->udaje();
     if (udaje.recordCount() == 0 || !udaje.hasField(field))
         return;
     udaje.setInteger(0, field, value);
-    udaje.commit(0);
+    commitRecorded(s, udaje, kUpgradeAction);
 }
 
 // Moves every file of `from` into `to` (made when missing).
@@ -208,8 +213,19 @@ void upgradeSharedTables(Session &s)
         // The base code table and the screen captions of that time no longer fit: both start
         // again from the templates, and the year is opened anew over them.
         s.year.reset();
-        Table::copyFile(s.folder.path(u"nast.db0"_s), s.folder.dataDir() + u"/nast.dbf"_s);
-        Table::copyFile(s.folder.path(u"nast_obr.db0"_s), s.folder.path(u"DBF/nast_obr.dbf"_s));
+        const QString captions = s.folder.path(u"DBF/nast_obr.dbf"_s), captionsTemplate = s.folder.path(u"nast_obr.db0"_s);
+        QList<store::ChangeEntry> entries;
+        if (s.historyKey && QFileInfo::exists(captions))
+            entries = store::tableChanges(*Table::open(captions, Table::Mode::ReadOnly),
+                                          *Table::open(captionsTemplate, Table::Mode::ReadOnly), kUpgradeAction, kUpgradeAction, {});
+        const auto replace = [&] {
+            Table::copyFile(s.folder.path(u"nast.db0"_s), s.folder.dataDir() + u"/nast.dbf"_s);
+            Table::copyFile(captionsTemplate, captions);
+        };
+        if (entries.isEmpty())
+            replace();
+        else
+            store::ChangeHistory(s.folder, s.state.nrocn, s.historyKey()).record(entries, changeAuthor(s), {}, replace);
         reopenCurrentYear(s);
     }
 
@@ -223,12 +239,12 @@ void upgradeSharedTables(Session &s)
                 // Kept in the note first, so that a start stopped after the change still names it.
                 writeNote(s.folder, readNote(s.folder) << u"ico="_s + ico);
                 u.setBlank(0, u"ico"_s);
-                u.commit(0);
+                commitRecorded(s, u, kUpgradeAction);
             }
             u.alter({FieldChange::retype(u"ico"_s, FieldDef::number(u"ico"_s, 8))});
         }
         appendMissing(u, {FieldDef::number(u"dat"_s, 1)});
-        setNumber(u, u"dat"_s, 1);
+        setNumber(s, u"dat"_s, 1);
     }
 
     working();
@@ -245,7 +261,7 @@ void upgradeSharedTables(Session &s)
         Table &u = s.year->udaje();
         if (u.recordCount() > 0 && u.hasField(u"verzia"_s)) {
             u.setText(0, u"verzia"_s, verzia);
-            u.commit(0);
+            commitRecorded(s, u, kUpgradeAction);
         }
     } else if (verzia < ver && verzia != u"2011.13"_s) {
         asking();
@@ -259,7 +275,7 @@ void upgradeSharedTables(Session &s)
         appendMissing(u, {FieldDef::text(u"ff11"_s, 40), FieldDef::text(u"ff12"_s, 40)});
         if (u.recordCount() > 0) {
             u.setText(0, u"ff12"_s, u"veriaci"_s);
-            u.commit(0);
+            commitRecorded(s, u, kUpgradeAction);
         }
         appendMissing(s.year->vykaz(), amounts({u"z1a", u"z1b"}));
     }
@@ -267,12 +283,12 @@ void upgradeSharedTables(Session &s)
     working();
     if (below(u"2012.07")) {
         appendMissing(s.year->udaje(), {FieldDef::number(u"uc_n"_s, 1)});
-        setNumber(s.year->udaje(), u"uc_n"_s, 1);
+        setNumber(s, u"uc_n"_s, 1);
     }
     working();
     if (below(u"2020.07")) {
         appendMissing(s.year->udaje(), {FieldDef::number(u"pouziv"_s, 1)});
-        setNumber(s.year->udaje(), u"pouziv"_s, 1);
+        setNumber(s, u"pouziv"_s, 1);
     }
     working();
     if (below(u"2023.01"))
@@ -308,7 +324,7 @@ void upgradeSharedTables(Session &s)
     working();
     if (below(u"2014.06")) {
         appendMissing(s.year->udaje(), {FieldDef::number(u"tlac_prn"_s, 1)});
-        setNumber(s.year->udaje(), u"tlac_prn"_s, 1);
+        setNumber(s, u"tlac_prn"_s, 1);
     }
     working();
     if (below(u"2016.02")) {
@@ -323,7 +339,7 @@ void upgradeSharedTables(Session &s)
     Table &u = s.year->udaje();
     if (u.recordCount() > 0 && u.hasField(u"verzia"_s)) {
         u.setText(0, u"verzia"_s, ver);
-        u.commit(0);
+        commitRecorded(s, u, kUpgradeAction);
     }
     QString icoToTypeAgain;
     for (const QString &line : readNote(s.folder))

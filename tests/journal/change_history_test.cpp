@@ -64,6 +64,36 @@ TEST(JournalHistory, ACorrectionLeavesItsFieldsBeforeAndAfter)
     EXPECT_EQ(fx.ui.shown().last().text, u"História riadku č. 1"_s);
 }
 
+// The list of the year's changes reaches every change it holds: from the year's first day, or
+// the carry-over made before it, up to today, or a correction made after the year's end.
+TEST(JournalHistory, TheListOfChangesReachesChangesMadeBeforeAndAfterTheYear)
+{
+    struct Case { QDate today; QList<QDate> made; QDate from, to; };
+    const Case cases[] = {
+        {QDate(2026, 3, 5), {}, QDate(2026, 1, 1), QDate(2026, 3, 5)},
+        {QDate(2026, 3, 5), {QDate(2025, 12, 30), QDate(2026, 2, 1)}, QDate(2025, 12, 30), QDate(2026, 3, 5)},
+        {QDate(2027, 6, 1), {QDate(2026, 5, 1), QDate(2027, 2, 10)}, QDate(2026, 1, 1), QDate(2027, 2, 10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        JournalFixture fx;
+        Session &s = fx.open();
+        s.clock = [today = c.today] { return today; };
+        store::ChangeHistory h(s.folder, 2026, kKey);
+        for (const QDate &d : c.made) {
+            h.appendPending({{u"oprava"_s, u"omra2026"_s, 1, 1, u"popis: a"_s, u"popis: b"_s, {}}}, {u"(-)"_s, d, u"10:00:00"_s}, u"x"_s);
+            h.confirm();
+        }
+        EXPECT_EQ(journal::changesPeriod(s), std::make_pair(c.from, c.to));
+        if (c.made.isEmpty())
+            continue;
+        fx.ui.answerPick(std::nullopt);
+        journal::showChanges(s);
+        EXPECT_TRUE(fx.ui.shown().last().text.endsWith(u"(%1 – %2)"_s.arg(c.from.toString(u"dd.MM.yyyy"_s), c.to.toString(u"dd.MM.yyyy"_s))))
+            << fx.ui.shown().last().text.toStdString();
+    }
+}
+
 // A deletion names the whole line; a renumbering each line whose number changed; a sort each
 // line that moved.
 TEST(JournalHistory, DeletionRenumberingAndSortLeaveTheirEntries)

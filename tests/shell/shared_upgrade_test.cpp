@@ -4,6 +4,7 @@
 #include "support/program_fixture.h"
 #include "session/year_opening.h"
 #include "shell/startup_hooks.h"
+#include "store/change_history.h"
 #include "store/year_tables.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,35 @@ TEST(SharedUpgrade, AValueThatDoesNotFitItsNewFieldIsNamedAndTheBackupIsTakenOnc
     EXPECT_EQ(QDir(fx.path(u"zaloha"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"20260322-1"_s});
     auto old = Table::open(fx.path(u"zaloha/20260322-1/udaje.dbf"_s), Table::Mode::ReadOnly);
     EXPECT_EQ(old->text(0, u"ico"_s), u"123456789"_s) << "the backup keeps the value";
+}
+
+// The values the upgrade changes in the identification go into the open year's history as the
+// program's own change, the IČO it had to clear among them.
+TEST(SharedUpgrade, TheValuesItChangesGoIntoTheOpenYearsHistory)
+{
+    UpgradeFixture fx(u"2011.10"_s);
+    const QByteArray key(32, '\x55');
+    fx.session.historyKey = [key] { return key; };
+    {
+        Table &u = fx.session.year->udaje();
+        u.alter({dbf::FieldChange::retype(u"ico"_s, FieldDef::text(u"ico"_s, 9))});
+        u.setText(0, u"ico"_s, u"123456789"_s);
+        u.commit(0);
+    }
+    shell::upgradeSharedTables(fx.session);
+    const store::ChangeHistory h(fx.session.folder, 2026, key);
+    QStringList changes;
+    for (const store::StoredChange &c : h.entries()) {
+        EXPECT_EQ(c.state, u'A');
+        EXPECT_EQ(c.entry.action, u"úprava na novú verziu"_s);
+        changes.append(c.entry.table + u": "_s + c.entry.before + u" -> "_s + c.entry.after);
+    }
+    EXPECT_EQ(changes, (QStringList{u"udaje: ico: 123456789 -> ico: "_s, u"udaje: dat:  -> dat: 1"_s,
+                                    u"udaje: verzia: 2011.10 -> verzia: 2011.13"_s, u"udaje: ff12:  -> ff12: veriaci"_s,
+                                    u"udaje: uc_n:  -> uc_n: 1"_s, u"udaje: pouziv:  -> pouziv: 1"_s,
+                                    u"udaje: tlac_prn:  -> tlac_prn: 1"_s, u"udaje: verzia: 2011.13 -> verzia: 2026.03"_s}))
+        << changes.join(u'\n').toStdString();
+    EXPECT_TRUE(h.verify().isEmpty());
 }
 
 // An upgrade run without a window (a batch command) leaves the news for the window: the next

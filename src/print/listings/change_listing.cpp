@@ -1,5 +1,6 @@
 #include "print/listings/change_listing.h"
 
+#include "journal/line_history.h"
 #include "platform/core/dates.h"
 #include "platform/report/printouts.h"
 #include "platform/report/record_source.h"
@@ -65,12 +66,7 @@ report::PrintJob jobOn(Session &s, const QDate &from, const QDate &to)
     return job;
 }
 
-// The year's first day up to today (the last day of a past year).
-std::pair<QDate, QDate> menuPeriod(const Session &s)
-{
-    const int year = s.year ? s.year->year() : s.today().year();
-    return {QDate(year, 1, 1), std::min(QDate(year, 12, 31), std::max(QDate(year, 1, 1), s.today()))};
-}
+std::pair<QDate, QDate> menuPeriod(const Session &s) { return journal::changesPeriod(s); }
 
 // "omra print zmeny": the period of the options on the year of `s` that the command opened.
 report::PrintJob batchJob(Session *s, const QVariantMap &o)
@@ -83,8 +79,9 @@ report::PrintJob batchJob(Session *s, const QVariantMap &o)
     }
     if (!s || !s->year)
         return noOpenYear();
-    const int year = s->year->year();
-    return jobOn(*s, from.isValid() ? from : QDate(year, 1, 1), to.isValid() ? to : QDate(year, 12, 31));
+    // Without a period every change of the year's history.
+    const auto [first, last] = journal::changesPeriod(*s);
+    return jobOn(*s, from.isValid() ? from : first, to.isValid() ? to : std::max(last, QDate(s->year->year(), 12, 31)));
 }
 
 } // namespace
@@ -92,8 +89,8 @@ report::PrintJob batchJob(Session *s, const QVariantMap &o)
 void addChangeListingPrintout(report::PrintoutRegistry &registry, Session *session)
 {
     QList<report::PrintOption> options = yearOptions();
-    options += QList<report::PrintOption>{{u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr), inak 1. január roka"_s},
-                                          {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak 31. december roka"_s}};
+    options += QList<report::PrintOption>{{u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr), inak od prvej zmeny roka"_s},
+                                          {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr), inak po poslednú zmenu roka"_s}};
     report::Printout p{u"zmeny"_s, u"Zmeny v denníku"_s, u"zmeny"_s, false, fieldNames(),
                   {u"nrocn"_s, u"obd_od"_s, u"obd_do"_s, u"pocet"_s, u"nazov1"_s, u"farnost"_s},
                   [session](const report::PrintRequest &r) { return batchJob(session, r.options); },

@@ -13,7 +13,7 @@ namespace omra::print {
 // opened) build on its open year.
 void addChangeListingPrintout(report::PrintoutRegistry &registry, Session *session);
 
-// The menu's print: the open year's changes from its first day up to today.
+// The menu's print: the open year's changes (journal::changesPeriod).
 void printChanges(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer);
 // The same for the changes made from `from` to `to`.
 void printChanges(Session &session, const report::PrintoutRegistry &registry, report::PrinterPort &printer,
