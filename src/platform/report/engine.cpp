@@ -234,6 +234,8 @@ private:
     bool directFields = false;
     std::vector<size_t> groupFields;   // the fields that the groups' expressions name
     std::vector<int> groupDirect;      // for each group, the field its expression names alone, or -1
+    std::vector<char> groupPure;       // for each group, whether its value follows from its fields alone
+    std::vector<int> groupOneField;    // for each group, the one field it names, or -1
     std::vector<int> varFields;      // for each variable, the field its expression names alone, or -1
     QHash<QString, QJSValue> aliasObjects;
 
@@ -349,18 +351,41 @@ private:
         std::vector<std::vector<QString>> keys(size_t(n), std::vector<QString>(L.groups.size()));
         if (L.groups.empty())
             return keys;
+        std::vector<QHash<QString, QString>> groupValues(L.groups.size());
         for (int r = 0; r < n; ++r) {
             // Only what the groups name: no other field can be read by their expressions.
+            bool changed = false;
             for (const size_t k : groupFields)
-                setField(k, S.value(r, needed[k].index));
+                changed = setField(k, S.value(r, needed[k].index)) || changed;
             js.set(rowSlot, QJSValue(r + 1));
             for (size_t g = 0; g < L.groups.size(); ++g) {
+                QHash<QString, QString> *known = nullptr;
+                if (groupPure[g]) {
+                    if (r > 0 && !changed) {
+                        keys[size_t(r)][g] = keys[size_t(r) - 1][g];
+                        continue;
+                    }
+                    // A code that comes back gives the value it gave before.
+                    const int k = groupOneField[g];
+                    if (k >= 0 && currentRaw[size_t(k)].metaType() == QMetaType::fromType<QString>()) {
+                        known = &groupValues[g];
+                        const auto found = known->constFind(currentRaw[size_t(k)].toString());
+                        if (found != known->cend()) {
+                            keys[size_t(r)][g] = *found;
+                            continue;
+                        }
+                        if (known->size() > 4096)
+                            known->clear();
+                    }
+                }
                 const Group &group = L.groups[g];
                 const QJSValue v = groupDirect[g] >= 0 ? currentValue(size_t(groupDirect[g])) : js.eval(group.expression);
                 if (v.isError())
                     report(u"skupina \"%1\""_s.arg(group.name), scriptErrorText(v, group.expression),
                            u"group:"_s + QString::number(g), group.source.line);
                 keys[size_t(r)][g] = v.isDate() ? v.toDateTime().toString(Qt::ISODate) : v.toString();
+                if (known)
+                    known->insert(currentRaw[size_t(groupOneField[g])].toString(), keys[size_t(r)][g]);
             }
         }
         return keys;
@@ -480,10 +505,33 @@ private:
         for (const Needed &f : needed)
             scripted.push_back(allScripted || scriptIds.contains(f.alias.isEmpty() ? f.name : f.alias));
         QSet<QString> groupIds;
+        // While the groups' values are found, only the fields and _row change: an expression
+        // that names nothing else (but the names of properties and the helpers) gives the same
+        // value for the same fields.
+        QSet<QString> steady{u"true"_s, u"false"_s, u"null"_s, u"undefined"_s, u"typeof"_s, u"instanceof"_s,
+                             u"String"_s, u"Number"_s, u"parseInt"_s, u"parseFloat"_s, u"isNaN"_s, u"isFinite"_s};
+        for (const QString &h : helperNames()) steady.insert(h);
+        for (const Needed &f : needed) steady.insert(f.alias.isEmpty() ? f.name : f.alias);
+        for (const Variable &v : L.variables) steady.insert(v.name);
+        static const QRegularExpression word(u"[A-Za-z_$][A-Za-z0-9_$]*"_s);
         for (const Group &g : L.groups) {
             groupDirect.push_back(directField(g.expression));
-            for (const QString &id : identifiersIn(g.expression))
-                groupIds.insert(id);
+            bool pure = directFields;
+            QSet<QString> ids;
+            for (auto it = word.globalMatch(g.expression); it.hasNext();) {
+                const auto m = it.next();
+                ids.insert(m.captured());
+                const bool property = m.capturedStart() > 0 && g.expression.at(m.capturedStart() - 1) == u'.';
+                if (!property && !steady.contains(m.captured()))
+                    pure = false;
+            }
+            groupPure.push_back(pure);
+            std::vector<int> named;
+            for (size_t k = 0; k < needed.size(); ++k)
+                if (ids.contains(needed[k].alias.isEmpty() ? needed[k].name : needed[k].alias))
+                    named.push_back(int(k));
+            groupOneField.push_back(named.size() == 1 ? named[0] : -1);
+            groupIds.unite(ids);
         }
         for (size_t k = 0; k < needed.size(); ++k)
             if (groupIds.contains(needed[k].alias.isEmpty() ? needed[k].name : needed[k].alias))
@@ -494,16 +542,18 @@ private:
 
     // A record's value of field k, for the script and for the fields named alone. A value equal
     // to the one set before is set again only when an expression may have changed it.
-    void setField(size_t k, const QVariant &raw)
+    // Whether it was set.
+    bool setField(size_t k, const QVariant &raw)
     {
         QVariant &was = currentRaw[k];
         if (directFields && was.isValid() && raw.metaType() == was.metaType() && raw.metaType() != QMetaType::fromType<double>()
             && raw == was)
-            return;
+            return false;
         was = raw;
         converted[k] = false;
         if (scripted[k])
             js.set(needed[k].slot, currentValue(k));
+        return true;
     }
 
     const QJSValue &currentValue(size_t k)

@@ -355,6 +355,19 @@ QString formatScriptValue(const QJSValue &v, ValueFormat format, bool blankZero)
     return {};
 }
 
+const QStringList &helperNames()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        static const QRegularExpression defined(u"g\\.(_[a-z0-9]+) = function"_s);
+        auto it = defined.globalMatch(QString::fromUtf16(helpers));
+        while (it.hasNext())
+            out << it.next().captured(1);
+        return out;
+    }();
+    return names;
+}
+
 QStringList identifiersIn(const QString &expression)
 {
     static const QRegularExpression word(u"[A-Za-z_$][A-Za-z0-9_$]*"_s);

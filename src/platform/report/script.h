@@ -101,6 +101,10 @@ QString scriptErrorText(const QJSValue &error, const QString &expression);
 // integer, text; nothing for an error.
 QString formatScriptValue(const QJSValue &v, ValueFormat format, bool blankZero);
 
+// The helpers that layouts call (_suma, _datum, _padl...): each gives the same for the same
+// arguments and changes nothing.
+const QStringList &helperNames();
+
 // The identifiers an expression mentions (words of letters, digits, _ and $), a superset of
 // the names it reads; used to hand over only the fields a layout needs.
 QStringList identifiersIn(const QString &expression);

@@ -88,6 +88,22 @@ TEST(ReportEngine, TwoGroupLevelsWithSumsPerGroup)
     EXPECT_EQ(texts(d), expect);
 }
 
+// A group's value that names more than the record's fields is found again for every record,
+// also where those fields do not change.
+TEST(ReportEngine, AGroupOnTheRowNumberChangesWithEqualRecords)
+{
+    const Layout l = parse(R"X(<layout>
+      <group name="g" expression="stlp + (_row > 2)">
+        <band type="groupHeader" height="5"><field width="150" expression="'G' + _row"/></band>
+      </group>
+      <band type="detail" height="5"><field width="150" expression="stlp"/></band>
+    </layout>)X");
+    RowsSource src({u"stlp"_s});
+    for (int i = 0; i < 4; ++i)
+        src.append({u"x"_s});
+    EXPECT_EQ(texts(runLayout(l, src)), (QStringList{u"G1"_s, u"x"_s, u"x"_s, u"G3"_s, u"x"_s, u"x"_s}));
+}
+
 TEST(ReportEngine, PagesBreakWithPageSumsAndPageCount)
 {
     // 20 mm of room per page between header and footer: four 5 mm records per page.
