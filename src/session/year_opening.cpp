@@ -165,6 +165,7 @@ void openYear(Session &s, int year)
     ProgramState &st = s.state;
     s.year.reset();
     st.nrocn = year;
+    const dbf::LeftoverSweep sweep;
 
     const LastYearClosing last = lastYearClosing(folder, year);
     st.nrocn_vlani = year - 1;

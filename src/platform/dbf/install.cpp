@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <map>
 #include <fcntl.h>
 
 namespace omra::dbf {
@@ -151,6 +154,43 @@ void installTableFiles(const QString &tmpTable, const QString &tmpMemo, const QS
     syncDirectory(dir);
 }
 
+namespace {
+
+// The hidden files of each folder looked at while a LeftoverSweep lives (null when none does).
+thread_local std::map<QString, QStringList> *sweptFolders = nullptr;
+
+QStringList hiddenFiles(const QString &dir)
+{
+    QStringList out;
+    DIR *d = ::opendir(QFile::encodeName(dir).constData());
+    if (!d)
+        return out;
+    while (const dirent *e = ::readdir(d)) {
+        if (e->d_name[0] != '.' || e->d_type == DT_DIR || std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        out << QFile::decodeName(e->d_name);
+    }
+    ::closedir(d);
+    return out;
+}
+
+} // namespace
+
+LeftoverSweep::LeftoverSweep()
+    : m_outer(sweptFolders == nullptr)
+{
+    if (m_outer)
+        sweptFolders = new std::map<QString, QStringList>;
+}
+
+LeftoverSweep::~LeftoverSweep()
+{
+    if (m_outer) {
+        delete sweptFolders;
+        sweptFolders = nullptr;
+    }
+}
+
 // Temporary files that a rewrite or a copy of this table left behind when its process died
 // (the process id is part of each name; files of a process that still runs are kept).
 void removeLeftovers(const QString &table)
@@ -159,8 +199,18 @@ void removeLeftovers(const QString &table)
     const QString base = fi.completeBaseName();
     static const QRegularExpression own(u"^\\.(.+)\\.(?:new|tmp)(\\d+)$"_s);
     static const QRegularExpression copy(u"^\\.new(\\d+)_(.+)$"_s);
-    const QStringList entries = QDir(fi.path()).entryList({u".*"_s}, QDir::Files | QDir::Hidden);
-    for (const QString &e : entries) {
+    QStringList listed;
+    QStringList *entries = &listed;
+    if (sweptFolders) {
+        auto it = sweptFolders->find(fi.path());
+        if (it == sweptFolders->end())
+            it = sweptFolders->emplace(fi.path(), hiddenFiles(fi.path())).first;
+        entries = &it->second;
+    } else {
+        listed = hiddenFiles(fi.path());
+    }
+    for (qsizetype i = 0; i < entries->size();) {
+        const QString e = entries->at(i);
         QString of = e, pid;
         if (const auto m = own.match(of); m.hasMatch()) {
             of = m.captured(1);
@@ -170,13 +220,15 @@ void removeLeftovers(const QString &table)
             of = c.captured(2);
             pid = c.captured(1);
         }
-        if (pid.isEmpty())
+        if (pid.isEmpty() || QFileInfo(of).completeBaseName().compare(base, Qt::CaseInsensitive) != 0) {
+            ++i;
             continue;
-        if (QFileInfo(of).completeBaseName().compare(base, Qt::CaseInsensitive) != 0)
-            continue;
+        }
         const pid_t p = pid_t(pid.toLongLong());
         if (p > 0 && p != ::getpid() && ::kill(p, 0) != 0 && errno == ESRCH)
             QFile::remove(fi.path() + u'/' + e);
+        // Looked at once: kept or removed, it is not looked at again in this sweep.
+        entries->removeAt(i);
     }
 }
 

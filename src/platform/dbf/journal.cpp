@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace omra::dbf {
 
@@ -93,12 +95,17 @@ void TableImpl::forgetJournal()
 std::vector<std::pair<qint64, QByteArray>> TableImpl::replayJournal(uint64_t inode, qint64 fileSize, bool apply)
 {
     std::vector<std::pair<qint64, QByteArray>> out;
-    const QString jp = Table::journalPathFor(path);
-    QFile jf(jp);
-    if (!jf.exists() || jf.size() == 0 || !jf.open(QIODevice::ReadOnly))
+    // `path` is the table's own name as it is on disk: no other spelling is looked for.
+    const QFileInfo fi(path);
+    const QString jp = fi.path() + u"/."_s + fi.fileName() + u".journal"_s;
+    const int jfd = ::open(QFile::encodeName(jp).constData(), O_RDONLY | O_CLOEXEC);
+    if (jfd < 0)
         return out;
-    const QByteArray j = jf.read(std::min<qint64>(jf.size(), kJournalLimit));
-    jf.close();
+    struct stat js {};
+    const QByteArray j = ::fstat(jfd, &js) == 0 && js.st_size > 0 ? readAt(jfd, 0, std::min<qint64>(js.st_size, kJournalLimit)) : QByteArray();
+    ::close(jfd);
+    if (j.isEmpty())
+        return out;
     const char *p = j.constData();
     bool whole = j.size() >= 32 && std::memcmp(p, kJournalMagic, 8) == 0 && le64(p + 8) == inode
                  && le64(p + j.size() - 8) == fnv1a(p, j.size() - 8);

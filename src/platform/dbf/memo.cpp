@@ -18,9 +18,12 @@ void TableImpl::openMemo()
     const bool hasMemoField = std::any_of(fields.begin(), fields.end(), [](const FieldDef &f) {
         return f.type == FieldType::Memo || f.type == FieldType::General || f.type == FieldType::Picture;
     });
-    memoPath = memoPathForVersion(path, version);
+    // Without a memo field the memo file is never read or written: it is not looked for (which
+    // lists the folder when no name matches as written).
+    memoPath.clear();
     if (!hasMemoField)
         return;
+    memoPath = memoPathForVersion(path, version);
     if (memoPath.isEmpty()) {
         problems << u"chýba súbor poznámok (memo)"_s;
         return;

@@ -186,10 +186,13 @@ void TableImpl::takeHeader(const ParsedHeader &h, const QByteArray &head)
         header.append(QByteArray(headerLength - header.size(), '\0'));
 }
 
-void TableImpl::readRecords(bool snapshot, const std::vector<std::pair<qint64, QByteArray>> &journal)
+void TableImpl::readRecords(bool snapshot, const std::vector<std::pair<qint64, QByteArray>> &journal, const QByteArray &head)
 {
     const qint64 bytes = qint64(storedCount) * recordLength;
-    if (snapshot || !data.map(fd, headerLength, bytes))
+    // A small table came whole with its header: its records are taken from there.
+    if (head.size() >= headerLength + bytes)
+        data.assign(head.mid(headerLength, bytes));
+    else if (snapshot || !data.map(fd, headerLength, bytes))
         data.assign(readAt(fd, headerLength, bytes));
     if (data.size() < bytes) {
         problems << u"súbor sa nedá prečítať celý"_s;
@@ -233,7 +236,9 @@ void TableImpl::load(bool wantExclusive, int openFd)
                 head.replace(offset, b.size(), b);
     }
     char lastByte = 0;
-    if (st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) != 1)
+    if (st.st_size > 0 && head.size() == st.st_size)
+        lastByte = head.back();
+    else if (st.st_size > 0 && ::pread(fd, &lastByte, 1, st.st_size - 1) != 1)
         lastByte = 0;
     const ParsedHeader h = parseHeader(head, st.st_size, displayName, lastByte);
     if (h.headerLength < 33 || h.recordLength < 1 || head.size() < 32) {
@@ -241,7 +246,7 @@ void TableImpl::load(bool wantExclusive, int openFd)
         throw Error(u"Tabuľka %1 je poškodená: %2"_s.arg(userFileName(path), h.problems.join(u"; "_s)));
     }
     takeHeader(h, head);
-    readRecords(snapshot, journal);
+    readRecords(snapshot, journal, head);
     openMemo();
     pagesLost = false;
     if (!problems.isEmpty())

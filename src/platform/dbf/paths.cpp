@@ -17,7 +17,13 @@ QString memoPathForVersion(const QString &tablePath, uint8_t version)
     const QFileInfo fi(resolveCase(tablePath));
     const QString base = fi.path() + u'/' + fi.completeBaseName();
     const QStringList order = versionUsesDbt(version) ? QStringList{u".dbt"_s, u".fpt"_s} : QStringList{u".fpt"_s, u".dbt"_s};
+    // The extension in the letter case of the table's own first, then in the other case: the
+    // folder is listed only when neither is there as written.
+    const bool upper = !fi.suffix().isEmpty() && fi.suffix()[0].isUpper();
     for (const QString &ext : order) {
+        for (const QString &spelt : {upper ? ext.toUpper() : ext, upper ? ext : ext.toUpper()})
+            if (QFileInfo::exists(base + spelt))
+                return base + spelt;
         const QString candidate = resolveCase(base + ext);
         if (QFileInfo::exists(candidate))
             return candidate;

@@ -174,7 +174,7 @@ const FieldDef &Table::field(int index) const
 }
 
 int Table::recordCount() const { return d->recordCount(); }
-bool Table::isDeleted(int rec) const { return d->recordBytes(rec)[0] == '*'; }
+bool Table::isDeletedSlow(int rec) const { return d->recordBytes(rec)[0] == '*'; }
 const char *Table::recordData(int rec) const { return d->recordBytes(rec); }
 int Table::recordLength() const { return d->recordLength; }
 

@@ -253,10 +253,19 @@ private:
     explicit Table(std::unique_ptr<TableImpl> impl);
     Money moneyStored(int rec, int field) const;
     Money moneySlow(int rec, int field) const;
+    bool isDeletedSlow(int rec) const;
     std::unique_ptr<TableImpl> d;
     detail::ScanView m_view;   // kept by d
     friend class TableImpl;
 };
+
+[[gnu::always_inline]] inline bool Table::isDeleted(int rec) const
+{
+    const detail::ScanView &v = m_view;
+    if (unsigned(rec) < unsigned(v.count))
+        return v.records[qint64(rec) * v.recordLength] == '*';
+    return isDeletedSlow(rec);
+}
 
 [[gnu::always_inline]] inline Money Table::money(int rec, int fi) const
 {
@@ -276,6 +285,22 @@ private:
     }
     return moneyStored(rec, fi);
 }
+
+// While one lives on this thread, the temporary files that ended processes left beside tables
+// (removed when a table is opened for exclusive use) are looked for once per folder, not at every
+// table: a year's opening opens a dozen tables of one folder. A file such a process leaves after
+// the folder was looked at is removed at a later opening.
+class LeftoverSweep
+{
+public:
+    LeftoverSweep();
+    ~LeftoverSweep();
+    LeftoverSweep(const LeftoverSweep &) = delete;
+    LeftoverSweep &operator=(const LeftoverSweep &) = delete;
+
+private:
+    bool m_outer = false;
+};
 
 // Text comparison of the program: equal when equal after trailing blanks are removed.
 bool textEquals(const QString &a, const QString &b);

@@ -183,7 +183,8 @@ public:
     // reads the records instead of mapping them).
     bool lockFile(int f, const struct stat &st, bool wantExclusive, bool alreadyLocked);
     void takeHeader(const ParsedHeader &h, const QByteArray &head);
-    void readRecords(bool snapshot, const std::vector<std::pair<qint64, QByteArray>> &journal);
+    // The stored records, from `head` (the file's first bytes as read) when it holds them all.
+    void readRecords(bool snapshot, const std::vector<std::pair<qint64, QByteArray>> &journal, const QByteArray &head);
     void openMemo();
     void checkMemoPointers();
     // Marks the table damaged and read-only once its mapping has lost pages, and tells the

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <set>
 #include <sys/wait.h>
@@ -278,4 +279,41 @@ TEST(Crash, CopyOverATableWithMemoIsWhole)
         ASSERT_EQ(*live.begin(), live.size() == 150 ? 0 : 1000);
     }
     EXPECT_EQ(QDir(dir.path()).entryList({u"*kopia*"_s}, QDir::Files | QDir::Hidden).join(u' ').toStdString(), "kopia.dbf kopia.fpt");
+}
+
+// The temporary files of a process that died go when their table is opened for exclusive use,
+// whether the folder is looked at for every table or once for a whole sweep of openings. Those
+// of a process that still runs, and those of a table not opened, stay.
+TEST(Crash, LeftoversOfAnEndedProcessGoWhenTheirTableIsOpened)
+{
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ::waitpid(ended, nullptr, 0);
+    for (const bool sweep : {false, true}) {
+        SCOPED_TRACE(sweep);
+        QTemporaryDir dir;
+        for (const QString &name : {u"a.dbf"_s, u"B.DBF"_s, u"c.dbf"_s})
+            Table::create(dir.filePath(name), fields());
+        const QString dead = QString::number(ended), live = QString::number(::getppid());
+        const QStringList gone{u".a.dbf.new"_s + dead, u".a.fpt.tmp"_s + dead, u".new"_s + dead + u"_b.dbf"_s};
+        const QStringList kept{u".a.dbf.new"_s + live, u".c.dbf.new"_s + dead, u".new"_s + dead + u"_c.dbf"_s};
+        for (const QString &name : gone + kept) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        {
+            std::optional<LeftoverSweep> s;
+            if (sweep)
+                s.emplace();
+            Table::open(dir.filePath(u"a.dbf"_s));
+            Table::open(dir.filePath(u"b.dbf"_s));
+            Table::open(dir.filePath(u"a.dbf"_s));
+            Table::open(dir.filePath(u"c.dbf"_s), Table::Mode::ReadOnly);
+        }
+        for (const QString &name : gone)
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+        for (const QString &name : kept)
+            EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    }
 }
