@@ -243,6 +243,15 @@ void PreviewWindow::resizeEvent(QResizeEvent *e)
         render();
 }
 
+void PreviewWindow::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    // The page fitted again once the window's layout has given the page its room: before it is
+    // shown, the room is not known yet.
+    if (m_fit)
+        QTimer::singleShot(0, this, [this] { render(); });
+}
+
 void PreviewWindow::print()
 {
     if (m_busy || !m_print)
