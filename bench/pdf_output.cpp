@@ -3,8 +3,8 @@
 // within the timed part, as a printout does it. Floor and peer: python3-reportlab drawing the same
 // pages (bench/pdf_peer_reportlab.py, from their text form) is the peer. Counters: the peer's
 // time and both files' sizes; "vs_peer" is Omra's time over the peer's (below 1 is faster).
-// The peer needs Debian's python3-reportlab, installed by hand (apt-get install
-// python3-reportlab); without it the counters of the peer are left out.
+// The peer needs Debian's python3-reportlab (scripts/deps --bench installs it); without it the
+// counters of the peer are left out.
 #include "gui_main.h"
 #include "platform/report/document_text.h"
 #include "platform/report/engine.h"

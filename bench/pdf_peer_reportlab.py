@@ -8,8 +8,7 @@ is not counted).
 
     /usr/bin/python3 bench/pdf_peer_reportlab.py DOCUMENT.txt OUT.pdf
 
-Needs Debian's python3-reportlab (not installed by scripts/deps: no test uses it; install it by
-hand for the benchmark: apt-get install python3-reportlab).
+Needs Debian's python3-reportlab (no test uses it: scripts/deps installs it only with --bench).
 """
 import os
 import re
