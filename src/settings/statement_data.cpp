@@ -77,7 +77,7 @@ void StatementDataEditor::setAmount(const QString &field, Money value)
     m_vykaz.setMoney(m_rec, field, value);
     if (isAssetField(field)) {
         // The recomputation reads the previous year's record: this record is stored first.
-        m_vykaz.commit(m_rec);
+        store();
         recompute();
     } else if (field == u"g1a"_s || field == u"g2a"_s || field == u"g3a"_s) {
         m_d5 = amount(u"g1a"_s) + amount(u"g2a"_s) - amount(u"g3a"_s);
@@ -122,6 +122,19 @@ void StatementDataEditor::recompute()
     }
 }
 
+void StatementDataEditor::store()
+{
+    QList<store::ChangeEntry> entries;
+    if (m_history)
+        for (const store::ChangeEntry &e : store::pendingChanges(m_vykaz, u"zmena údajov pre výkazy"_s, u"zmena údajov pre výkazy"_s, {}))
+            if (e.record == m_rec + 1 && (!e.before.isEmpty() || !e.after.isEmpty()))
+                entries.append(e);
+    if (entries.isEmpty())
+        m_vykaz.commit(m_rec);
+    else
+        m_history(entries, store::tableIdentity(m_vykaz), [this] { m_vykaz.commit(m_rec); });
+}
+
 Money StatementDataEditor::assetCell(int row, char column) const
 {
     if (row < 1 || row > kAssetRows || column < 'a' || column > 'c')
@@ -137,7 +150,7 @@ void StatementDataEditor::close()
         return;
     const ui::Answer a = m_ui.message({ui::Icon::Question, u"Údaje pre výkazy"_s, u"CHCETE ULOŽIŤ ZMENY?"_s, ui::Buttons::YesNo, 1});
     if (a == ui::Answer::Yes)
-        m_vykaz.commit(m_rec);
+        store();
     else
         m_vykaz.revert(m_rec);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/money.h"
+#include "settings/setup_grid.h"
 
 #include <QString>
 #include <array>
@@ -69,7 +70,13 @@ public:
     // Recomputes row D5, the previous year's column and the totals.
     void recompute();
 
+    // Who writes a stored change of the record into the year's history (see SetupGrid::setHistory).
+    void setHistory(SetupGrid::HistoryRecorder r) { m_history = std::move(r); }
+
 private:
+    // Stores the record's pending edit, with its changed fields in the history.
+    void store();
+    SetupGrid::HistoryRecorder m_history;
     dbf::Table &m_vykaz;
     int m_year;
     int m_rec = -1;

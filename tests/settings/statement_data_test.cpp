@@ -114,6 +114,33 @@ TEST(StatementData, AssetsTabTakesLastYearsColumnAndStoresTheRecord)
     EXPECT_EQ(e.assetCell(16, 'a'), eur(3 + 5));
 }
 
+// Each store of the record hands its changed fields to the year's history; a discarded edit none.
+TEST(StatementData, StoredChangesGoToTheHistoryWithTheirFieldsBeforeAndAfter)
+{
+    StatementTable t;
+    t.add(2025);
+    t.add(2026, {{u"g1a", 10}});
+    StatementDataEditor e(*t.vykaz, 2026, Money(), t.ui);
+    QStringList recorded;
+    e.setHistory([&](const QList<store::ChangeEntry> &entries, const QString &, const std::function<void()> &commit) {
+        for (const store::ChangeEntry &c : entries)
+            recorded << c.action + u" | "_s + c.table + u" | "_s + c.before + u" -> "_s + c.after;
+        commit();
+    });
+    e.setAmount(u"g1a"_s, eur(77));
+    e.setAmount(u"m2a"_s, eur(40));   // an assets entry stores the record
+    e.setAmount(u"l1"_s, eur(5));
+    t.ui.answer(ui::Answer::No);
+    e.close();
+    e.setAmount(u"l1"_s, eur(6));
+    t.ui.answer(ui::Answer::Yes);
+    e.close();
+    EXPECT_EQ(recorded, (QStringList{u"zmena údajov pre výkazy | vykaz | m2a: ; g1a: 10.00 -> m2a: 40.00; g1a: 77.00"_s,
+                                     u"zmena údajov pre výkazy | vykaz | l1:  -> l1: 6.00"_s}))
+        << recorded.join(u'\n').toStdString();
+    EXPECT_EQ(t.stored(2026).g1a, eur(77));
+}
+
 TEST(StatementData, SaveQuestionAndTheStatedTax)
 {
     struct Case { ui::Answer answer; bool stored; };

@@ -2,6 +2,7 @@
 
 #include "platform/dbf/table.h"
 #include "platform/ui/gui/shown_windows.h"
+#include "session/change_recording.h"
 #include "session/session.h"
 
 #include <QCheckBox>
@@ -359,6 +360,7 @@ void showStatementData(Session &s, Money computedTax, QWidget *parent)
     if (!s.year)
         return;
     StatementDataEditor editor(s.year->vykaz(), s.year->year(), computedTax, *s.ui);
+    editor.setHistory(changeRecorder(s));
     StatementDataScreen screen(editor, parent);
     screen.exec();
 }
