@@ -143,6 +143,8 @@ void Table::commitAll()
             tail.append(bytes);
     }
     const int added = d->appended;
+    // Only new records: the count alone makes them records, one small write, no journal.
+    const bool onlyNew = inPlace.empty();
     QByteArray head;
     if (!tail.isEmpty()) {
         tail.append('\x1A');
@@ -156,11 +158,16 @@ void Table::commitAll()
         head[2] = char(today.month());
         head[3] = char(today.day());
         putLe32(head.data() + 4, uint32_t(d->storedCount + added));
-        inPlace.emplace_back(0, head);
+        if (onlyNew)
+            d->writeAt(d->fd, 1, head.constData() + 1, 7, d->path);
+        else
+            inPlace.emplace_back(0, head);
     }
-    d->writeInPlace(inPlace);
+    if (!onlyNew)
+        d->writeInPlace(inPlace);
     syncOrThrow(d->fd, d->path);
-    d->journalDone();
+    if (!onlyNew)
+        d->journalDone();
     for (auto &[rec, bytes] : d->pending)
         if (rec < d->storedCount)
             d->data.write(qint64(rec) * d->recordLength, bytes.constData(), d->recordLength);
