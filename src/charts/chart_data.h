@@ -36,6 +36,7 @@ struct Chart
     QStringList categories;      // the axis texts
     std::vector<Series> series;
     QStringList notes;           // lines printed under the chart
+    QStringList categoryNotes;   // a line for each category, under the chart on its category's page
 };
 
 // The names of the charts, in the order the window offers them.

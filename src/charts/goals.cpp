@@ -208,7 +208,7 @@ Chart goalsChart(const store::OpenYear &year)
         got.values.push_back(p.collected);
         missing.values.push_back(p.missing());
         target.values.push_back(p.goal.target);
-        c.notes << goalLine(p);
+        c.categoryNotes << goalLine(p);
     }
     c.series = {got, missing, target};
     if (n == 0)

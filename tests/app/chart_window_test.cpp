@@ -88,8 +88,8 @@ TEST(ChartWindow, EachChartShowsPrintsAndSavesThePageShown)
     s.state.prn = 4;   // printing at once
     addRecord(s.year->omra(), {{u"por_c", 1}, {u"datum", QDate(2026, 3, 1)}, {u"ucet", u"P"}, {u"stlp", u"1410"},
                                {u"pokl_p", eur(12000)}, {u"p14", eur(12000)}});
-    // Thirty goals: the goals chart goes on over three pages.
-    for (int i = 1; i <= 30; ++i)
+    // Thirteen goals: the goals chart goes on over three pages (a goal's line under the chart each).
+    for (int i = 1; i <= 13; ++i)
         charts::addGoal(s.folder, {u"Cieľ %1"_s.arg(i), eur(100000 + i * 1000), {u"1410"_s}, 2026});
     app::RunServices services;
     auto *printer = new RecordingPrinter;
@@ -107,7 +107,7 @@ TEST(ChartWindow, EachChartShowsPrintsAndSavesThePageShown)
 
     QTemporaryDir dir;
     bool opened = false;
-    whenUp<charts::gui::ChartWindow>([&](charts::gui::ChartWindow *w) {
+    const auto check = [&](charts::gui::ChartWindow *w) {
         const QStringList names = charts::chartNames();
         ASSERT_EQ(w->chooser()->count(), names.size());
         for (int i = 0; i < names.size(); ++i) {
@@ -155,7 +155,10 @@ TEST(ChartWindow, EachChartShowsPrintsAndSavesThePageShown)
         // Another chart starts on its first page.
         w->chooser()->setCurrentIndex(0);
         EXPECT_EQ(w->page(), 0);
-        w->accept();
+    };
+    whenUp<charts::gui::ChartWindow>([&](charts::gui::ChartWindow *w) {
+        check(w);
+        w->accept();   // also when a check gave up
     }, &opened);
     EXPECT_TRUE(menu->trigger(u"overview.charts"_s));
     EXPECT_TRUE(opened);

@@ -15,7 +15,7 @@ constexpr double kPageW = 297, kPageH = 210;
 constexpr double kLeft = 42, kRight = 282, kTop = 34, kBottom = 142;
 // A page holds the categories of a year's months and its start; a chart of more goes on over
 // pages of at most twelve, as even as they come, so that the bars stay wide and their labels
-// readable.
+// readable (fewer when each category has its line under the chart).
 constexpr int kCategoriesOnOnePage = 13, kCategoriesPerPage = 12;
 
 // The look of each series: a colour of its own lightness (dark, light, white, middle, ...),
@@ -143,11 +143,19 @@ report::Document chartDocument(const Chart &chart, const QString &parish)
     // More categories than a page holds readably go on to further pages, each as wide as on a
     // full page.
     const int all = int(chart.categories.size());
-    const int pages = all > kCategoriesOnOnePage ? (all + kCategoriesPerPage - 1) / kCategoriesPerPage : 1;
+    const size_t count = chart.series.size();
+    int onOnePage = kCategoriesOnOnePage, most = kCategoriesPerPage;
+    if (!chart.categoryNotes.isEmpty()) {
+        // A line for each category: no more categories on a page than their lines fit under
+        // the legend.
+        const double notesStart = kBottom + 14 + 6 * double(count > 0 ? (count - 1) / 4 : 0) + 8;
+        const int lines = int((kPageH - 17 - notesStart) / 5) + 1 - int(chart.notes.size());
+        onOnePage = most = std::max(1, lines);
+    }
+    const int pages = all > onOnePage ? (all + most - 1) / most : 1;
     const int perPage = pages > 1 ? (all + pages - 1) / pages : all;
     const double group = perPage > 0 ? (kRight - kLeft) / perPage : 0;
     const double labelSize = perPage > 8 ? 8 : 9;
-    const size_t count = chart.series.size();
     for (int pageIndex = 0; pageIndex < pages; ++pageIndex) {
         report::Page page;
         auto &items = page.items;
@@ -220,7 +228,7 @@ report::Document chartDocument(const Chart &chart, const QString &parish)
         }
         y += 8;
         const double notesEnd = pages > 1 ? kPageH - 17 : kPageH - 12;   // above the page number
-        for (const QString &note : chart.notes) {
+        for (const QString &note : chart.notes + chart.categoryNotes.mid(first, n)) {
             if (y > notesEnd)
                 break;
             items.push_back(text({kLeft, y, kRight - kLeft, 5}, note, 9));
