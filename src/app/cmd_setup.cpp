@@ -246,7 +246,7 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
             using Tab = settings::CaptionsSetup::Tab;
             const Tab tab = screen == u"captions"_s ? Tab::Screen : Tab::Print;
             settings::CaptionsSetup c(*s.year, *s.ui);
-            c.setHistory(changeRecorder(s));
+            c.setHistory(sharedChangeRecorder(s));
             const QStringList &headers = settings::CaptionsSetup::headers();
             for (const Assignment &v : values) {
                 const qsizetype column = headers.indexOf(v.name.toUpper());
@@ -266,7 +266,7 @@ int runSetup(const QStringList &args, QTextStream &out, QTextStream &err)
                 out << headers[column] << u'=' << c.caption(tab, column) << u'\n';
         } else if (screen == u"identification"_s) {
             settings::IdentificationForm form(s.year->udaje(), *s.ui);
-            form.setHistory(changeRecorder(s));
+            form.setHistory(sharedChangeRecorder(s));
             for (const Assignment &v : values) {
                 if (!form.hasField(v.name)) {
                     err << u"Pole „%1“ sa na tejto obrazovke neupravuje.\n"_s.arg(v.name);

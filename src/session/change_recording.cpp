@@ -1,6 +1,7 @@
 #include "session/change_recording.h"
 
 #include "session/session.h"
+#include "store/year_catalogue.h"
 
 #include <QTime>
 
@@ -26,6 +27,39 @@ void recordChanges(Session &s, const QList<store::ChangeEntry> &entries, const Q
     h.record(entries, changeAuthor(s), identity, commit);
 }
 
+namespace {
+
+void recordChangesIn(Session &s, int year, const QList<store::ChangeEntry> &entries, const QString &identity,
+                     const std::function<void()> &commit)
+{
+    if (!s.historyKey || year <= 0 || entries.isEmpty()) {
+        commit();
+        return;
+    }
+    store::ChangeHistory h(s.folder, year, s.historyKey());
+    h.record(entries, changeAuthor(s), identity, commit);
+}
+
+} // namespace
+
+int sharedHistoryYear(const Session &s)
+{
+    if (!s.year)
+        return 0;
+    if (s.year->year() != store::ProgramFolder::kSampleYear)
+        return s.year->year();
+    QList<int> years = store::yearCatalogue(s.folder);
+    years.removeAll(store::ProgramFolder::kSampleYear);
+    return years.isEmpty() ? 0 : years.last();
+}
+
+ChangeRecorder sharedChangeRecorder(Session &s)
+{
+    return [&s](const QList<store::ChangeEntry> &e, const QString &identity, const std::function<void()> &commit) {
+        recordChangesIn(s, sharedHistoryYear(s), e, identity, commit);
+    };
+}
+
 ChangeRecorder changeRecorder(Session &s)
 {
     return [&s](const QList<store::ChangeEntry> &e, const QString &identity, const std::function<void()> &commit) {
@@ -44,7 +78,7 @@ void commitRecorded(Session &s, dbf::Table &t, const QString &action)
         t.commitAll();
         return;
     }
-    recordChanges(s, entries, store::tableIdentity(t), [&t] { t.commitAll(); });
+    recordChangesIn(s, sharedHistoryYear(s), entries, store::tableIdentity(t), [&t] { t.commitAll(); });
 }
 
 void recordStagedChanges(Session &s, int year, const QList<store::ChangeEntry> &entries, const std::function<void()> &commit)

@@ -26,8 +26,15 @@ using ChangeRecorder = std::function<void(const QList<store::ChangeEntry> &, con
                                           const std::function<void()> &commit)>;
 ChangeRecorder changeRecorder(Session &s);
 
-// Commits every pending edit of `t` (a table of the open year or a shared one) with an entry per
-// changed record under `action` in the open year's history.
+// The year whose history records a change of a shared table (the identification, the captions,
+// the settings): the open year; while the sample year is open, the newest year of the data
+// folder, whose books those tables belong to (0 when there is none: nothing is recorded).
+int sharedHistoryYear(const Session &s);
+// changeRecorder for the shared tables: into the history of sharedHistoryYear.
+ChangeRecorder sharedChangeRecorder(Session &s);
+
+// Commits every pending edit of `t` (a shared table) with an entry per changed record under
+// `action` in the history of sharedHistoryYear.
 void commitRecorded(Session &s, dbf::Table &t, const QString &action);
 
 // A change that puts staged tables in place (store/staged_tables.h), in the history of `year`:

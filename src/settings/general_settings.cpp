@@ -58,7 +58,7 @@ Outcome GeneralSettings::ok()
     if (hasUnsavedEdits()) {
         if (askSave(*m_s.ui, u"CHCETE ULOŽIŤ OPRAVY DO DATABÁZY?"_s)) {
             try {
-                commitWithHistory(u, u"zmena nastavení"_s, changeRecorder(m_s));
+                commitWithHistory(u, u"zmena nastavení"_s, sharedChangeRecorder(m_s));
             } catch (const dbf::Error &e) {
                 u.revertAll();
                 m_s.ui->error(u"Chyba"_s, e.message());
@@ -81,7 +81,7 @@ void applyUsageWording(Session &s, int pouziv)
     try {
         obr.setText(0, u"v30"_s, parish ? u"Energie         - fara"_s : u"Energie         - komunita"_s);
         obr.setText(0, u"v31"_s, parish ? u"Bežné opravy - fara"_s : u"Bežné opravy - komunita"_s);
-        commitWithHistory(obr, u"zmena popisov obrazovky"_s, changeRecorder(s));
+        commitWithHistory(obr, u"zmena popisov obrazovky"_s, sharedChangeRecorder(s));
     } catch (const dbf::Error &e) {
         obr.revertAll();
         s.ui->error(u"Chyba"_s, e.message());

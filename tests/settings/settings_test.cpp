@@ -227,4 +227,27 @@ TEST_F(SettingsTest, SavedChangesOfCaptionsIdentificationAndSettingsGoIntoTheYea
     EXPECT_TRUE(h.verify().isEmpty());
 }
 
+// The identification belongs to the parish's books, not to the sample year: a change made while
+// the sample year is open goes into the history of the newest year of the data folder.
+TEST_F(SettingsTest, AChangeOfTheIdentificationInTheSampleYearGoesIntoTheNewestYearsHistory)
+{
+    const QByteArray key(32, '\x21');
+    ys.s.historyKey = [key] { return key; };
+    ys.s.year.reset();
+    for (const char16_t *t : {u"omra", u"ucpok", u"nast"})
+        ASSERT_TRUE(QFile::copy(ys.s.folder.path(u"DBF/"_s + QString::fromUtf16(t) + u"2026.dbf"_s),
+                                ys.s.folder.path(QString::fromUtf16(t) + u"1111.DBF"_s)));
+    ys.s.year = store::OpenYear::open(ys.s.folder, store::ProgramFolder::kSampleYear);
+    EXPECT_EQ(sharedHistoryYear(ys.s), 2026);
+    IdentificationForm form(udaje(), ys.ui);
+    form.setHistory(sharedChangeRecorder(ys.s));
+    ASSERT_TRUE(form.setValue(u"nazov2"_s, u"Farnosť Bánová"_s));
+    ys.ui.answer(ui::Answer::Yes);
+    form.ok();
+    const QList<store::StoredChange> all = store::ChangeHistory(ys.s.folder, 2026, key).entries();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all[0].entry.after, u"nazov2: Farnosť Bánová"_s);
+    EXPECT_FALSE(QFileInfo::exists(store::ChangeHistory::pathFor(ys.s.folder, store::ProgramFolder::kSampleYear)));
+}
+
 } // namespace

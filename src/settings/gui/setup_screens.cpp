@@ -41,7 +41,7 @@ void runCollectionsScreen(Session &s, QWidget *parent) { runCodeTableScreen(s, p
 void runCaptionsScreen(Session &s, QWidget *parent)
 {
     CaptionsSetup setup(*s.year, *s.ui);
-    setup.setHistory(changeRecorder(s));
+    setup.setHistory(sharedChangeRecorder(s));
     CaptionsScreen screen(setup, parent);
     screen.exec();
 }
@@ -56,7 +56,7 @@ void runSettingsScreen(Session &s, QWidget *parent)
 void runIdentificationScreen(Session &s, QWidget *parent)
 {
     IdentificationForm form(s.year->udaje(), *s.ui);
-    form.setHistory(changeRecorder(s));
+    form.setHistory(sharedChangeRecorder(s));
     IdentificationScreen screen(form, parent);
     screen.exec();
 }
