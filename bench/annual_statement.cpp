@@ -6,6 +6,7 @@
 // export pass once over the mapped journal and should stay within 3x of it, their memory within
 // the journal file's size (the counter extra_MiB: the memory one run takes beyond what the process
 // holds, in a child of its own; file_MiB the journal's size).
+#include "bench_journal.h"
 #include "platform/dbf/check.h"
 #include "statements/annual_export.h"
 #include "statements/annual_statement_year.h"
@@ -14,9 +15,6 @@
 
 #include <QFile>
 #include <benchmark/benchmark.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace omra;
@@ -79,42 +77,9 @@ LongYear &longYear(int lines)
     return *made;
 }
 
-// The memory `run` takes beyond what the process holds already: run in a child of its own, the
-// growth of its resident size to its peak (VmHWM less VmRSS at its start), in MiB.
-double extraMemoryMiB(const std::function<void()> &run)
-{
-    const auto status = [](const char *key) {
-        QFile f(u"/proc/self/status"_s);
-        f.open(QIODevice::ReadOnly);
-        for (const QByteArray &line : f.readAll().split('\n'))
-            if (line.startsWith(key))
-                return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-        return 0.0;
-    };
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const double before = status("VmRSS:");
-        run();
-        const double grown = status("VmHWM:") - before;
-        benchmark::DoNotOptimize(::write(fds[1], &grown, sizeof grown));
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    double grown = -1;
-    benchmark::DoNotOptimize(::read(fds[0], &grown, sizeof grown));
-    ::close(fds[0]);
-    int st = 0;
-    ::waitpid(pid, &st, 0);
-    return grown;
-}
-
 void memoryCounters(benchmark::State &state, const LongYear &y, const std::function<void()> &run)
 {
-    state.counters["extra_MiB"] = extraMemoryMiB(run);
+    state.counters["extra_MiB"] = bench::extraMemoryMiB(run);
     state.counters["file_MiB"] = double(y.fileSize) / (1024.0 * 1024.0);
 }
 

@@ -1,10 +1,16 @@
-// What the table benchmarks share: the journal's 47 fields, and a long journal made from the
-// bytes of a short one.
+// What the table benchmarks share: the journal's 47 fields, a long journal made from the bytes
+// of a short one, and the memory a run takes.
 #pragma once
 
 #include "platform/dbf/table.h"
 
 #include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace omra::bench {
 
@@ -48,6 +54,39 @@ inline QByteArray repeatedTable(const QString &seed, int lines)
         out.append(records.constData(), qint64(std::min(seedCount, lines - done)) * length);
     out.append('\x1A');
     return out;
+}
+
+// The memory `run` takes beyond what the process holds already: run in a child of its own, the
+// growth of its resident size to its peak (VmHWM less VmRSS at its start), in MiB.
+inline double extraMemoryMiB(const std::function<void()> &run)
+{
+    const auto status = [](const char *key) {
+        QFile f(u"/proc/self/status"_s);
+        f.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith(key))
+                return line.mid(qsizetype(strlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        return 0.0;
+    };
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const double before = status("VmRSS:");
+        run();
+        const double grown = status("VmHWM:") - before;
+        benchmark::DoNotOptimize(::write(fds[1], &grown, sizeof grown));
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    double grown = -1;
+    benchmark::DoNotOptimize(::read(fds[0], &grown, sizeof grown));
+    ::close(fds[0]);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    return grown;
 }
 
 } // namespace omra::bench

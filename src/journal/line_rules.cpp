@@ -3,6 +3,8 @@
 #include "platform/dbf/table.h"
 
 #include <QSet>
+#include <algorithm>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -187,16 +189,40 @@ void addRegisterLines(const dbf::Table &journal, int lastRec, Accept accept, Slo
     const int fu = journal.requireField(u"ucet"_s);
     const int fc = journal.requireField(u"cid"_s);
     const int end = lastRec < 0 ? journal.recordCount() : std::min(lastRec + 1, journal.recordCount());
+    // The totals of each register code gather under its number; its text is decoded once.
+    dbf::FieldTexts codes(journal, fu);
+    struct Code
+    {
+        bool accepted = false;
+        RegisterTotals totals;
+        int lastRecord = -1;
+    };
+    std::vector<Code> byId;
     for (int r = 0; r < end; ++r) {
         if (journal.isDeleted(r))
             continue;
-        const QString code = journal.text(r, fu);
-        if (!accept(code))
+        const int id = codes.idOf(r);
+        if (size_t(id) == byId.size())
+            byId.push_back({accept(codes.text(id)), {}, -1});
+        Code &code = byId[size_t(id)];
+        if (!code.accepted)
             continue;
-        RegisterTotals &t = slot(code);
-        t.receipts += get(journal, r, c.pokl_p) + get(journal, r, c.ucet_p);
-        t.payments += get(journal, r, c.pokl_v) + get(journal, r, c.ucet_v);
-        t.lastDocument = journal.integer(r, fc);
+        code.totals.receipts += get(journal, r, c.pokl_p) + get(journal, r, c.ucet_p);
+        code.totals.payments += get(journal, r, c.pokl_v) + get(journal, r, c.ucet_v);
+        code.lastRecord = r;
+    }
+    // In the order of their last lines: the last document is that of the last line.
+    std::vector<int> order(byId.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return byId[size_t(a)].lastRecord < byId[size_t(b)].lastRecord; });
+    for (const int id : order) {
+        const Code &code = byId[size_t(id)];
+        if (code.lastRecord < 0)
+            continue;
+        RegisterTotals &t = slot(codes.text(id));
+        t.receipts += code.totals.receipts;
+        t.payments += code.totals.payments;
+        t.lastDocument = journal.integer(code.lastRecord, fc);
         t.hasLines = true;
     }
 }

@@ -97,16 +97,50 @@ JournalSummary readJournalSummary(const dbf::Table &omra)
 {
     const LineFields f(omra);
     JournalSummary s;
-    JournalLine l;
+    // The sums of each code gather under its number and go under its text at the end: the code's
+    // text is decoded once, not at every line.
+    dbf::FieldTexts codes(omra, f.stlp);
+    struct Code
+    {
+        JournalSummary::CodeSums sums;
+        bool subsidy = false, gift = false;
+    };
+    std::vector<Code> byId;
     for (int r = 0; r < omra.recordCount(); ++r) {
         if (omra.isDeleted(r))
             continue;
-        f.read(omra, r, l, false);
+        const int id = codes.idOf(r);
+        if (size_t(id) == byId.size()) {
+            const QStringView group = QStringView(codes.text(id)).left(2);
+            byId.push_back({{}, group == u"16", group == u"38"});
+        }
+        Code &c = byId[size_t(id)];
+        for (size_t i = 0; i < s.p.size(); ++i)
+            s.p[i] += omra.money(r, f.inc[i]);
+        for (size_t i = 0; i < s.v.size(); ++i)
+            s.v[i] += omra.money(r, f.exp[i]);
+        s.pokl_p += omra.money(r, f.pp);
+        s.pokl_v += omra.money(r, f.pv);
+        s.ucet_p += omra.money(r, f.up);
+        s.ucet_v += omra.money(r, f.uv);
+        if (!c.sums.seen) {
+            c.sums.seen = true;
+            c.sums.firstDate = omra.date(r, f.datum);
+        }
+        const Money p16 = omra.money(r, f.inc[16 - 13]);
+        c.sums.p14 += omra.money(r, f.inc[14 - 13]);
+        c.sums.p16 += p16;
+        c.sums.p19 += omra.money(r, f.inc[19 - 13]);
+        c.sums.v37 += omra.money(r, f.exp[37 - 25]);
+        c.sums.v39 += omra.money(r, f.exp[39 - 25]);
         // The description only of a line the statement names.
-        if (l.group() == u"16" || (l.group() == u"38" && s.gifts.size() < 5))
-            l.popis = omra.text(r, f.popis);
-        s.add(l);
+        if (c.subsidy)
+            s.subsidies.push_back({codes.text(id), p16, omra.text(r, f.popis)});
+        else if (c.gift && s.gifts.size() < 5)
+            s.gifts.push_back({codes.text(id), omra.money(r, f.exp[38 - 25]), omra.text(r, f.popis)});
     }
+    for (size_t id = 0; id < byId.size(); ++id)
+        s.byCode.insert(codes.text(int(id)), byId[id].sums);
     return s;
 }
 

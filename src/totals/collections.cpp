@@ -80,16 +80,23 @@ QList<CollectionBalance> balancesOf(const dbf::Table &nast, const dbf::Table &j,
     QSet<const CollectionBalance *> moved;
     const int stlp = j.requireField(u"stlp"_s), datum = j.requireField(u"datum"_s);
     const int p14 = j.requireField(u"p14"_s), v37 = j.requireField(u"v37"_s);
+    // Each code's collection found once, by the code's number among the journal's codes.
+    dbf::FieldTexts codes(j, stlp);
+    std::vector<std::pair<CollectionBalance *, bool>> ofCode;   // the collection, and whether the code is its received one
     for (int r = 0; r < j.recordCount(); ++r) {
         if (j.isDeleted(r))
             continue;
-        const QString code = j.text(r, stlp);
-        CollectionBalance *c = byCode.value(code);
+        const int id = codes.idOf(r);
+        if (size_t(id) == ofCode.size()) {
+            CollectionBalance *found = byCode.value(codes.text(id));
+            ofCode.emplace_back(found, found && codes.text(id) == found->receivedCode);
+        }
+        const auto [c, received] = ofCode[size_t(id)];
         if (!c)
             continue;
         moved.insert(c);
         const QDate d = j.date(r, datum);
-        if (code == c->receivedCode) {
+        if (received) {
             const Money m = j.money(r, p14);
             c->collected += m;
             if (m != Money() && d.isValid() && (c->lastCollected.isNull() || d > c->lastCollected))

@@ -82,8 +82,9 @@ void copyCodes(Session &s, const QString &dest)
     for (int i = 0; i < byCode.size(); ++i) {
         const int r = to->appendBlank();
         to->copyFields(r, from, byCode.recordAt(i));
-        to->commit(r);
     }
+    // One write and one flush for the whole table.
+    to->commitAll();
 }
 
 // The registers of the open year with their closing balances over the whole journal as the
@@ -108,8 +109,8 @@ void carryRegisters(Session &s, const QString &dest)
         setText(r, u"bic"_s, row.bic);
         to->setInteger(r, u"cd"_s, row.cd);
         to->setMoney(r, u"poc_zost"_s, row.kon_zost);
-        to->commit(r);
     }
+    to->commitAll();
 }
 
 // The new year's history of what the carry-over wrote: the code table as one entry (a copy of

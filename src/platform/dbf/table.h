@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringConverter>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace omra::dbf {
@@ -285,6 +287,42 @@ private:
     }
     return moneyStored(rec, fi);
 }
+
+// The texts of a short field (a code of up to eight characters) over many records of a table,
+// decoded once for each value stored: a pass over a long journal meets a few hundred codes, and
+// decoding the field at every line costs more than the rest of the line. Each distinct text gets
+// a number, 0, 1, 2 ... in the order the records first show it. The table must not change while
+// this is used.
+class FieldTexts
+{
+public:
+    FieldTexts(const Table &table, int field);
+    // The number of the value that record `rec` holds.
+    int idOf(int rec)
+    {
+        if (!m_raw)
+            return slowIdOf(rec);
+        uint64_t key = 0;
+        __builtin_memcpy(&key, m_table.recordData(rec) + m_offset, size_t(m_length));
+        if (key == m_lastKey && m_lastId >= 0)
+            return m_lastId;
+        return idOfKey(rec, key);
+    }
+    const QString &text(int id) const { return m_texts[size_t(id)]; }
+    int count() const { return int(m_texts.size()); }
+
+private:
+    int idOfKey(int rec, uint64_t key);
+    int slowIdOf(int rec);
+    const Table &m_table;
+    int m_field, m_offset = 0, m_length = 0;
+    bool m_raw = false;   // told by the stored bytes (a short text field of a table without null flags)
+    uint64_t m_lastKey = 0;
+    int m_lastId = -1;
+    std::unordered_map<uint64_t, int> m_byKey;
+    QHash<QString, int> m_byText;
+    std::vector<QString> m_texts;
+};
 
 // While one lives on this thread, the temporary files that ended processes left beside tables
 // (removed when a table is opened for exclusive use) are looked for once per folder, not at every

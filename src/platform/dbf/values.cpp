@@ -3,6 +3,7 @@
 #include "platform/dbf/stored.h"
 #include "platform/dbf/table_impl.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace omra::dbf {
@@ -203,6 +204,36 @@ bool Table::logical(int rec, int fi) const
     const FieldDef &f = field(fi);
     const char c = d->recordBytes(rec)[f.offset];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
+}
+
+FieldTexts::FieldTexts(const Table &table, int field)
+    : m_table(table), m_field(field)
+{
+    const FieldDef &f = table.field(field);
+    const bool nullable = std::any_of(table.fields().begin(), table.fields().end(), [](const FieldDef &d) { return d.isSystem(); });
+    m_raw = (f.type == FieldType::Char || f.type == FieldType::Varchar) && f.length <= 8 && !nullable;
+    m_offset = f.offset;
+    m_length = f.length;
+}
+
+int FieldTexts::idOfKey(int rec, uint64_t key)
+{
+    auto it = m_byKey.find(key);
+    if (it == m_byKey.end())
+        it = m_byKey.emplace(key, slowIdOf(rec)).first;
+    m_lastKey = key;
+    m_lastId = it->second;
+    return it->second;
+}
+
+int FieldTexts::slowIdOf(int rec)
+{
+    const QString t = m_table.text(rec, m_field);
+    const auto it = m_byText.constFind(t);
+    if (it != m_byText.constEnd())
+        return *it;
+    m_texts.push_back(t);
+    return *m_byText.insert(t, int(m_texts.size()) - 1);
 }
 
 QString Table::text(int rec, const QString &n) const { return text(rec, d->fieldOrThrow(n)); }

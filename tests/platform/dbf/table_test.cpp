@@ -688,3 +688,34 @@ TEST(Dump, EveryStoredShapeComesOutAsItReads)
         EXPECT_EQ(got, expected.join(u'\n') + u'\n') << withDeleted;
     }
 }
+
+// The texts of a field over many records, each decoded once: one number per distinct text, in the
+// order of first appearance, for a short field told by its bytes and a long one told by its text,
+// an edit not yet committed included.
+TEST(Table, FieldTextsNumberEachDistinctTextOnce)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"omra2026.dbf"_s);
+    Table::create(path, journalLike());
+    auto t = Table::open(path);
+    const QStringList stored{u"P1"_s, u"B"_s, u"P1"_s, u""_s, u"Ž"_s, u"B"_s};
+    for (const QString &s : stored) {
+        const int r = t->appendBlank();
+        t->setText(r, u"ucet"_s, s);
+        t->setText(r, u"popis"_s, u"Zbierka "_s + s);
+    }
+    t->commitAll();
+    t->setText(5, u"ucet"_s, u"P2"_s);
+    t->setText(5, u"popis"_s, u"Zbierka P2"_s);
+    for (const QString &field : {u"ucet"_s, u"popis"_s}) {
+        SCOPED_TRACE(field.toStdString());
+        FieldTexts texts(*t, t->fieldIndex(field));
+        std::vector<int> ids;
+        for (int r = 0; r < t->recordCount(); ++r)
+            ids.push_back(texts.idOf(r));
+        EXPECT_EQ(ids, (std::vector<int>{0, 1, 0, 2, 3, 4}));
+        ASSERT_EQ(texts.count(), 5);
+        for (int r = 0; r < t->recordCount(); ++r)
+            EXPECT_EQ(texts.text(ids[size_t(r)]), t->text(r, field));
+    }
+}

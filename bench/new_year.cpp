@@ -1,0 +1,133 @@
+// Creating the next year from a long one by way A (Rok, Nový rok: the code table, the registers'
+// closing balances and the closing loans carried), up to the new year open: the closing loans
+// from the annual statement, the open collections named, the registers' totals, the new tables,
+// and the opening of the new year, which sums the old year's journal for the balance check; at
+// 9 999, 100 000 and 1 000 000 lines.
+//
+// Floor: one `check` of the old year's journal (BM_CheckJournal, same run). The creation reads
+// that journal's values once for the statement, the collections and the registers, and once more
+// as the new year opens; it should stay within 3x of the floor, and its memory within the journal
+// file's size (the counter extra_MiB: the memory that opening the old year and creating the new
+// one take beyond what the process held, in a child of its own; file_MiB the journal's size).
+#include "bench_journal.h"
+#include "platform/dbf/check.h"
+#include "years/new_year.h"
+
+#include "support/journal_builder.h"
+
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace omra;
+
+namespace {
+
+constexpr int kOld = 2026, kNew = 2027;
+
+// The year 2026 with `lines` journal lines spread over collections, subsidies, loans, gifts to
+// others and the ordinary columns, on a cash register and a bank account: 12 000 typed lines, their
+// bytes repeated.
+struct LongYear
+{
+    omra::testing::YearSession ys;
+    qint64 fileSize = 0;
+
+    explicit LongYear(int lines)
+    {
+        ys.addRegister(u"P", 10000, 1);
+        ys.addRegister(u"B", 50000, 2);
+        static const char16_t *codes[] = {u"1300", u"1420", u"1430", u"3720", u"3730", u"1610", u"1901",
+                                          u"3911", u"3800", u"2500", u"3000", u"2100"};
+        ys.fillLongJournal(std::min(lines, 12000), [](int i) { return QString::fromUtf16(codes[i % 12]); });
+        const QString path = ys.journal().path();
+        if (lines > 12000)
+            ys.s.year->reopenOmra([&] {
+                const QByteArray bytes = bench::repeatedTable(path, lines);
+                QFile out(path);
+                out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+                out.write(bytes);
+            });
+        fileSize = QFile(path).size();
+    }
+
+    // The new year's tables removed and the old year open again, as before a creation.
+    void reset()
+    {
+        ys.s.year.reset();
+        QDir data(ys.fx.root() + u"/DBF"_s);
+        for (const QString &f : data.entryList({u"*%1*"_s.arg(kNew), u".*%1*"_s.arg(kNew)}, QDir::Files | QDir::Hidden))
+            data.remove(f);
+        ys.s.year = store::OpenYear::open(ys.s.folder, kOld);
+        ys.s.state.nrocn = kOld;
+        ys.ui.clear();
+    }
+
+    bool create()
+    {
+        ys.ui.answerInput(QString::number(kNew));
+        return years::createNewYear(ys.s, years::NewYearWay::CarryOver) == years::NewYearResult::Created
+               && ys.s.year && ys.s.year->year() == kNew;
+    }
+};
+
+LongYear &longYear(int lines)
+{
+    // One long year at a time.
+    static std::unique_ptr<LongYear> made;
+    static int madeLines = 0;
+    if (!made || madeLines != lines) {
+        made.reset();
+        made = std::make_unique<LongYear>(lines);
+        madeLines = lines;
+    }
+    return *made;
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(9999)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void BM_NewYear(benchmark::State &state)
+{
+    LongYear &y = longYear(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        y.reset();
+        state.ResumeTiming();
+        if (!y.create())
+            state.SkipWithError("the new year was not created");
+    }
+    // The child opens the old year itself: a table this process holds stays locked for another.
+    y.reset();
+    y.ys.s.year.reset();
+    state.counters["extra_MiB"] = bench::extraMemoryMiB([&] {
+        y.ys.s.year = store::OpenYear::open(y.ys.s.folder, kOld);
+        y.create();
+    });
+    state.counters["file_MiB"] = double(y.fileSize) / (1024.0 * 1024.0);
+    y.reset();
+}
+BENCHMARK(BM_NewYear)->Apply(sizes);
+
+// The floor: `omra check` of the old year's journal.
+void BM_CheckJournal(benchmark::State &state)
+{
+    LongYear &y = longYear(int(state.range(0)));
+    const QString path = y.ys.journal().path();
+    y.ys.s.year->reopenOmra([&] {
+        for (auto _ : state) {
+            const dbf::CheckResult r = dbf::checkTableFile(path);
+            if (!r.problems.isEmpty())
+                state.SkipWithError("the journal is not sound");
+            benchmark::DoNotOptimize(r.records);
+        }
+    });
+}
+BENCHMARK(BM_CheckJournal)->Apply(sizes);
+
+} // namespace
+
+BENCHMARK_MAIN();
