@@ -191,7 +191,14 @@ void openYear(Session &s, int year)
     }
     rebuildOldCodeTable(folder, year);
 
-    upgradeRegisters(folder, year);
+    // The numbering modes it sets go into the year's history as the program's own change.
+    upgradeRegisters(folder, year, [&s, year](const QList<ChangeEntry> &e, const QString &identity, const std::function<void()> &commit) {
+        if (!s.historyKey) {
+            commit();
+            return;
+        }
+        ChangeHistory(s.folder, year, s.historyKey()).record(e, changeAuthor(s), identity, commit);
+    });
 
     openingBalances(folder, year, st.pokl_poc, st.ucet_poc);
     if (st.vlani && (st.pokl_poc != st.pokl_kon_vlani || st.ucet_poc != st.ucet_kon_vlani))

@@ -6,6 +6,7 @@
 #include "platform/core/files.h"
 #include "platform/dbf/check.h"
 #include "platform/dbf/table.h"
+#include "store/change_history.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +140,7 @@ void upgradeJournal(const ProgramFolder &folder, int year)
 }
 
 // The newer layout of the cash-and-account table: wider names, the BIC and the numbering mode.
-void upgradeRegisters(const ProgramFolder &folder, int year)
+void upgradeRegisters(const ProgramFolder &folder, int year, const UpgradeRecorder &record)
 {
     auto t = Table::open(folder.registersPath(year));
     if (!readsWhole(*t))
@@ -162,7 +163,18 @@ void upgradeRegisters(const ProgramFolder &folder, int year)
             else if (isBank(naz))
                 t->setInteger(r, u"cd"_s, bankMode);
         }
-        t->commitAll();
+        QList<ChangeEntry> entries;
+        if (record)
+            for (ChangeEntry e : pendingChanges(*t, u"úprava na novú verziu"_s, u"úprava na novú verziu"_s, {}))
+                if (!e.after.isEmpty()) {
+                    e.before = u"naz: "_s + t->text(e.record - 1, u"naz"_s).trimmed() + u"; "_s + e.before;
+                    e.after = u"naz: "_s + t->text(e.record - 1, u"naz"_s).trimmed() + u"; "_s + e.after;
+                    entries.append(e);
+                }
+        if (entries.isEmpty())
+            t->commitAll();
+        else
+            record(entries, tableIdentity(*t), [&] { t->commitAll(); });
     }
 }
 

@@ -6,7 +6,9 @@
 #include "platform/core/money.h"
 #include "store/program_folder.h"
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace omra::dbf { class Table; }
 
@@ -28,7 +30,12 @@ QString bankReferencesPath(const ProgramFolder &folder, int year);
 bool journalNeedsUpgrade(const dbf::Table &journal);
 void upgradeJournal(const ProgramFolder &folder, int year);
 // The newer layout of the cash-and-account table: wider names, the BIC and the numbering mode.
-void upgradeRegisters(const ProgramFolder &folder, int year);
+// `record`, when given, stores the numbering modes it sets with their entries of the history
+// (the entries, the table's state after them, the commit to run).
+struct ChangeEntry;
+using UpgradeRecorder = std::function<void(const QList<ChangeEntry> &, const QString &identity,
+                                           const std::function<void()> &commit)>;
+void upgradeRegisters(const ProgramFolder &folder, int year, const UpgradeRecorder &record = {});
 // The code table without its deleted records.
 void packCodeTable(const ProgramFolder &folder, int year);
 

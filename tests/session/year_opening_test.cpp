@@ -3,6 +3,7 @@
 #include "support/program_fixture.h"
 #include "store/year_catalogue.h"
 #include "session/year_opening.h"
+#include "store/change_history.h"
 
 #include <gtest/gtest.h>
 
@@ -352,8 +353,16 @@ TEST(CommonOpening, BringsAnOldRegisterTableToTheNewLayout)
                 t->commit(r);
             }
         }
+        const QByteArray key(32, '\x66');
+        fx.session.historyKey = [key] { return key; };
         openYear(fx.session, 2026);
         const dbf::Table &u = fx.session.year->ucpok();
+        // The modes it sets are the program's own change in the year's history.
+        QStringList changes;
+        for (const store::StoredChange &c : store::ChangeHistory(fx.session.folder, 2026, key).entries())
+            changes << c.entry.action + u": "_s + c.entry.before + u" -> "_s + c.entry.after;
+        EXPECT_EQ(changes, (QStringList{u"úprava na novú verziu: naz: P1; cd:  -> naz: P1; cd: 1"_s,
+                                        u"úprava na novú verziu: naz: B1; cd:  -> naz: B1; cd: %1"_s.arg(udajeHasUcN && ucN == 1 ? 1 : 0)}));
         EXPECT_EQ(u.field(u.fieldIndex(u"naz"_s)).length, 3);
         EXPECT_EQ(u.field(u.fieldIndex(u"nazov"_s)).length, 30);
         EXPECT_EQ(u.field(u.fieldIndex(u"cislouctu"_s)).length, 30);
