@@ -62,11 +62,51 @@ report::PrintOutcome makePagedDocument(const report::Printout &p, const report::
     return make(p, request, nullptr, true);
 }
 
+namespace {
+
+// The pages of a run gathered as the document would hold them, each told to `progress`.
+struct GatheringSink : report::PageSink
+{
+    std::vector<report::Page> pages;
+    report::PageReport progress;
+    void begin(const report::Document &) override { pages.clear(); }
+    void page(const report::Page &page) override
+    {
+        pages.push_back(page);
+        if (progress)
+            progress(int(pages.size()));
+    }
+    void end(const QStringList &, bool) override {}
+};
+
+// The printout laid out whole, the pages counted on the printer's progress as they come (how
+// many there will be is known only at the end). Not to be stopped: nothing is changed yet, and
+// what follows (the printer dialog, the preview) can still be left.
+report::PrintOutcome laidOutWhole(const report::Printout &p, const report::PrintRequest &request,
+                                  report::PrinterPort &printer)
+{
+    ui::UiPort *ui = printer.progressUi();
+    if (!ui || p.laidOutWhole)
+        return makeDocument(p, request);
+    GatheringSink sink;
+    report::PrintOutcome out;
+    {
+        ui::Progress progress(*ui, u"Pripravujú sa strany zostavy %1"_s.arg(p.title.isEmpty() ? p.name : p.title), 0);
+        sink.progress = progress.report();
+        out = makeDocument(p, request, &sink);
+    }
+    out.document.pages = std::move(sink.pages);
+    return out;
+}
+
+} // namespace
+
 report::PrintOutcome runPrintout(const report::Printout &p, const report::PrintRequest &request,
                                  PrintMode mode, report::PrinterPort &printer, const ShowMessages &show)
 {
     const bool previews = p.alwaysPreview || mode == PrintMode::PreviewThenDialog || mode == PrintMode::Preview;
-    report::PrintOutcome out = previews && printer.laysOutAsShown() ? makePagedDocument(p, request) : makeDocument(p, request);
+    report::PrintOutcome out = previews && printer.laysOutAsShown() ? makePagedDocument(p, request)
+                                                                     : laidOutWhole(p, request, printer);
     if (!out.messages.isEmpty() && show)
         show(out.messages);
     if (!out.ok)

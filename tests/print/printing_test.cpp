@@ -1,5 +1,7 @@
 #include "platform/core/shipped_files.h"
+#include "platform/report/document_text.h"
 #include "platform/report/printouts.h"
+#include "platform/ui/scripted_ui.h"
 #include "print/form_customization.h"
 #include "print/printing.h"
 #include "shell/program_lock.h"
@@ -342,3 +344,39 @@ TEST(PrintCommand, AcceptsOnlyThePrintoutsOfTheProgram)
     }
 }
 
+
+// A long printout shows the pages laid out so far on the printer's progress, and the pages that
+// reach the printer are the same as without it ("Strana 3 z N" on every page).
+TEST(PrintModes, ALongPrintoutShowsItsPagesAsTheyAreLaidOut)
+{
+    struct Printer : FakePrinter
+    {
+        omra::ui::UiPort *ui = nullptr;
+        Document doc;
+        omra::ui::UiPort *progressUi() const override { return ui; }
+        bool printDirect(const Document &d) override { doc = d; return true; }
+    };
+    Printout p;
+    p.name = u"ukazka"_s;
+    p.title = u"Ukážka"_s;
+    p.layout = u"ukazka"_s;
+    p.build = [](const PrintRequest &) {
+        PrintJob j;
+        auto rows = std::make_shared<RowsSource>(QStringList{u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+        for (int i = 0; i < 200; ++i)
+            rows->append({u"%1%2"_s.arg(13 + i / 60).arg(i % 3, 2, 10, QChar(u'0')), u"Riadok %1"_s.arg(i), i * 1.5,
+                          QDate(2025, 1 + i % 12, 1 + i % 28)});
+        j.records = rows;
+        j.values = {{u"nadpis"_s, u"Zoznam"_s}};
+        return j;
+    };
+    const PrintRequest req{QStringLiteral(OMRA_SOURCE_DIR) + u"/data"_s, {}, {}};
+    omra::ui::ScriptedUi ui;
+    Printer plain, shown;
+    shown.ui = &ui;
+    ASSERT_TRUE(runPrintout(p, req, PrintMode::Direct, plain).ok);
+    ASSERT_TRUE(runPrintout(p, req, PrintMode::Direct, shown).ok);
+    ASSERT_GE(plain.doc.pages.size(), 3u);
+    EXPECT_EQ(documentText(shown.doc), documentText(plain.doc));
+    EXPECT_EQ(ui.progressBegun, QStringList{u"Pripravujú sa strany zostavy Ukážka"_s});
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/report/engine.h"
+#include "platform/ui/ui_port.h"
 
 #include <limits>
 
@@ -33,6 +34,9 @@ public:
     virtual bool printWithDialog(const Document &doc) = 0;
     // Printing on the default printer without a dialog; false when it failed.
     virtual bool printDirect(const Document &doc) = 0;
+    // Where long work on the pages that come here shows its progress (their layout before they
+    // come); none by default.
+    virtual ui::UiPort *progressUi() const { return nullptr; }
 };
 
 } // namespace omra::report

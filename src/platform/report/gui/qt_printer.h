@@ -22,6 +22,7 @@ public:
     bool laysOutAsShown() const override { return true; }
     bool printWithDialog(const Document &doc) override;
     bool printDirect(const Document &doc) override;
+    ui::UiPort *progressUi() const override { return m_ui; }
     bool printWithDialog(PagedDocument &pages);
     bool printDirect(PagedDocument &pages);
 
