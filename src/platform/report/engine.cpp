@@ -223,6 +223,7 @@ private:
     const int rowSlot = js.slot(u"_row"_s);
     const int pageSlot = js.slot(u"_page"_s);
     std::vector<int> varSlots;
+    std::vector<std::optional<int64_t>> published;   // each variable's value as last handed over
 
     // Fields handed to the script: (index in the source, global name or alias, property in alias)
     struct Needed { int index; QString alias; QString name; int slot; };
@@ -614,12 +615,19 @@ private:
                                       : u"Zostava %1 (%2), %3: %4"_s.arg(L.name, at, where, error));
     }
 
+    // A variable whose value is the one handed over before is not handed over again, unless an
+    // expression may have changed it in the script.
     void publishVars()
     {
+        published.resize(vars.size());
         for (size_t i = 0; i < vars.size(); ++i) {
             const Variable &v = L.variables[i];
-            js.set(varSlots[i], v.kind == Variable::Kind::Sum ? QJSValue(double(vars[i].cents) / 100.0)
-                                                              : QJSValue(double(vars[i].count)));
+            const bool sum = v.kind == Variable::Kind::Sum;
+            const int64_t value = sum ? vars[i].cents : vars[i].count;
+            if (directFields && published[i] == value)
+                continue;
+            published[i] = value;
+            js.set(varSlots[i], sum ? QJSValue(double(value) / 100.0) : QJSValue(double(value)));
         }
     }
 
@@ -711,6 +719,7 @@ private:
         bool anyGrowth = false;
         // The element each item was drawn for, to move the items below a grown text.
         std::vector<size_t> itemElement;
+        itemElement.reserve(band.elements.size() + 4);
         auto noteItems = [&](size_t elementIndex) { itemElement.resize(out.items.size(), elementIndex); };
         for (size_t i = 0; i < band.elements.size(); ++i) {
             const Element &e = band.elements[i];

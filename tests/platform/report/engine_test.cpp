@@ -213,6 +213,13 @@ TEST(ReportEngine, AFieldNamedAloneShowsWhatAnExpressionAssignedToIt)
         twice.append({c.value});
         EXPECT_EQ(texts(runLayout(parse(xml.constData()), twice)), c.expected) << c.header;
     }
+    // So for a variable whose value stays the same.
+    const Layout sum = parse(R"X(<layout><variable name="s" expression="0"/>
+      <band type="detail" height="5"><field width="50" expression="s"/><field width="50" expression="(s = 5, 'x')"/></band></layout>)X");
+    RowsSource two({u"popis"_s});
+    two.append({u"a"_s});
+    two.append({u"b"_s});
+    EXPECT_EQ(texts(runLayout(sum, two)), (QStringList{u"0"_s, u"x"_s, u"0"_s, u"x"_s}));
 }
 
 // A field that the detail shows alone is still there for the other expressions that read it:
