@@ -392,8 +392,10 @@ QList<bool> QtUi::markRows(const MarkList &list)
 
 void QtUi::beginProgress(const QString &what, int total, bool cancellable)
 {
-    QWidget *over = m_progress.empty() ? m_parent.data() : static_cast<QWidget *>(m_progress.back().get());
-    auto dialog = std::make_unique<QProgressDialog>(what, cancellable ? u"Zrušiť"_s : QString(), 0, std::max(total, 0), over);
+    // Each dialog belongs to the window alone (not to the one before it), so that ending them in
+    // any order deletes each once; the newer one comes up over the older.
+    auto dialog = std::make_unique<QProgressDialog>(what, cancellable ? u"Zrušiť"_s : QString(), 0, std::max(total, 0),
+                                                    m_parent.data());
     dialog->setWindowTitle(u"Prebieha práca"_s);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setMinimumDuration(500);   // nothing for work under half a second

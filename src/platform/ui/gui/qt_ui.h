@@ -38,6 +38,7 @@ public:
 
 private:
     // The work in progress, the innermost last; each shows its own dialog over the one before.
+    // endProgress ends the innermost.
     std::vector<std::unique_ptr<QProgressDialog>> m_progress;
     QPointer<QWidget> m_parent;
     QPointer<QStatusBar> m_statusBar;
