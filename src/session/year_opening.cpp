@@ -189,16 +189,18 @@ void openYear(Session &s, int year)
             base = folder.path(u"nast.db0"_s);
         Table::copyFile(base, folder.codesPath(year));
     }
-    rebuildOldCodeTable(folder, year);
-
-    // The numbering modes it sets go into the year's history as the program's own change.
-    upgradeRegisters(folder, year, [&s, year](const QList<ChangeEntry> &e, const QString &identity, const std::function<void()> &commit) {
+    // The rebuild of an old code table and the numbering modes of an old cash-and-account
+    // table go into the year's history as the program's own changes.
+    const UpgradeRecorder recordUpgrade = [&s, year](const QList<ChangeEntry> &e, const QString &identity,
+                                                     const std::function<void()> &commit) {
         if (!s.historyKey) {
             commit();
             return;
         }
         ChangeHistory(s.folder, year, s.historyKey()).record(e, changeAuthor(s), identity, commit);
-    });
+    };
+    rebuildOldCodeTable(folder, year, recordUpgrade);
+    upgradeRegisters(folder, year, recordUpgrade);
 
     openingBalances(folder, year, st.pokl_poc, st.ucet_poc);
     if (st.vlani && (st.pokl_poc != st.pokl_kon_vlani || st.ucet_poc != st.ucet_kon_vlani))

@@ -235,7 +235,7 @@ LastYearClosing lastYearClosing(const ProgramFolder &folder, int year)
     return c;
 }
 
-bool rebuildOldCodeTable(const ProgramFolder &folder, int year)
+bool rebuildOldCodeTable(const ProgramFolder &folder, int year, const UpgradeRecorder &record)
 {
     const QString path = folder.codesPath(year);
     {
@@ -255,14 +255,19 @@ bool rebuildOldCodeTable(const ProgramFolder &folder, int year)
     const QFileInfo fi(path);
     const QString tmp = fi.path() + u"/.rebuild_"_s + fi.fileName();
     Table::createFrom(folder.path(u"dbf0/nast.db0"_s), tmp, true);
+    ChangeEntry e;
+    e.action = u"úprava kódov"_s;
+    e.table = fi.completeBaseName().toLower();
     {
         auto out = Table::open(tmp);
+        int before = 0;
         {
             auto old = Table::open(path, Table::Mode::ReadOnly);
             for (int r = 0; r < old->recordCount(); ++r) {
                 if (old->isDeleted(r))
                     continue;
                 out->copyFields(out->appendBlank(), *old, r);
+                ++before;
             }
         }
         out->commitAll();
@@ -270,11 +275,28 @@ bool rebuildOldCodeTable(const ProgramFolder &folder, int year)
         const std::vector<int> order = out->sortedRecords([&](int a, int b) {
             return dbf::trimRight(out->text(a, kod)) < dbf::trimRight(out->text(b, kod));
         });
+        QStringList replaced;
         for (size_t i = 1; i < order.size(); ++i)
-            if (dbf::textEquals(out->text(order[i], kod), out->text(order[i - 1], kod)))
+            if (dbf::textEquals(out->text(order[i], kod), out->text(order[i - 1], kod))) {
                 out->markDeleted(order[i]);
+                if (order[i] >= out->recordCount() - before) {
+                    const QString code = out->text(order[i], kod).trimmed();
+                    replaced << (code.isEmpty() ? u"záznam verzie"_s : code) + u" „"_s + out->text(order[i], u"nazov"_s).trimmed() + u"“"_s;
+                }
+            }
+        // The copies left out go now, so that the table put in place is the one the year keeps.
+        out->pack();
+        e.before = u"záznamov: %1"_s.arg(before);
+        e.after = u"záznamov: %1 (riadky šablóny a vlastné kódy)"_s.arg(out->recordCount());
+        if (!replaced.isEmpty())
+            e.after += u"; vlastné riadky nahradené riadkami šablóny: "_s + replaced.join(u", "_s);
+        if (record)
+            e.identity = tableIdentity(*out);
     }
-    replaceTable(tmp, path);
+    if (record)
+        record({e}, e.identity, [&] { replaceTable(tmp, path); });
+    else
+        replaceTable(tmp, path);
     return true;
 }
 

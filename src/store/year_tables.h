@@ -58,7 +58,8 @@ LastYearClosing lastYearClosing(const ProgramFolder &folder, int year);
 
 // Rebuilds the code table of `year` from dbf0/nast.db0 when it has no code 1300 or its `min`
 // is 0: the template's records, then the table's own records, every code after the first of
-// its kind marked deleted. Returns true when it rebuilt the table.
-bool rebuildOldCodeTable(const ProgramFolder &folder, int year);
+// its kind left out. Returns true when it rebuilt the table. `record`, when given, puts the
+// rebuilt table in place with its entry of the history (the own rows the template's replaced).
+bool rebuildOldCodeTable(const ProgramFolder &folder, int year, const UpgradeRecorder &record = {});
 
 } // namespace omra::store

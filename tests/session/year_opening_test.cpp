@@ -276,7 +276,23 @@ TEST(CommonOpening, RebuildsACodeTableWithoutAStatementRowOn1300)
             if (c.with1300)
                 appendCode(*t, u"1300"_s, u"Zbierky"_s, c.min1300);
         }
+        const QByteArray key(32, '\x66');
+        fx.session.historyKey = [key] { return key; };
         openYear(fx.session, 2026);
+        // The rebuild is one entry of the year's history, naming the own rows the template's replaced.
+        QStringList rebuilds;
+        for (const store::StoredChange &h : store::ChangeHistory(fx.session.folder, 2026, key).entries())
+            if (h.entry.before.startsWith(u"záznamov: "_s))
+                rebuilds << h.entry.action + u": "_s + h.entry.before + u" -> "_s + h.entry.after;
+        const QString replaced = c.with1300 ? u"záznam verzie „stará verzia“, 1300 „Zbierky“, %1 „Vlastný názov“"_s.arg(shared)
+                                            : u"záznam verzie „stará verzia“, %1 „Vlastný názov“"_s.arg(shared);
+        EXPECT_EQ(rebuilds, c.rebuilt ? QStringList{u"úprava kódov: záznamov: %1 -> záznamov: %2 (riadky šablóny a vlastné kódy); "
+                                                    u"vlastné riadky nahradené riadkami šablóny: %3"_s
+                                                        .arg(c.with1300 ? 4 : 3)
+                                                        .arg(base.size() + (base.contains(u"4299"_s) ? 0 : 1))
+                                                        .arg(replaced)}
+                                      : QStringList{})
+            << c.what << "\n" << rebuilds.join(u'\n').toStdString();
         dbf::Table &nast = fx.session.year->nast();
         QMap<QString, QStringList> found;
         for (int r = 0; r < nast.recordCount(); ++r) {
