@@ -534,8 +534,10 @@ private:
             groupOneField.push_back(named.size() == 1 ? named[0] : -1);
             groupIds.unite(ids);
         }
+        const bool groupsReachAll = std::any_of(reachGlobals.begin(), reachGlobals.end(),
+                                                [&](const QString &n) { return groupIds.contains(n); });
         for (size_t k = 0; k < needed.size(); ++k)
-            if (groupIds.contains(needed[k].alias.isEmpty() ? needed[k].name : needed[k].alias))
+            if (groupsReachAll || groupIds.contains(needed[k].alias.isEmpty() ? needed[k].name : needed[k].alias))
                 groupFields.push_back(k);
         for (const Variable &v : L.variables)
             varSlots.push_back(js.slot(v.name));

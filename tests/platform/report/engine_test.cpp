@@ -223,7 +223,7 @@ TEST(ReportEngine, AFieldNamedAloneShowsWhatAnExpressionAssignedToIt)
 }
 
 // A field that the detail shows alone is still there for the other expressions that read it:
-// conditions of printing, and the script's global object.
+// conditions of printing, and the script's global object (also for a group's value).
 TEST(ReportEngine, AFieldShownAloneIsReadByTheExpressionsThatNeedIt)
 {
     const struct
@@ -237,6 +237,9 @@ TEST(ReportEngine, AFieldShownAloneIsReadByTheExpressionsThatNeedIt)
          {u"a"_s, u"c"_s}},
         {R"X(<band type="detail" height="5"><field width="50" expression="popis"/><field width="50" expression="this['po' + 'pis'] + '!'"/></band>)X",
          {u"a"_s, u"a!"_s, u"!"_s, u"c"_s, u"c!"_s}},
+        {R"X(<group name="g" expression="this['po' + 'pis']"><band type="groupHeader" height="5"><field width="50" expression="'G'"/></band></group>
+             <band type="detail" height="5"><field width="50" expression="popis"/></band>)X",
+         {u"G"_s, u"a"_s, u"G"_s, u"G"_s, u"c"_s}},
     };
     RowsSource src({u"popis"_s});
     for (const char16_t *p : {u"a", u"", u"c"})
