@@ -2,8 +2,11 @@
 // for the balance check, upgrades and packs nothing on tables already in the newest layout,
 // opens every table and builds the indexes and the column lookup.
 //
-// Floor: one `check` of this year's journal (BM_CheckJournal, same sizes, same run). The opening
-// reads that journal's values once and sums last year's; it should stay within 2x of the floor.
+// Floor: `check` of the journals (BM_CheckJournal: this year's, same sizes, same run). The opening
+// reads this year's journal's values once, as a check does, and must sum last year's journal (of
+// the same length here) for the balance check: its natural floor is two checks. It should stay
+// within 2x of one check; on short journals the fixed part (some ten tables opened, the column
+// lookup's copy) weighs most.
 #include "bench_journal.h"
 #include "platform/dbf/check.h"
 #include "session/year_opening.h"

@@ -159,7 +159,7 @@ void reportDamage(Session &s)
 
 } // namespace
 
-void openYear(Session &s, int year)
+void openYear(Session &s, int year, const LastYearClosing *lastYear)
 {
     const ProgramFolder &folder = s.folder;
     ProgramState &st = s.state;
@@ -167,7 +167,7 @@ void openYear(Session &s, int year)
     st.nrocn = year;
     const dbf::LeftoverSweep sweep;
 
-    const LastYearClosing last = lastYearClosing(folder, year);
+    const LastYearClosing last = lastYear ? *lastYear : lastYearClosing(folder, year);
     st.nrocn_vlani = year - 1;
     st.vlani = last.exists;
     st.pokl_kon_vlani = last.cash;

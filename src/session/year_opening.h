@@ -16,6 +16,9 @@ struct Session;
 namespace dbf {
 class Table;
 }
+namespace store {
+struct LastYearClosing;
+}
 
 // The operations of the menu Rok and of the start. Each leaves a year open: when the chosen
 // year cannot be opened (a table that cannot be read), the error is shown and the year that
@@ -35,8 +38,10 @@ bool openTypedYear(Session &s, const QString &typed);
 void openSampleYear(Session &s);
 
 // The common opening of `year` (its tables are in DBF). Throws dbf::Error when a table cannot
-// be opened or changed; then no year is open.
-void openYear(Session &s, int year);
+// be opened or changed; then no year is open. `lastYear`, when given, is the closing of the year
+// before as its creator has just summed it from that year's tables (the new year right after its
+// creation); otherwise those tables are read for it.
+void openYear(Session &s, int year, const store::LastYearClosing *lastYear = nullptr);
 
 // The year-end loan balances of the rows G1 to G3 that a year created with carry-over starts with.
 struct CarriedLoans

@@ -72,14 +72,20 @@ AnnualStatement annualStatementOf(YearData &data, const QDate &from, const QDate
     return annualStatement(data.inputs);
 }
 
-AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to, StatementTax *tax)
+AnnualStatement runAnnualStatement(Session &session, YearData &data, const QDate &from, const QDate &to)
 {
-    YearData data;
     readYearData(*session.year, data);
     AnnualStatement s = annualStatementOf(data, from, to, session.today());
     session.state.pokl_poc = s.pokl_poc;
     session.state.ucet_poc = s.ucet_poc;
     session.year->goLast();
+    return s;
+}
+
+AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to, StatementTax *tax)
+{
+    YearData data;
+    AnnualStatement s = runAnnualStatement(session, data, from, to);
     if (tax)
         *tax = data.tax;
     return s;

@@ -64,6 +64,8 @@ int versionYear();
 // journal on its last line; no stored data changes.
 // `tax`, when given, receives the tax run of the first step.
 AnnualStatement runAnnualStatement(Session &session, const QDate &from, const QDate &to, StatementTax *tax = nullptr);
+// The same, keeping what was read in `data` (its summary of the journal serves more than the statement).
+AnnualStatement runAnnualStatement(Session &session, YearData &data, const QDate &from, const QDate &to);
 
 
 // The computed tax that the statement data screen shows ("vypočítaná:"): the tax the annual

@@ -3,6 +3,8 @@
 #include "journal/line_rules.h"
 #include "platform/dbf/table.h"
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::statements {
@@ -106,9 +108,62 @@ JournalSummary readJournalSummary(const dbf::Table &omra)
         bool subsidy = false, gift = false;
     };
     std::vector<Code> byId;
+    // The registers likewise, in the same pass.
+    const int ucet = omra.fieldIndex(u"ucet"_s), cid = omra.fieldIndex(u"cid"_s);
+    std::optional<dbf::FieldTexts> registers;
+    if (ucet >= 0 && cid >= 0)
+        registers.emplace(omra, ucet);
+    struct Register
+    {
+        Money receipts, payments;
+        int lastRecord = -1;
+    };
+    std::vector<Register> byRegister;
+    // The amounts of a line: the 31 columns, then the four of the registers. Most of them are
+    // blank, told from the stored bytes (two overlapping words) before any is read.
+    constexpr size_t kColumns = 12 + 19;
+    std::array<int, kColumns + 4> amountField{};
+    for (size_t i = 0; i < 12; ++i)
+        amountField[i] = f.inc[i];
+    for (size_t i = 0; i < 19; ++i)
+        amountField[12 + i] = f.exp[i];
+    amountField[kColumns] = f.pp;
+    amountField[kColumns + 1] = f.pv;
+    amountField[kColumns + 2] = f.up;
+    amountField[kColumns + 3] = f.uv;
+    std::array<std::pair<int, int>, kColumns + 4> wordsAt{};   // the offsets of the first and the last word, or -1
+    for (size_t i = 0; i < amountField.size(); ++i) {
+        const dbf::FieldDef &d = omra.field(amountField[i]);
+        wordsAt[i] = d.length >= 8 && d.length <= 16 ? std::pair{d.offset, d.offset + d.length - 8} : std::pair{-1, -1};
+    }
+    constexpr uint64_t blanks = 0x2020202020202020ULL;
+    std::array<Money, kColumns + 4> a;
     for (int r = 0; r < omra.recordCount(); ++r) {
         if (omra.isDeleted(r))
             continue;
+        const char *rec = omra.recordData(r);
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (wordsAt[i].first >= 0) {
+                uint64_t head, tail;
+                std::memcpy(&head, rec + wordsAt[i].first, 8);
+                std::memcpy(&tail, rec + wordsAt[i].second, 8);
+                if (head == blanks && tail == blanks) {
+                    a[i] = Money();
+                    continue;
+                }
+            }
+            a[i] = omra.money(r, amountField[i]);
+        }
+        const Money pp = a[kColumns], pv = a[kColumns + 1], up = a[kColumns + 2], uv = a[kColumns + 3];
+        if (registers) {
+            const int reg = registers->idOf(r);
+            if (size_t(reg) == byRegister.size())
+                byRegister.emplace_back();
+            Register &g = byRegister[size_t(reg)];
+            g.receipts += pp + up;
+            g.payments += pv + uv;
+            g.lastRecord = r;
+        }
         const int id = codes.idOf(r);
         if (size_t(id) == byId.size()) {
             const QStringView group = QStringView(codes.text(id)).left(2);
@@ -116,31 +171,43 @@ JournalSummary readJournalSummary(const dbf::Table &omra)
         }
         Code &c = byId[size_t(id)];
         for (size_t i = 0; i < s.p.size(); ++i)
-            s.p[i] += omra.money(r, f.inc[i]);
+            if (!a[i].isZero())
+                s.p[i] += a[i];
         for (size_t i = 0; i < s.v.size(); ++i)
-            s.v[i] += omra.money(r, f.exp[i]);
-        s.pokl_p += omra.money(r, f.pp);
-        s.pokl_v += omra.money(r, f.pv);
-        s.ucet_p += omra.money(r, f.up);
-        s.ucet_v += omra.money(r, f.uv);
+            if (!a[12 + i].isZero())
+                s.v[i] += a[12 + i];
+        s.pokl_p += pp;
+        s.pokl_v += pv;
+        s.ucet_p += up;
+        s.ucet_v += uv;
         if (!c.sums.seen) {
             c.sums.seen = true;
             c.sums.firstDate = omra.date(r, f.datum);
         }
-        const Money p16 = omra.money(r, f.inc[16 - 13]);
-        c.sums.p14 += omra.money(r, f.inc[14 - 13]);
+        const Money p16 = a[16 - 13];
+        c.sums.p14 += a[14 - 13];
         c.sums.p16 += p16;
-        c.sums.p19 += omra.money(r, f.inc[19 - 13]);
-        c.sums.v37 += omra.money(r, f.exp[37 - 25]);
-        c.sums.v39 += omra.money(r, f.exp[39 - 25]);
+        c.sums.p19 += a[19 - 13];
+        c.sums.v37 += a[12 + 37 - 25];
+        c.sums.v39 += a[12 + 39 - 25];
         // The description only of a line the statement names.
         if (c.subsidy)
             s.subsidies.push_back({codes.text(id), p16, omra.text(r, f.popis)});
         else if (c.gift && s.gifts.size() < 5)
-            s.gifts.push_back({codes.text(id), omra.money(r, f.exp[38 - 25]), omra.text(r, f.popis)});
+            s.gifts.push_back({codes.text(id), a[12 + 38 - 25], omra.text(r, f.popis)});
     }
     for (size_t id = 0; id < byId.size(); ++id)
         s.byCode.insert(codes.text(int(id)), byId[id].sums);
+    for (size_t reg = 0; reg < byRegister.size(); ++reg) {
+        const QString &code = registers->text(int(reg));
+        if (code.isEmpty())
+            continue;
+        journal::RegisterTotals &t = s.byRegister[code];
+        t.receipts = byRegister[reg].receipts;
+        t.payments = byRegister[reg].payments;
+        t.lastDocument = omra.integer(byRegister[reg].lastRecord, cid);
+        t.hasLines = true;
+    }
     return s;
 }
 

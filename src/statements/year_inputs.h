@@ -4,6 +4,7 @@
 // without moving the journal.
 #pragma once
 
+#include "journal/line_rules.h"
 #include "platform/core/money.h"
 
 #include <QDate>
@@ -105,6 +106,9 @@ struct JournalSummary
     std::array<Money, 19> v{};       // v25 ... v43
     Money pokl_p, pokl_v, ucet_p, ucet_v;
     QHash<QString, CodeSums> byCode;
+    // Each register's receipts, payments and last document over every line (blank codes left
+    // out), as the registers' totals count them; filled when the summary is read from a table.
+    QHash<QString, journal::RegisterTotals> byRegister;
     std::vector<NamedLine> subsidies;   // every line of group 16, in stored order
     std::vector<NamedLine> gifts;       // the first five lines of group 38
 

@@ -227,6 +227,8 @@ LastYearClosing lastYearClosing(const ProgramFolder &folder, int year)
     const int pp = j->requireField(u"pokl_p"_s), pv = j->requireField(u"pokl_v"_s);
     const int up = j->requireField(u"ucet_p"_s), uv = j->requireField(u"ucet_v"_s);
     for (int r = 0; r < j->recordCount(); ++r) {
+        j->prefetch(r + 8, pp);
+        j->prefetch(r + 8, uv);
         if (j->isDeleted(r))
             continue;
         c.cash += j->money(r, pp) - j->money(r, pv);

@@ -74,6 +74,13 @@ Totals computeTotals(const dbf::Table &journal, const dbf::Table &registers, int
 
 BalanceTable registerTotals(const dbf::Table &journal, const dbf::Table &registers, int bound)
 {
+    // A bound before the first line counts no line at all.
+    return registerTotals(registers, bound < 0 ? QHash<QString, journal::RegisterTotals>()
+                                               : journal::registerTotalsByCode(journal, bound));
+}
+
+BalanceTable registerTotals(const dbf::Table &registers, const QHash<QString, journal::RegisterTotals> &sums)
+{
     BalanceTable xc;
     const dbf::Index byCode = dbf::Index::onField(registers, u"naz"_s);
     const int naz = registers.requireField(u"naz"_s), nazov = registers.requireField(u"nazov"_s),
@@ -95,9 +102,6 @@ BalanceTable registerTotals(const dbf::Table &journal, const dbf::Table &registe
         xc.push_back(row);
     }
 
-    // A bound before the first line counts no line at all.
-    const QHash<QString, journal::RegisterTotals> sums =
-        bound < 0 ? QHash<QString, journal::RegisterTotals>() : journal::registerTotalsByCode(journal, bound);
     for (BalanceRow &row : xc) {
         const auto it = sums.constFind(row.naz);
         if (it != sums.constEnd()) {

@@ -3,6 +3,7 @@
 // balances table `xc`) that the balances screen shows and a new year takes its balances from.
 #pragma once
 
+#include "journal/line_rules.h"
 #include "platform/core/money.h"
 #include "platform/dbf/table.h"
 
@@ -56,6 +57,8 @@ using BalanceTable = std::vector<BalanceRow>;
 // deleted, in register-code order. A line counts for the register whose code equals its
 // `ucet`, whichever money pair carries its amount.
 BalanceTable registerTotals(const dbf::Table &journal, const dbf::Table &registers, int bound);
+// The same from each register's totals over the whole journal, gathered already.
+BalanceTable registerTotals(const dbf::Table &registers, const QHash<QString, journal::RegisterTotals> &sums);
 
 // The titles of the two screens: plain with the last line current, otherwise with the line
 // number part "(po por. č. N)" (N = 0 on an empty journal).

@@ -40,10 +40,11 @@ YearFiles dataFiles(const ProgramFolder &folder, int year)
             store::inDataDir(folder, ProgramFolder::codesFileName(year))};
 }
 
-CarriedLoans closingLoans(Session &s)
+// The loans at the year's end from its annual statement; `data` keeps what was read for it.
+CarriedLoans closingLoans(Session &s, statements::YearData &data)
 {
     const QDate today = s.today();
-    const statements::AnnualStatement st = statements::runAnnualStatement(s, today, today);
+    const statements::AnnualStatement st = statements::runAnnualStatement(s, data, today, today);
     return {st.rg[0].d, st.rg[1].d, st.rg[2].d};
 }
 
@@ -87,12 +88,11 @@ void copyCodes(Session &s, const QString &dest)
     to->commitAll();
 }
 
-// The registers of the open year with their closing balances over the whole journal as the
-// opening balances of the new year.
-void carryRegisters(Session &s, const QString &dest)
+// The registers of the open year with their closing balances over the whole journal (its
+// registers' totals, gathered with the statement's summary) as the opening balances of the new year.
+void carryRegisters(Session &s, const statements::JournalSummary &journal, const QString &dest)
 {
-    const Table &journal = s.year->omra();
-    const totals::BalanceTable xc = totals::registerTotals(journal, s.year->ucpok(), journal.recordCount() - 1);
+    const totals::BalanceTable xc = totals::registerTotals(s.year->ucpok(), journal.byRegister);
     Table::createFrom(s.folder.path(u"ucpok.db0"_s), dest, false);
     auto to = Table::open(dest);
     const auto setText = [&](int r, const QString &field, const QString &value) {
@@ -140,13 +140,14 @@ QList<store::ChangeEntry> carriedEntries(Session &s, const YearFiles &files)
 }
 
 // Opens the new year; when that fails, says why and opens again the year that was open.
-void openCreated(Session &s, int year, int before)
+// `lastYear`: the closing of the year before, when the creation has summed it.
+void openCreated(Session &s, int year, int before, const store::LastYearClosing *lastYear)
 {
     try {
         if (year == ProgramFolder::kSampleYear)
             openSampleYear(s);
         else
-            openYear(s, year);
+            openYear(s, year, lastYear);
     } catch (const dbf::Error &e) {
         s.year.reset();
         s.state.carryLoans = false;
@@ -179,8 +180,9 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
     const bool carry = way == NewYearWay::CarryOver;
     const int before = s.state.nrocn;
     CarriedLoans loans;
+    statements::YearData read;
     if (carry)
-        loans = closingLoans(s);
+        loans = closingLoans(s, read);
 
     const std::optional<QString> typed = askYear(s);
     if (!typed)
@@ -214,7 +216,7 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
     if (carry) {
         copyCodes(s, files.codes);
         progress.step(2);
-        carryRegisters(s, files.registers);
+        carryRegisters(s, read.journal, files.registers);
         progress.step(3);
         // The loans in the new year's statement record, durable before the journal makes the
         // year exist: an interrupted creation leaves no year, and a year never lacks them.
@@ -257,7 +259,17 @@ NewYearResult createNewYear(Session &s, NewYearWay way)
                                      .arg(before)
                                      .arg(kept.join(u'\n')));
 
-    openCreated(s, *year, before);
+    // The year before the new one is the year carried over: its closing is what its journal and
+    // registers were just summed to, and the new year's balance check needs it.
+    std::optional<store::LastYearClosing> closing;
+    if (carry && *year == before + 1 && before != ProgramFolder::kSampleYear) {
+        closing.emplace();
+        closing->exists = true;
+        store::openingBalances(s.folder, before, closing->cash, closing->bank);
+        closing->cash += read.journal.pokl_p - read.journal.pokl_v;
+        closing->bank += read.journal.ucet_p - read.journal.ucet_v;
+    }
+    openCreated(s, *year, before, closing ? &*closing : nullptr);
     return NewYearResult::Created;
 }
 

@@ -86,6 +86,8 @@ TEST(NewYear, WayACarriesCodesClosingBalancesAndLoansAndOpensTheNewYear)
     EXPECT_EQ(fx.session.year->year(), 2026);
     EXPECT_EQ(fx.session.state.nrocn, 2026);
     EXPECT_TRUE(fx.session.state.q);
+    EXPECT_EQ(fx.session.state.pokl_kon_vlani, eur(130)) << "2025's closing, as its tables give it";
+    EXPECT_EQ(fx.session.state.ucet_kon_vlani, eur(150));
 
     store::OpenYear &y = *fx.session.year;
     EXPECT_EQ(y.omra().recordCount(), 0);

@@ -16,7 +16,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <unordered_map>
 #include <vector>
 
 namespace omra::dbf {
@@ -181,6 +180,7 @@ public:
     // Records in physical order, deleted ones included; a pending appended record counts.
     int recordCount() const;
     bool isDeleted(int rec) const;
+    void prefetch(int rec, int field) const;
 
     // Reading (a pending edit is seen). Text has its trailing blanks removed.
     QString text(int rec, const QString &field) const;
@@ -261,6 +261,15 @@ private:
     friend class TableImpl;
 };
 
+// Asks for the bytes of a field of a record to be fetched into the cache ahead of its reading: a
+// pass over a long table that reads a few fields of each record waits for memory otherwise.
+[[gnu::always_inline]] inline void Table::prefetch(int rec, int fi) const
+{
+    const detail::ScanView &v = m_view;
+    if (unsigned(rec) < unsigned(v.count) && unsigned(fi) < unsigned(v.fieldCount))
+        __builtin_prefetch(v.records + qint64(rec) * v.recordLength + v.fields[fi].offset);
+}
+
 [[gnu::always_inline]] inline bool Table::isDeleted(int rec) const
 {
     const detail::ScanView &v = m_view;
@@ -304,22 +313,33 @@ public:
             return slowIdOf(rec);
         uint64_t key = 0;
         __builtin_memcpy(&key, m_table.recordData(rec) + m_offset, size_t(m_length));
-        if (key == m_lastKey && m_lastId >= 0)
-            return m_lastId;
-        return idOfKey(rec, key);
+        // An open-addressed table of the stored values seen: most lookups end at the first slot.
+        for (size_t i = slotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
+            const Slot &slot = m_slots[i];
+            if (slot.id < 0)
+                return idOfKey(rec, key);
+            if (slot.key == key)
+                return slot.id;
+        }
     }
     const QString &text(int id) const { return m_texts[size_t(id)]; }
     int count() const { return int(m_texts.size()); }
 
 private:
+    struct Slot
+    {
+        uint64_t key = 0;
+        int id = -1;   // -1: empty
+    };
+    size_t slotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ULL) >> m_shift); }
     int idOfKey(int rec, uint64_t key);
     int slowIdOf(int rec);
     const Table &m_table;
     int m_field, m_offset = 0, m_length = 0;
     bool m_raw = false;   // told by the stored bytes (a short text field of a table without null flags)
-    uint64_t m_lastKey = 0;
-    int m_lastId = -1;
-    std::unordered_map<uint64_t, int> m_byKey;
+    std::vector<Slot> m_slots;
+    int m_shift = 0;
+    size_t m_used = 0;
     QHash<QString, int> m_byText;
     std::vector<QString> m_texts;
 };

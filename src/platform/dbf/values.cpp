@@ -214,16 +214,32 @@ FieldTexts::FieldTexts(const Table &table, int field)
     m_raw = (f.type == FieldType::Char || f.type == FieldType::Varchar) && f.length <= 8 && !nullable;
     m_offset = f.offset;
     m_length = f.length;
+    m_slots.assign(64, Slot{});
+    m_shift = 64 - 6;
 }
 
 int FieldTexts::idOfKey(int rec, uint64_t key)
 {
-    auto it = m_byKey.find(key);
-    if (it == m_byKey.end())
-        it = m_byKey.emplace(key, slowIdOf(rec)).first;
-    m_lastKey = key;
-    m_lastId = it->second;
-    return it->second;
+    const int id = slowIdOf(rec);
+    if (2 * (m_used + 1) > m_slots.size()) {
+        // Twice as many slots, the values seen placed again.
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots.assign(old.size() * 2, Slot{});
+        --m_shift;
+        for (const Slot &o : old)
+            if (o.id >= 0) {
+                size_t i = slotOf(o.key);
+                while (m_slots[i].id >= 0)
+                    i = (i + 1) & (m_slots.size() - 1);
+                m_slots[i] = o;
+            }
+    }
+    size_t i = slotOf(key);
+    while (m_slots[i].id >= 0)
+        i = (i + 1) & (m_slots.size() - 1);
+    m_slots[i] = {key, id};
+    ++m_used;
+    return id;
 }
 
 int FieldTexts::slowIdOf(int rec)
