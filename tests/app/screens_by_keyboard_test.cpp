@@ -175,7 +175,7 @@ struct ScreensByKeyboard : DesktopFixture
         menu()->trigger(id);
         // A window that is not modal (the calculator, the help) appears after the entry returns;
         // on a loaded machine that can take a while, so wait for it rather than a fixed time.
-        QTest::qWaitFor([&] { return !found.isEmpty(); }, 10000);
+        static_cast<void>(QTest::qWaitFor([&] { return !found.isEmpty(); }, 10000));
         for (int i = 0; i < 20; ++i) {
             QCoreApplication::processEvents();
             QTest::qWait(5);

@@ -383,9 +383,9 @@ void oldSharedTables(const QString &root)
 const QString y = QString::number(kYear);
 
 const Operation kOperations[] = {
-    {"line", sixLines, {u"line"_s, y}},
-    {"fix", sixLines, {u"fix"_s, y}},
-    {"lines", nullptr, {u"lines"_s, y, u"5"_s}},
+    {"line", sixLines, {u"line"_s, y}, {}},
+    {"fix", sixLines, {u"fix"_s, y}, {}},
+    {"lines", nullptr, {u"lines"_s, y, u"5"_s}, {}},
     {"sort", sixLines, {u"sort"_s, y}, {{u"sort"_s, y, u"--only"_s}}},
     {"new_year", linesAndLoans, {u"new-year"_s, u"A"_s, u"--from"_s, y, u"--year"_s, QString::number(kYear + 1)}, {}, false, kYear + 1},
     {"import",
@@ -394,7 +394,8 @@ const Operation kOperations[] = {
          writeFile(root + u"/vypis.xml"_s, camt(entry(5, "120.50", "CRDT", "R-1", "Ján Novák") + entry(7, "45.00", "DBIT", "R-2", "Elektro s.r.o.")
                                                 + entry(9, "3.10", "DBIT", "R-3", "Banka")));
      },
-     {u"import"_s, u"vypis.xml"_s, u"--year"_s, y, u"--register"_s, u"B"_s}},
+     {u"import"_s, u"vypis.xml"_s, u"--year"_s, y, u"--register"_s, u"B"_s},
+     {}},
     {"code_ladder_0", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 0, 3},
     {"code_ladder_1", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 1, 3},
     {"code_ladder_2", oldCodeTable, {u"open"_s, y}, {}, true, 0, false, nullptr, 2, 3},
@@ -415,7 +416,8 @@ const Operation kOperations[] = {
          ASSERT_EQ(driver({u"lines"_s, QString::number(kYear), u"3"_s}, root).code, 0);
          ASSERT_EQ(driver(account + QStringList{u"cislouctu=SK6809000000000123456789"_s}, root).code, 0);
      },
-     {u"restore"_s, u"20200101-1"_s}},
+     {u"restore"_s, u"20200101-1"_s},
+     {}},
     {"setup", sixLines,
      {u"setup"_s, u"registers"_s, u"--year"_s, y, u"--row"_s, u"B"_s, u"cislouctu=SK3112000000198742637541"_s, u"--add"_s, u"naz=B2"_s,
       u"nazov=Druhý účet"_s},

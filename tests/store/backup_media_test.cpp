@@ -89,7 +89,7 @@ TEST(BackupMedia, ARestoredHistoryTakesItsAnchorAlong)
     const QByteArray key(32, '\x21');
     store::ChangeHistory h(fx.session.folder, 2026, key);
     auto change = [&](int n) {
-        h.record({{u"oprava"_s, u"omra2026"_s, 1, 1, u"popis: a"_s, u"popis: %1"_s.arg(n)}}, {u"(-)"_s, fx.day, u"09:00:00"_s},
+        h.record({{u"oprava"_s, u"omra2026"_s, 1, 1, u"popis: a"_s, u"popis: %1"_s.arg(n), {}}}, {u"(-)"_s, fx.day, u"09:00:00"_s},
                  u"x"_s, [] {});
     };
     const store::ExternalBackupResult none = fx.backUp();
