@@ -174,8 +174,6 @@ void OpenYear::rebuildRegisterIndex() { m_registerIndex = dbf::Index::onField(*m
 
 void OpenYear::rebuildColumnLookup()
 {
-    m_stlIndex = dbf::Index();
-    m_stl.reset();
     const QString path = m_folder.path(u"stl.dbf"_s);
     // A byte copy: the code table is held open for exclusive use, so it cannot be opened again.
     // A copy that holds the table's bytes already stays (a year's opening sets up the lookup
@@ -185,7 +183,13 @@ void OpenYear::rebuildColumnLookup()
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     const QByteArray codes = bytesOf(m_nast->path());
-    if (codes.isEmpty() || codes != bytesOf(path))
+    const bool same = !codes.isEmpty() && codes == bytesOf(path);
+    // The lookup open on a copy of these very bytes stays as it is.
+    if (same && m_stl && m_stl->problems().isEmpty())
+        return;
+    m_stlIndex = dbf::Index();
+    m_stl.reset();
+    if (!same)
         dbf::Table::copyFile(m_nast->path(), path);
     m_stl = openTable(path);
     m_stlIndex = dbf::Index::onField(*m_stl, u"stl"_s);

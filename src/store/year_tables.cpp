@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -97,18 +100,53 @@ int findYearRecord(const Table &vykaz, int year)
     return -1;
 }
 
+namespace {
+
+// The fields of a template table, read once while its file stays the same (the program's own
+// templates are read at every opening of a year). Empty when it cannot be read.
+QList<dbf::FieldDef> templateFields(const QString &named)
+{
+    const QString path = resolveCase(named);
+    struct Known
+    {
+        struct stat st {};
+        QList<dbf::FieldDef> fields;
+    };
+    static QMutex lock;
+    static std::map<QString, Known> known;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    const auto same = [&](const struct stat &a) {
+        return a.st_ino == st.st_ino && a.st_dev == st.st_dev && a.st_size == st.st_size && a.st_mtim.tv_sec == st.st_mtim.tv_sec
+               && a.st_mtim.tv_nsec == st.st_mtim.tv_nsec && a.st_ctim.tv_sec == st.st_ctim.tv_sec && a.st_ctim.tv_nsec == st.st_ctim.tv_nsec;
+    };
+    {
+        const QMutexLocker hold(&lock);
+        const auto it = known.find(path);
+        if (it != known.end() && same(it->second.st))
+            return it->second.fields;
+    }
+    QList<dbf::FieldDef> fields;
+    try {
+        fields = Table::open(path, Table::Mode::ReadOnly)->fields();
+    } catch (const dbf::Error &) {
+        return {};
+    }
+    const QMutexLocker hold(&lock);
+    known[path] = {st, fields};
+    return fields;
+}
+
+} // namespace
+
 QStringList fieldTypeDifferences(const Table &t, const QString &templatePath)
 {
     QStringList out;
-    std::unique_ptr<Table> templ;
-    try {
-        templ = Table::open(templatePath, Table::Mode::ReadOnly);
-    } catch (const dbf::Error &) {
-        return out;
-    }
+    const QList<dbf::FieldDef> templ = templateFields(templatePath);
     const auto letter = [](dbf::FieldType type) { return QChar::fromLatin1(char(type)); };
     const auto number = [](dbf::FieldType type) { return type == dbf::FieldType::Numeric || type == dbf::FieldType::Float; };
-    for (const dbf::FieldDef &f : templ->fields()) {
+    for (const dbf::FieldDef &f : templ) {
         const int i = t.fieldIndex(f.name);
         if (i < 0 || f.isSystem())
             continue;
