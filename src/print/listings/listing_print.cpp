@@ -229,7 +229,8 @@ report::PrintJob previewJob(const ListingEntry &entry, Session &s)
 // What "omra print NAME" takes: the year, and what the menu entry asks for.
 QList<report::PrintOption> listingOptions(const ListingEntry &e)
 {
-    QList<report::PrintOption> o = {{u"year"_s, u"ROK"_s, u"rok denníka"_s}};
+    // The day a listing's default period ends on and its printed year come from the day of the run.
+    QList<report::PrintOption> o = yearOptions();
     if (e.ask == ListingAsk::Period)
         o += QList<report::PrintOption>{{u"from"_s, u"DÁTUM"_s, u"začiatok obdobia (dd.mm.rrrr)"_s},
                                         {u"to"_s, u"DÁTUM"_s, u"koniec obdobia (dd.mm.rrrr)"_s}};
