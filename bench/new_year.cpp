@@ -4,9 +4,11 @@
 // and the opening of the new year, which sums the old year's journal for the balance check; at
 // 9 999, 100 000 and 1 000 000 lines.
 //
-// Floor: one `check` of the old year's journal (BM_CheckJournal, same run). The creation reads
-// that journal's values once for the statement, the collections and the registers, and once more
-// as the new year opens; it should stay within 3x of the floor, and its memory within the journal
+// Floor: one `check` of the old year's journal (BM_CheckJournal, same run), and the new year's
+// tables written and flushed (BM_NewTablesFloor), which outweigh the check on short journals. The
+// creation passes over that journal for the statement with the registers' totals, and for the open
+// collections; the new year's opening takes the old year's closing from the creation, not from
+// another pass. It should stay within 3x of the floor, and its memory within the journal
 // file's size (the counter extra_MiB: the memory that opening the old year and creating the new
 // one take beyond what the process held, in a child of its own; file_MiB the journal's size).
 #include "bench_journal.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -127,6 +130,27 @@ void BM_CheckJournal(benchmark::State &state)
     });
 }
 BENCHMARK(BM_CheckJournal)->Apply(sizes);
+
+// The rest of the floor: the new year's three tables written and flushed, as the creation must
+// before the new year exists (copies of the old year's code table and registers, an empty journal
+// from its template).
+void BM_NewTablesFloor(benchmark::State &state)
+{
+    LongYear &y = longYear(int(state.range(0)));
+    const store::ProgramFolder &folder = y.ys.s.folder;
+    QTemporaryDir dir;
+    const QString codes = dir.filePath(u"nast.dbf"_s), registers = dir.filePath(u"ucpok.dbf"_s), journal = dir.filePath(u"omra.dbf"_s);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString &f : {codes, registers, journal})
+            QFile::remove(f);
+        state.ResumeTiming();
+        dbf::Table::copyFile(folder.codesPath(kOld), codes);
+        dbf::Table::copyFile(folder.registersPath(kOld), registers);
+        dbf::Table::createFrom(folder.path(u"omra.db0"_s), journal, false);
+    }
+}
+BENCHMARK(BM_NewTablesFloor)->Apply(sizes);
 
 } // namespace
 

@@ -175,7 +175,7 @@ const FieldDef &Table::field(int index) const
 
 int Table::recordCount() const { return d->recordCount(); }
 bool Table::isDeletedSlow(int rec) const { return d->recordBytes(rec)[0] == '*'; }
-const char *Table::recordData(int rec) const { return d->recordBytes(rec); }
+const char *Table::recordDataSlow(int rec) const { return d->recordBytes(rec); }
 int Table::recordLength() const { return d->recordLength; }
 
 std::vector<int> Table::sortedRecords(const std::function<bool(int, int)> &less, bool includeDeleted) const

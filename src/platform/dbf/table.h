@@ -256,6 +256,7 @@ private:
     Money moneyStored(int rec, int field) const;
     Money moneySlow(int rec, int field) const;
     bool isDeletedSlow(int rec) const;
+    const char *recordDataSlow(int rec) const;
     std::unique_ptr<TableImpl> d;
     detail::ScanView m_view;   // kept by d
     friend class TableImpl;
@@ -268,6 +269,14 @@ private:
     const detail::ScanView &v = m_view;
     if (unsigned(rec) < unsigned(v.count) && unsigned(fi) < unsigned(v.fieldCount))
         __builtin_prefetch(v.records + qint64(rec) * v.recordLength + v.fields[fi].offset);
+}
+
+[[gnu::always_inline]] inline const char *Table::recordData(int rec) const
+{
+    const detail::ScanView &v = m_view;
+    if (unsigned(rec) < unsigned(v.count))
+        return v.records + qint64(rec) * v.recordLength;
+    return recordDataSlow(rec);
 }
 
 [[gnu::always_inline]] inline bool Table::isDeleted(int rec) const
