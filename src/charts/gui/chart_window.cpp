@@ -44,8 +44,13 @@ void PageView::paintEvent(QPaintEvent *)
         return;
     const QSizeF page = m_doc.paperSize * k;
     const QPointF origin((width() - page.width()) / 2, (height() - page.height()) / 2);
-    p.fillRect(QRectF(origin, page), Qt::white);
-    report::drawPage(p, m_doc, m_page, k * 25.4, origin);
+    // Drawn into an image of the page's resolution, as the preview draws: its texts then take the
+    // size they have on paper, where the widget's own resolution would make them larger than
+    // their boxes.
+    const double ratio = devicePixelRatioF();
+    QImage image = report::renderPageImage(m_doc, m_page, k * 25.4 * ratio);
+    image.setDevicePixelRatio(ratio);
+    p.drawImage(QRectF(origin, page), image);
 }
 
 ChartWindow::ChartWindow(std::function<report::Document(const QString &)> make,
