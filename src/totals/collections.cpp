@@ -90,21 +90,23 @@ QList<CollectionBalance> balancesOf(const dbf::Table &nast, const dbf::Table &j,
         if (size_t(id) == ofCode.size()) {
             CollectionBalance *found = byCode.value(codes.text(id));
             ofCode.emplace_back(found, found && codes.text(id) == found->receivedCode);
-            if (found)
-                moved.insert(found);
         }
         const auto [c, received] = ofCode[size_t(id)];
         if (!c)
             continue;
-        // The date only of a line that moves money.
-        const Money m = j.money(r, received ? p14 : v37);
-        if (m == Money())
-            continue;
+        moved.insert(c);
         const QDate d = j.date(r, datum);
-        QDate &last = received ? c->lastCollected : c->lastSent;
-        (received ? c->collected : c->sent) += m;
-        if (d.isValid() && (last.isNull() || d > last))
-            last = d;
+        if (received) {
+            const Money m = j.money(r, p14);
+            c->collected += m;
+            if (m != Money() && d.isValid() && (c->lastCollected.isNull() || d > c->lastCollected))
+                c->lastCollected = d;
+        } else {
+            const Money m = j.money(r, v37);
+            c->sent += m;
+            if (m != Money() && d.isValid() && (c->lastSent.isNull() || d > c->lastSent))
+                c->lastSent = d;
+        }
     }
     QList<CollectionBalance> out;
     for (auto it = bySuffix.cbegin(); it != bySuffix.cend(); ++it)

@@ -8,6 +8,30 @@
 
 namespace omra::dbf {
 
+namespace {
+
+// A field's name as the program uses it: without surrounding blanks, in lower case. An ASCII
+// name (every name the program's tables have) is made in one piece.
+QString fieldName(const char *d, int length)
+{
+    char lower[11];
+    int from = 0, to = length;
+    bool ascii = true;
+    for (int i = 0; i < length; ++i)
+        ascii = ascii && uchar(d[i]) < 0x80;
+    if (!ascii)
+        return QString::fromLatin1(d, length).trimmed().toLower();
+    while (from < to && (d[from] == ' ' || (d[from] >= '\t' && d[from] <= '\r')))
+        ++from;
+    while (to > from && (d[to - 1] == ' ' || (d[to - 1] >= '\t' && d[to - 1] <= '\r')))
+        --to;
+    for (int i = from; i < to; ++i)
+        lower[i - from] = d[i] >= 'A' && d[i] <= 'Z' ? char(d[i] + ('a' - 'A')) : d[i];
+    return QString::fromLatin1(lower, to - from);
+}
+
+} // namespace
+
 ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString &name, char lastByte)
 {
     ParsedHeader h;
@@ -45,7 +69,7 @@ ParsedHeader parseHeader(const QByteArray &bytes, qint64 fileSize, const QString
         int nameLen = 0;
         while (nameLen < 11 && d[nameLen] != 0)
             ++nameLen;
-        f.name = QString::fromLatin1(d, nameLen).trimmed().toLower();
+        f.name = fieldName(d, nameLen);
         f.type = FieldType(d[11]);
         f.length = uint8_t(d[16]);
         f.decimals = uint8_t(d[17]);
