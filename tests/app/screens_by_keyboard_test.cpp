@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -92,6 +94,33 @@ QStringList faultsOf(QWidget *window, bool letters = true)
         if (!key.isLetterOrNumber() || plain.isEmpty() || plain.at(0).unicode() > 127)
             faults.append(u"no access key: "_s + nameOf(b));
     }
+
+    // Two controls with the same access key: Alt and the letter only moves the focus between them
+    // and presses neither, even when one of them is disabled. (A button repeated on each row of a
+    // list, with the same text, is meant to be stepped through so.)
+    QMap<QChar, QSet<QString>> keys;
+    auto keyOf = [](const QString &text) {
+        for (qsizetype i = text.indexOf(u'&'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'&', i + 2))
+            if (text.at(i + 1) != u'&')
+                return text.at(i + 1).toUpper();
+        return QChar();
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        QString text;
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            text = b->text();
+        else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy())
+            text = l->text();
+        else if (auto *g = qobject_cast<QGroupBox *>(w); g && g->isCheckable())
+            text = g->title();
+        if (const QChar key = keyOf(text); !key.isNull())
+            keys[key].insert(text);
+    }
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it)
+        if (it->size() > 1)
+            faults.append(u"access key %1 twice: "_s.arg(it.key()) + QStringList(it->cbegin(), it->cend()).join(u", "_s));
 
     // The walk, on every page of every tab widget.
     QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();

@@ -55,7 +55,7 @@ void showExternalBackup(Session &s, QWidget *parent)
         p->setEnabled(false);
     }
     form->addRow(u"Šifrovacie &heslo:"_s, pass1);
-    form->addRow(u"Heslo &znova:"_s, pass2);
+    form->addRow(u"Heslo zn&ova:"_s, pass2);
     auto *last = new QLabel(settings.last.isValid() ? u"Posledná záloha na externé médium: %1"_s.arg(settings.last.toString(u"dd.MM.yyyy"_s))
                                                     : u"Na externé médium sa ešte nezálohovalo."_s);
     auto *buttons = new QDialogButtonBox;
