@@ -13,7 +13,20 @@ namespace omra::ui {
 
 QString SlovakQtTexts::translate(const char *context, const char *sourceText, const char *, int) const
 {
-    if (!context || !sourceText || std::strcmp(context, "QPlatformTheme") != 0)
+    if (!context || !sourceText)
+        return QString();
+    // The type column of the file dialogs: a file's type comes from the MIME database in the
+    // program's language, a folder's and a drive's from these.
+    if (std::strcmp(context, "QAbstractFileIconProvider") == 0) {
+        if (std::strcmp(sourceText, "Folder") == 0 || std::strcmp(sourceText, "File Folder") == 0)
+            return u"Priečinok"_s;
+        if (std::strcmp(sourceText, "Drive") == 0)
+            return u"Jednotka"_s;
+        if (std::strcmp(sourceText, "Unknown") == 0)
+            return u"Neznámy"_s;
+        return QString();
+    }
+    if (std::strcmp(context, "QPlatformTheme") != 0)
         return QString();
     static const struct { const char *en; const char16_t *sk; } texts[] = {
         {"OK", u"OK"}, {"Save", u"Uložiť"}, {"Save All", u"Uložiť všetko"}, {"Open", u"Otvoriť"},

@@ -1,5 +1,6 @@
-// Slovak texts for the standard buttons of Qt's own dialogs (Áno, Nie, Zrušiť, ...), which the
-// Slovak translation of Qt that Debian ships does not cover.
+// Slovak texts for the standard buttons of Qt's own dialogs (Áno, Nie, Zrušiť, ...) and the type
+// of a folder in its file dialogs ("Priečinok"), which the Slovak translation of Qt that Debian
+// ships does not cover.
 #pragma once
 
 #include <QObject>

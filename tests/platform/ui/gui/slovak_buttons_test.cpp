@@ -2,7 +2,10 @@
 // the program's own texts must give every message box Slovak buttons.
 #include "platform/ui/gui/slovak_qt_texts.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,6 +26,8 @@ TEST(SlovakQtTexts, StandardButtonsReadSlovak)
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), u"Zrušiť"_s);
     QDialogButtonBox bb(QDialogButtonBox::Ok | QDialogButtonBox::Close);
     EXPECT_EQ(bb.button(QDialogButtonBox::Close)->text(), u"Zavrieť"_s);
+    // The type column of the file dialog ("Folder" otherwise).
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), u"Priečinok"_s);
     QCoreApplication::removeTranslator(&texts);
 }
 
