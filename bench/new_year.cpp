@@ -12,10 +12,9 @@
 // file's size (the counter extra_MiB: the memory that opening the old year and creating the new
 // one take beyond what the process held, in a child of its own; file_MiB the journal's size).
 #include "bench_journal.h"
-#include "platform/dbf/check.h"
+#include "long_year.h"
 #include "years/new_year.h"
 
-#include "support/journal_builder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,31 +28,10 @@ namespace {
 
 constexpr int kOld = 2026, kNew = 2027;
 
-// The year 2026 with `lines` journal lines spread over collections, subsidies, loans, gifts to
-// others and the ordinary columns, on a cash register and a bank account: 12 000 typed lines, their
-// bytes repeated.
-struct LongYear
+// The year 2026, long, from which the new year is made.
+struct LongYear : bench::LongYear
 {
-    omra::testing::YearSession ys;
-    qint64 fileSize = 0;
-
-    explicit LongYear(int lines)
-    {
-        ys.addRegister(u"P", 10000, 1);
-        ys.addRegister(u"B", 50000, 2);
-        static const char16_t *codes[] = {u"1300", u"1420", u"1430", u"3720", u"3730", u"1610", u"1901",
-                                          u"3911", u"3800", u"2500", u"3000", u"2100"};
-        ys.fillLongJournal(std::min(lines, 12000), [](int i) { return QString::fromUtf16(codes[i % 12]); });
-        const QString path = ys.journal().path();
-        if (lines > 12000)
-            ys.s.year->reopenOmra([&] {
-                const QByteArray bytes = bench::repeatedTable(path, lines);
-                QFile out(path);
-                out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-                out.write(bytes);
-            });
-        fileSize = QFile(path).size();
-    }
+    using bench::LongYear::LongYear;
 
     // The new year's tables removed and the old year open again, as before a creation.
     void reset()
@@ -75,18 +53,7 @@ struct LongYear
     }
 };
 
-LongYear &longYear(int lines)
-{
-    // One long year at a time.
-    static std::unique_ptr<LongYear> made;
-    static int madeLines = 0;
-    if (!made || madeLines != lines) {
-        made.reset();
-        made = std::make_unique<LongYear>(lines);
-        madeLines = lines;
-    }
-    return *made;
-}
+LongYear &longYear(int lines) { return bench::longYearOf<LongYear>(lines); }
 
 void sizes(benchmark::internal::Benchmark *b)
 {
@@ -116,19 +83,7 @@ void BM_NewYear(benchmark::State &state)
 BENCHMARK(BM_NewYear)->Apply(sizes);
 
 // The floor: `omra check` of the old year's journal.
-void BM_CheckJournal(benchmark::State &state)
-{
-    LongYear &y = longYear(int(state.range(0)));
-    const QString path = y.ys.journal().path();
-    y.ys.s.year->reopenOmra([&] {
-        for (auto _ : state) {
-            const dbf::CheckResult r = dbf::checkTableFile(path);
-            if (!r.problems.isEmpty())
-                state.SkipWithError("the journal is not sound");
-            benchmark::DoNotOptimize(r.records);
-        }
-    });
-}
+void BM_CheckJournal(benchmark::State &state) { bench::checkJournal(state, longYear(int(state.range(0)))); }
 BENCHMARK(BM_CheckJournal)->Apply(sizes);
 
 // The rest of the floor: the new year's three tables written and flushed, as the creation must
