@@ -75,7 +75,7 @@ int runBackup(const QStringList &args, QTextStream &out, QTextStream &err)
         if (external) {
             to = store::readExternalBackupSettings(batch.session.folder).folder;
             if (to.isEmpty()) {
-                err << u"Priečinok pre zálohu na externé médium ešte nie je vybraný (Systém – Záloha na externé médium, "
+                err << u"Priečinok pre zálohu na externé médium ešte nie je vybraný (System – Záloha na externé médium, "
                        u"alebo omra backup --to PRIEČINOK).\n"_s;
                 return 1;
             }

@@ -212,7 +212,7 @@ Chart goalsChart(const store::OpenYear &year)
     }
     c.series = {got, missing, target};
     if (n == 0)
-        c.notes << u"Nie je zadaný žiadny cieľ (Systém → Ciele zbierok)."_s;
+        c.notes << u"Nie je zadaný žiadny cieľ (System → Ciele zbierok)."_s;
     return c;
 }
 

@@ -307,10 +307,10 @@ QString externalBackupReminder(const ProgramFolder &folder, const QDate &today)
     QString text;
     if (!e.last.isValid())
         text = u"Údaje ešte neboli zálohované na externé médium. Zálohu urobíte v ponuke "
-               u"Systém – Záloha na externé médium."_s;
+               u"System – Záloha na externé médium."_s;
     else if (e.last.daysTo(today) > e.remindAfterDays)
         text = u"Posledná záloha na externé médium je z %1 (pred %2 dňami). Zálohu urobíte v ponuke "
-               u"Systém – Záloha na externé médium."_s.arg(e.last.toString(u"dd.MM.yyyy"_s))
+               u"System – Záloha na externé médium."_s.arg(e.last.toString(u"dd.MM.yyyy"_s))
                    .arg(e.last.daysTo(today));
     if (text.isEmpty())
         return {};
