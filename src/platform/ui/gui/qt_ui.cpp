@@ -206,8 +206,12 @@ std::optional<int> QtUi::pick(const PickList &list)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
     for (int r = 0; r < list.rows.size(); ++r)
-        for (int c = 0; c < list.rows[r].size() && c < table->columnCount(); ++c)
-            table->setItem(r, c, new QTableWidgetItem(list.rows[r][c]));
+        for (int c = 0; c < list.rows[r].size() && c < table->columnCount(); ++c) {
+            auto *item = new QTableWidgetItem(list.rows[r][c]);
+            if (list.rows[r][c].size() > 30)   // a long text (a change's values) may be cut by its column
+                item->setToolTip(list.rows[r][c]);
+            table->setItem(r, c, item);
+        }
     if (!list.rows.isEmpty())
         table->selectRow(std::clamp(list.current, 0, int(list.rows.size()) - 1));
     layout->addWidget(table);
@@ -225,7 +229,8 @@ std::optional<int> QtUi::pick(const PickList &list)
         table->resizeColumnToContents(c);
         width += std::max(80, table->columnWidth(c));
     }
-    dlg.resize(std::clamp(width + 40, 240, 700), std::min(120 + int(list.rows.size()) * 26, 480));
+    // As wide as the columns need; a screen too narrow for it gets it cut to its size on showing.
+    dlg.resize(std::clamp(width + 40, 240, 1600), std::min(120 + int(list.rows.size()) * 26, 480));
     table->setFocus();
     const QString before = m_statusBar ? m_statusBar->currentMessage() : QString();
     if (!list.hint.isEmpty())
