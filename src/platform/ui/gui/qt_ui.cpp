@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
@@ -224,10 +225,24 @@ std::optional<int> QtUi::pick(const PickList &list)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QObject::connect(table, &QTableWidget::cellDoubleClicked, &dlg, &QDialog::accept);
+    // Each column as wide as its heading and the texts of the first and the last rows (a long
+    // list, such as a year's changes, grows at its end: "Č." 19 850), a long text cut at 400
+    // pixels, one line per row; the cut text shows whole as its tooltip.
+    table->setWordWrap(false);
+    const QFontMetrics cells(table->font());
+    QFont bold = table->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics heads(bold);
+    const int rows = int(list.rows.size());
     int width = 60;
     for (int c = 0; c < table->columnCount(); ++c) {
-        table->resizeColumnToContents(c);
-        width += std::max(80, table->columnWidth(c));
+        int w = heads.horizontalAdvance(list.headers.value(c)) + 24;
+        for (int r = 0; r < rows; r = (r == 199 && rows > 400) ? rows - 200 : r + 1)
+            if (c < list.rows[r].size())
+                w = std::max(w, cells.horizontalAdvance(list.rows[r][c]) + 16);
+        w = std::min(w, 400);
+        table->setColumnWidth(c, w);
+        width += std::max(80, w);
     }
     // As wide as the columns need; a screen too narrow for it gets it cut to its size on showing.
     dlg.resize(std::clamp(width + 40, 240, 1600), std::min(120 + int(list.rows.size()) * 26, 480));
