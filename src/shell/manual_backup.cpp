@@ -74,8 +74,8 @@ bool restoreFromBackup(Session &s, const QString &path, const QString &table, co
         if (!r.removed.isEmpty())
             text += u"\nOdstránené tabuľky, ktoré záloha nemá: %1."_s.arg(r.removed.join(u", "_s));
         if (!r.anchors.isEmpty())
-            text += u'\n' + r.anchors.join(u'\n');
-        text += u"\n\nDnešné údaje sú uložené v priečinku %1."_s.arg(QDir::toNativeSeparators(r.keptIn));
+            text += u"\n\n"_s + r.anchors.join(u'\n');
+        text += u"\n\nDnešné údaje sú uložené v priečinku\n%1."_s.arg(QDir::toNativeSeparators(r.keptIn));
         s.ui->info(u"Obnovenie zo zálohy"_s, text);
     });
 }
