@@ -65,6 +65,16 @@ QStringList typeDifferences(const QString &path)
     }
 }
 
+// The history's own messages begin with its file's name, which the line already starts with.
+QStringList withoutOwnName(QStringList problems, const QString &path)
+{
+    const QString prefix = QFileInfo(path).fileName() + u": "_s;
+    for (QString &p : problems)
+        if (p.startsWith(prefix, Qt::CaseInsensitive))
+            p.remove(0, prefix.size());
+    return problems;
+}
+
 // The chain of a year's history of changes: every entry keyed with the one before it.
 QStringList historyChain(const QString &path)
 {
@@ -81,8 +91,9 @@ QStringList historyChain(const QString &path)
         const int year = m.captured(1).toInt();
         const QString own = omra::store::ChangeHistory::pathFor(folder, year);
         const bool isOwn = QFileInfo(path).canonicalFilePath() == QFileInfo(own).canonicalFilePath();
-        return omra::store::ChangeHistory::verifyFile(path, key->key,
-                                                      isOwn ? omra::store::ChangeHistory::anchorPathFor(folder, year) : QString());
+        return withoutOwnName(omra::store::ChangeHistory::verifyFile(path, key->key,
+                                                                     isOwn ? omra::store::ChangeHistory::anchorPathFor(folder, year) : QString()),
+                              path);
     } catch (const omra::dbf::Error &e) {
         return {e.message()};
     }
@@ -103,7 +114,7 @@ QList<QPair<QString, QStringList>> missingHistories()
                                                                              omra::store::ChangeHistory::anchorPathFor(folder, year))
                                       : QStringList();
             if (!p.isEmpty())
-                out.append({QFileInfo(path).fileName(), p});
+                out.append({QFileInfo(path).fileName(), withoutOwnName(p, path)});
         }
     } catch (const omra::dbf::Error &e) {
         out.append({u"DBF"_s, {e.message()}});

@@ -163,3 +163,23 @@ TEST(Commands, CheckTellsDamageFromATableInUse)
     EXPECT_EQ(inUse.code, 3) << inUse.out.toStdString();
     EXPECT_FALSE(inUse.out.contains(u"v poriadku"_s)) << inUse.out.toStdString();
 }
+
+// An anchor of a history whose table is gone (here one that does not verify either): the line
+// names the history once, as every other line of the check names its table.
+TEST(Commands, CheckNamesAGoneHistoryOnce)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(u"DBF"_s);
+    makeTable(dir.filePath(u"DBF/omra2026.dbf"_s));
+    auto write = [&dir](const QString &name, const QByteArray &text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(u"pristup.kluc"_s, QByteArray(64, 'a') + '\n');
+    write(u"hist2026.kotva"_s, "omra-kotva 1 2026 3 - 00\n");
+    const Output r = runOmra(dir.path(), {u"check"_s});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(u"hist2026.dbf: CHYBA: kotva histórie"_s)) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(u"CHYBA: hist2026.dbf:"_s)) << r.err.toStdString();
+}
