@@ -414,15 +414,21 @@ void QtUi::beginProgress(const QString &what, int total, bool cancellable)
 {
     // Each dialog belongs to the window alone (not to the one before it), so that ending them in
     // any order deletes each once; the newer one comes up over the older.
-    auto dialog = std::make_unique<QProgressDialog>(what, cancellable ? u"Zrušiť"_s : QString(), 0, std::max(total, 0),
+    auto dialog = std::make_unique<QProgressDialog>(what, QString(), 0, std::max(total, 0),
                                                     m_parent.data());
     dialog->setWindowTitle(u"Prebieha práca"_s);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->setMinimumDuration(500);   // nothing for work under half a second
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
-    if (!cancellable)
-        dialog->setCancelButton(nullptr);
+    if (cancellable) {
+        // Stopped by a click, Space or Escape only: an Enter typed on while the dialog comes up
+        // (the key that started the work, say) must not stop it.
+        auto *stop = new QPushButton(u"Zrušiť"_s);
+        stop->setAutoDefault(false);
+        stop->setDefault(false);
+        dialog->setCancelButton(stop);
+    }
     dialog->setValue(0);
     m_progress.push_back(std::move(dialog));
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/gui/qt_ui.h"
 
 #include <QProgressDialog>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -30,4 +31,22 @@ TEST(ProgressDialog, InnerWorkHasItsOwnDialogAndTheOuterOneGoesOn)
         EXPECT_EQ(dialogs().at(0)->value(), 2);
     }
     EXPECT_TRUE(dialogs().isEmpty());
+}
+
+TEST(ProgressDialog, EnterDoesNotStopTheWorkEscapeDoes)
+{
+    QWidget window;
+    omra::ui::QtUi ui;
+    ui.setWindow(&window, nullptr);
+    omra::ui::Progress work(ui, u"Záznamy denníka sa zoraďujú"_s, 3, true);
+    auto *dialog = window.findChild<QProgressDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog, Qt::Key_Return);
+    QTest::keyClick(dialog, Qt::Key_Enter);
+    EXPECT_TRUE(work.step(1));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(work.step(2));
 }
