@@ -2,6 +2,7 @@
 // treasurer waits for between choosing the file and seeing the grid. Target: 2 000 entries
 // well under a tenth of a second. Floor: none measured beside it; a tenth of a second is what the
 // treasurer takes as at once.
+#include "gui_main.h"
 #include "bank/gui/statement_import_dialog.h"
 #include "support/journal_builder.h"
 
@@ -41,13 +42,4 @@ BENCHMARK(BM_ImportDialogOpens)->Arg(2000)->Unit(benchmark::kMillisecond)->Repet
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return omra::bench::runWithGuiApplication<QApplication>(argc, argv); }

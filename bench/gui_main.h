@@ -1,5 +1,6 @@
-// The main() of the benchmarks that lay out or draw pages: Qt's GUI application on the offscreen
-// platform (unless another one is asked for), then every benchmark of the program.
+// The main() of the benchmarks that lay out or draw pages or show windows: Qt's GUI application
+// (App: QApplication for those with widgets) on the offscreen platform unless another one is asked
+// for, then every benchmark of the program.
 #pragma once
 
 #include <QGuiApplication>
@@ -7,11 +8,12 @@
 
 namespace omra::bench {
 
-inline int runWithGuiApplication(int argc, char **argv)
+template <class App = QGuiApplication>
+int runWithGuiApplication(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    App app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

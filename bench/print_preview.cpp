@@ -3,6 +3,7 @@
 // within a second, the memory flat (the counter paging_MiB: what the process grew by while
 // every page was shown once, against whole_MiB, what the pages take laid out whole).
 // Floor: BM_OnePageFloor, the first page's records alone laid out and drawn.
+#include "gui_main.h"
 #include "platform/report/engine.h"
 #include "platform/report/gui/preview_window.h"
 
@@ -122,13 +123,4 @@ BENCHMARK(BM_OnePageFloor)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return omra::bench::runWithGuiApplication<QApplication>(argc, argv); }

@@ -152,17 +152,24 @@ bool changeJournal(Session &s, ui::Progress &progress, const std::function<void(
     }
 }
 
-// The backup, then the renumbering.
-bool backedUpAndRenumbered(Session &s, const std::function<void(dbf::Table &)> &edit)
+// The journal's backup before a sort or renumbering, as the first steps of its progress; false
+// when it failed or the user stopped (and was told so).
+bool backedUpFirst(Session &s, ui::Progress &progress)
 {
-    ui::Progress progress(*s.ui, u"Záznamy denníka sa prečíslujú"_s, 3, true);
     if (!progress.step(0))
         return stopped(s);
     if (!backedUp(s))
         return false;
     if (!progress.step(1))
         return stopped(s);
-    return changeJournal(s, progress, edit);
+    return true;
+}
+
+// The backup, then the renumbering.
+bool backedUpAndRenumbered(Session &s, const std::function<void(dbf::Table &)> &edit)
+{
+    ui::Progress progress(*s.ui, u"Záznamy denníka sa prečíslujú"_s, 3, true);
+    return backedUpFirst(s, progress) && changeJournal(s, progress, edit);
 }
 
 void goFirst(Session &s) { s.year->setCurrent(0); }
@@ -203,13 +210,7 @@ bool sortWith(Session &s, ui::Progress &progress, const std::function<std::vecto
 bool backedUpAndSorted(Session &s, std::vector<int> (*order)(const dbf::Table &))
 {
     ui::Progress progress(*s.ui, u"Záznamy denníka sa zoraďujú"_s, 3, true);
-    if (!progress.step(0))
-        return stopped(s);
-    if (!backedUp(s))
-        return false;
-    if (!progress.step(1))
-        return stopped(s);
-    return sortWith(s, progress, order);
+    return backedUpFirst(s, progress) && sortWith(s, progress, order);
 }
 
 } // namespace

@@ -995,6 +995,20 @@ public:
     void end(const QStringList &, bool) override {}
 };
 
+// The pages `printing` will lay out, by a pass before it that keeps no page; it shares the group
+// keys found for `printing` when no expression can make them differ, and the texts it fits.
+int pagesCounted(const Layout &layout, const RecordSource &records, const QVariantMap &values, const RunOptions &options,
+                 FitMemo *fits, Runner &printing)
+{
+    Runner count(layout, records, values, options, fits);
+    if (!printing.assigns())
+        count.useGroupKeys(printing.groupKeys());
+    count.countOnly();
+    CountingSink none;
+    count.run(0, &none);
+    return count.pages();
+}
+
 } // namespace
 
 Document runLayout(const Layout &layout, const RecordSource &records, const QVariantMap &values,
@@ -1007,17 +1021,7 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
             return r.run(0);
         // The page count is known only after one pass, which keeps no page; the second one
         // prints it.
-        int pages = 0;
-        {
-            Runner count(layout, records, values, options, &fits);
-            if (!r.assigns())
-                count.useGroupKeys(r.groupKeys());
-            count.countOnly();
-            CountingSink none;
-            count.run(0, &none);
-            pages = count.pages();
-        }
-        return r.run(pages);
+        return r.run(pagesCounted(layout, records, values, options, &fits, r));
     } catch (const RenderStopped &stop) {
         return stoppedDocument(layout, stop);
     }
@@ -1029,16 +1033,7 @@ Document runLayout(const Layout &layout, const RecordSource &records, const QVar
     try {
         FitMemo fits;
         Runner r(layout, records, values, options, &fits);
-        int pages = 0;
-        if (r.usesPageCount()) {
-            Runner count(layout, records, values, options, &fits);
-            if (!r.assigns())
-                count.useGroupKeys(r.groupKeys());
-            count.countOnly();
-            CountingSink none;
-            count.run(0, &none);
-            pages = count.pages();
-        }
+        const int pages = r.usesPageCount() ? pagesCounted(layout, records, values, options, &fits, r) : 0;
         Document frame = r.run(pages, &sink);
         sink.end(frame.messages, false);
         return frame;
@@ -1208,13 +1203,7 @@ PagedDocument::PagedDocument(Layout layout, std::shared_ptr<const RecordSource> 
     z.guarded([&] {
         int pages = 0;
         if (z.runner->usesPageCount()) {
-            Runner count(z.layout, *z.records, z.values, z.options, &z.fits);
-            if (!z.runner->assigns())
-                count.useGroupKeys(z.runner->groupKeys());
-            count.countOnly();
-            CountingSink none;
-            count.run(0, &none);
-            pages = count.pages();
+            pages = pagesCounted(z.layout, *z.records, z.values, z.options, &z.fits, *z.runner);
             z.total = pages;
         }
         z.pagesGlobal = pages;
