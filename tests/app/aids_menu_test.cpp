@@ -1,9 +1,7 @@
 // The Tlač entries of the tax-return worksheets and the financial statements aid: each prints its
 // layout over the open year in the print mode, and the journal stays on its line.
-#include "app/menu_actions.h"
 #include "app/run_services.h"
-#include "shell/gui/main_window.h"
-#include "shell/gui/menu_bar.h"
+#include "menu_window.h"
 #include "support/journal_builder.h"
 
 #include <QMenuBar>
@@ -46,15 +44,8 @@ TEST(AidsMenu, EachEntryPrintsItsAidOverTheOpenYear)
     app::RunServices services;
     auto *printer = new RecordingPrinter;
     services.printer.reset(printer);
-    shell::gui::MainWindow window(s);
-    window.setJournalScreenFactory([&services](Session &ss, shell::gui::MainWindow &w) {
-        return app::createJournalScreen(ss, w, services);
-    });
-    window.showJournalScreen();
-    shell::gui::MainMenu *menu = nullptr;
-    for (auto *m : window.findChildren<shell::gui::MainMenu *>(Qt::FindDirectChildrenOnly))
-        if (m->menuBar() == window.menuWidget())
-            menu = m;
+    MenuWindow shown(s, services);
+    shell::gui::MainMenu *menu = shown.menu;
     ASSERT_NE(menu, nullptr);
     const int current = s.year->current();
 

@@ -1,14 +1,12 @@
 // The window "Rok v grafoch" from its menu entry: each chart of the chooser shown, "Tlač..."
 // handing the chart to the printer in the print mode, "Uložiť ako PNG..." writing the page shown
 // where the file dialog says, and a chart of many goals paged.
-#include "app/menu_actions.h"
 #include "app/run_services.h"
+#include "menu_window.h"
 #include "charts/chart_data.h"
 #include "charts/goals.h"
 #include "charts/gui/chart_window.h"
 #include "platform/report/renderer.h"
-#include "shell/gui/main_window.h"
-#include "shell/gui/menu_bar.h"
 #include "support/journal_builder.h"
 
 #include <QApplication>
@@ -94,15 +92,8 @@ TEST(ChartWindow, EachChartShowsPrintsAndSavesThePageShown)
     app::RunServices services;
     auto *printer = new RecordingPrinter;
     services.printer.reset(printer);
-    shell::gui::MainWindow window(s);
-    window.setJournalScreenFactory([&services](Session &ss, shell::gui::MainWindow &w) {
-        return app::createJournalScreen(ss, w, services);
-    });
-    window.showJournalScreen();
-    shell::gui::MainMenu *menu = nullptr;
-    for (auto *m : window.findChildren<shell::gui::MainMenu *>(Qt::FindDirectChildrenOnly))
-        if (m->menuBar() == window.menuWidget())
-            menu = m;
+    MenuWindow shown(s, services);
+    shell::gui::MainMenu *menu = shown.menu;
     ASSERT_NE(menu, nullptr);
 
     QTemporaryDir dir;
