@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -64,17 +65,31 @@ std::optional<int64_t> numberingStart(Session &s, const LineNumbering &n)
     return std::nullopt;
 }
 
-// Takes the journal-only backup; false (after telling the user) when it cannot be made, in
-// which case the journal must not be touched.
-bool backedUp(Session &s)
+// The steps of a sort or renumbering: before the backup, the backup's copy (its own share of the
+// bar, so that it moves and may be stopped on a large journal), after the backup, after the new
+// order or numbers are worked out in memory, and the end.
+constexpr int kCopySteps = 100;
+constexpr int kBackedUp = kCopySteps + 1;
+constexpr int kWorkedOut = kCopySteps + 2;
+constexpr int kSteps = kCopySteps + 3;
+
+enum class Backup { Taken, Failed, Stopped };
+
+// Takes the journal-only backup, its copy told on `progress`; Failed (after telling the user) when
+// it cannot be made, in which case the journal must not be touched.
+Backup backedUp(Session &s, ui::Progress &progress)
 {
     try {
         s.year->omra().commitAll();
-        store::backupJournal(s.folder, s.year->omra().path(), *s.ui, s.today());
-        return true;
+        const CopyReport report = [&progress](qint64 copied, qint64 whole) {
+            const qint64 share = whole > 0 ? std::min(copied, whole) * (kCopySteps - 1) / whole : kCopySteps - 1;
+            return progress.step(1 + int(share));
+        };
+        return store::backupJournal(s.folder, s.year->omra().path(), *s.ui, s.today(), report).isEmpty() ? Backup::Stopped
+                                                                                                        : Backup::Taken;
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
-        return false;
+        return Backup::Failed;
     }
 }
 
@@ -137,13 +152,13 @@ bool changeJournal(Session &s, ui::Progress &progress, const std::function<void(
     try {
         j.commitAll();
         edit(j);
-        if (!progress.step(2)) {
+        if (!progress.step(kWorkedOut)) {
             j.revertAll();
             return stopped(s);
         }
         const QList<store::ChangeEntry> changes = store::pendingChanges(j, u"prečíslovanie"_s, u"nový riadok"_s);
         recordChanges(s, changes, changes.isEmpty() ? QString() : store::tableIdentity(j), [&] { j.commitAll(); });
-        progress.step(3);
+        progress.step(kSteps);
         return true;
     } catch (const dbf::Error &e) {
         j.revertAll();
@@ -158,9 +173,15 @@ bool backedUpFirst(Session &s, ui::Progress &progress)
 {
     if (!progress.step(0))
         return stopped(s);
-    if (!backedUp(s))
+    switch (backedUp(s, progress)) {
+    case Backup::Failed:
         return false;
-    if (!progress.step(1))
+    case Backup::Stopped:
+        return stopped(s);
+    case Backup::Taken:
+        break;
+    }
+    if (!progress.step(kBackedUp))
         return stopped(s);
     return true;
 }
@@ -168,7 +189,7 @@ bool backedUpFirst(Session &s, ui::Progress &progress)
 // The backup, then the renumbering.
 bool backedUpAndRenumbered(Session &s, const std::function<void(dbf::Table &)> &edit)
 {
-    ui::Progress progress(*s.ui, u"Záznamy denníka sa prečíslujú"_s, 3, true);
+    ui::Progress progress(*s.ui, u"Záznamy denníka sa prečíslujú"_s, kSteps, true);
     return backedUpFirst(s, progress) && changeJournal(s, progress, edit);
 }
 
@@ -194,11 +215,11 @@ bool sortWith(Session &s, ui::Progress &progress, const std::function<std::vecto
             e.after = u"záznam č. %1"_s.arg(i + 1);
             changes.append(e);
         }
-        if (!progress.step(2))
+        if (!progress.step(kWorkedOut))
             return stopped(s);
         recordChanges(s, changes, changes.isEmpty() ? QString() : store::tableIdentity(j, &o),
                       [&] { j.reorder(o); });   // a complete new file replaces the old one
-        progress.step(3);
+        progress.step(kSteps);
         return true;
     } catch (const dbf::Error &e) {
         s.ui->error(u"Chyba"_s, e.message() + u"\n\nZáznamy neboli zmenené."_s);
@@ -209,7 +230,7 @@ bool sortWith(Session &s, ui::Progress &progress, const std::function<std::vecto
 // The backup, then the sort; the user may stop it until the journal is rewritten.
 bool backedUpAndSorted(Session &s, std::vector<int> (*order)(const dbf::Table &))
 {
-    ui::Progress progress(*s.ui, u"Záznamy denníka sa zoraďujú"_s, 3, true);
+    ui::Progress progress(*s.ui, u"Záznamy denníka sa zoraďujú"_s, kSteps, true);
     return backedUpFirst(s, progress) && sortWith(s, progress, order);
 }
 

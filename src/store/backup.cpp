@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <cstdio>
@@ -176,16 +177,49 @@ QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &t
     });
 }
 
-QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui, const QDate &today)
+QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui, const QDate &today,
+                      const CopyReport &progress)
 {
     removeBackupLeftovers(folder);
     const QString name = QFileInfo(journalPath).fileName();
     const QString dir = firstFree(folder, [&](int n) { return journalBackupName(today, n); }, name);
-    return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s, u"Neupravená databáza bola skopírovaná do adresára  "_s,
-                      [&] {
-                          copyTable(journalPath, dir);
-                          syncDirectory(dir);
-                      });
+    if (!progress)
+        return fillBackup(dir, ui, u"Prebieha zálohovanie dát do adresára  "_s,
+                          u"Neupravená databáza bola skopírovaná do adresára  "_s, [&] {
+                              copyTable(journalPath, dir);
+                              syncDirectory(dir);
+                          });
+    makeFolder(dir);
+    const QString shown = QDir::toNativeSeparators(dir);
+    ui.status(u"Prebieha zálohovanie dát do adresára  "_s + shown);
+    // The memo first: the journal's file is what marks the folder as taken.
+    const QString memo = dbf::Table::memoPathFor(journalPath);
+    const QString memoCopy = memo.isEmpty() ? QString() : resolveCase(dir + u'/' + QFileInfo(memo).fileName());
+    const qint64 memoBytes = memo.isEmpty() ? 0 : QFileInfo(memo).size();
+    const qint64 whole = memoBytes + QFileInfo(journalPath).size();
+    const auto after = [&](qint64 before) -> CopyReport {
+        return [&progress, before, whole](qint64 copied, qint64) { return progress(before + copied, std::max(whole, before + copied)); };
+    };
+    bool stopped = false;
+    const auto copy = [&](const QString &from, const QString &to, qint64 before) {
+        const QString err = copyFileAtomically(from, to, after(before), &stopped);
+        if (!err.isEmpty())
+            throw dbf::Error(err);
+    };
+    if (!memo.isEmpty())
+        copy(memo, memoCopy, 0);
+    if (!stopped)
+        copy(journalPath, resolveCase(dir + u'/' + name), memoBytes);
+    if (stopped) {
+        // The folder is not taken; what the copy left in it belongs to no backup.
+        if (!memoCopy.isEmpty())
+            QFile::remove(memoCopy);
+        QDir().rmdir(dir);   // only when nothing else is in it
+        return {};
+    }
+    syncDirectory(dir);
+    ui.status(u"Neupravená databáza bola skopírovaná do adresára  "_s + shown);
+    return dir;
 }
 
 QString backupBeforeCodeUpgrade(const ProgramFolder &folder, const QString &journalPath, const QString &codesPath,

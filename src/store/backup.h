@@ -5,6 +5,7 @@
 // holds a backup of its kind ("taken"); a folder that exists but is not taken is used again.
 #pragma once
 
+#include "platform/core/files.h"
 #include "platform/ui/ui_port.h"
 #include "store/program_folder.h"
 
@@ -39,9 +40,12 @@ QString dailyBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &to
 QString manualBackup(const ProgramFolder &folder, ui::UiPort &ui, const QDate &today);
 
 // A copy of the journal table into ZALOHA/YYYYMMDD-uN, the first N whose folder holds no file of
-// the journal's name. The journal may be open; its committed state is copied.
+// the journal's name. The journal may be open; its committed state is copied. `progress`, when
+// given, is told the bytes copied of the journal and its memo together; when it asks to stop, no
+// copy of the journal takes the journal's name (the folder stays not taken, its memo copy is
+// removed) and the result is empty.
 QString backupJournal(const ProgramFolder &folder, const QString &journalPath, ui::UiPort &ui,
-                      const QDate &today);
+                      const QDate &today, const CopyReport &progress = {});
 
 // Copies of the journal and the code table into ZALOHA/YYMMDD0N, the first N whose folder holds
 // no file of the journal's name. `change`, when given, is called with the two copies (the code

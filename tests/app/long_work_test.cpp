@@ -4,7 +4,9 @@
 #include "journal/reorder.h"
 #include "support/journal_builder.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -74,17 +76,23 @@ TEST(LongWork, EachJobShowsItsProgressAndAStopLeavesTheJournalAsItWas)
         std::function<void(Session &)> run;
         int questions;       // answered Yes
         QString progress;    // the text of its progress
-        int lastStop;        // the last step at which it may still be stopped
+        int lastStop;        // the last step at which it may still be stopped, or where it is stopped
+        bool inBackupCopy = false;   // stopped while the journal's backup is copied
     };
     const QList<Job> jobs = {
-        {"sort by date", journal::sortByDate, 1, u"Záznamy denníka sa zoraďujú"_s, 2},
-        {"sort by line number", journal::sortByLineNumber, 1, u"Záznamy denníka sa zoraďujú"_s, 2},
-        {"renumber lines", journal::renumberLines, 1, u"Záznamy denníka sa prečíslujú"_s, 2},
-        {"renumber everything", journal::renumberEverything, 1, u"Záznamy denníka sa prečíslujú"_s, 2},
+        {"sort by date", journal::sortByDate, 1, u"Záznamy denníka sa zoraďujú"_s, 102},
+        {"sort by line number", journal::sortByLineNumber, 1, u"Záznamy denníka sa zoraďujú"_s, 102},
+        {"renumber lines", journal::renumberLines, 1, u"Záznamy denníka sa prečíslujú"_s, 102},
+        {"renumber everything", journal::renumberEverything, 1, u"Záznamy denníka sa prečíslujú"_s, 102},
         {"bank import", importStatement, 0, u"Pripravuje sa import výpisu do účtu B"_s, 512},
+        // The backup's copy reports its bytes on the steps after the first.
+        {"sort by date in the backup copy", journal::sortByDate, 1, u"Záznamy denníka sa zoraďujú"_s, 1, true},
+        {"renumber lines in the backup copy", journal::renumberLines, 1, u"Záznamy denníka sa prečíslujú"_s, 1, true},
     };
     for (const Job &job : jobs) {
         for (const bool stop : {false, true}) {
+            if (job.inBackupCopy && !stop)
+                continue;
             LongWork w;
             const QByteArray before = w.journalBytes();
             w.ys.s.year->setCurrent(3);   // a journal screen's line, not the first
@@ -99,6 +107,16 @@ TEST(LongWork, EachJobShowsItsProgressAndAStopLeavesTheJournalAsItWas)
             EXPECT_EQ(w.journalBytes() == before, stop) << what;
             const bool told = w.ys.ui.texts().filter(u"zastavený"_s).size() + w.ys.ui.texts().filter(u"zastavená"_s).size() > 0;
             EXPECT_EQ(told, stop) << what << ": " << w.ys.ui.texts().join(u" | "_s).toStdString();
+            if (job.inBackupCopy) {
+                EXPECT_TRUE(w.ys.ui.texts().contains(u"Práca bola zastavená, záznamy neboli zmenené."_s)) << what;
+                // No copy of the journal under its name (nor a half one beside it) in any backup folder.
+                const QString name = QFileInfo(w.ys.journal().path()).fileName();
+                QDirIterator it(w.ys.s.folder.backupRoot(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    const QString left = it.next();
+                    EXPECT_FALSE(QFileInfo(left).fileName().contains(name, Qt::CaseInsensitive)) << what << ": " << left.toStdString();
+                }
+            }
             if (stop && job.name == std::string("bank import"))
                 EXPECT_FALSE(QFile::exists(bank::referenceTablePath(w.ys.s.folder, 2026))) << what;
         }

@@ -7,12 +7,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,11 +64,11 @@ void syncDirectory(const QString &dir)
 namespace {
 
 // Every byte of `data` to `fd`; 0 or the system's error number.
-int writeAll(int fd, const QByteArray &data)
+int writeAll(int fd, const char *data, qsizetype size)
 {
     qsizetype done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size_t(size - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -91,7 +94,7 @@ QString writeFileAtomically(const QString &path, const QByteArray &data)
         const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
         if (fd < 0)
             return fileFailure(path, u"sa nedá zapísať"_s, errno);
-        int e = writeAll(fd, data);
+        int e = writeAll(fd, data.constData(), data.size());
         if (::close(fd) != 0 && e == 0)
             e = errno;
         return e == 0 ? QString() : fileFailure(path, u"sa nedá zapísať"_s, e);
@@ -153,6 +156,79 @@ QString copyFileAtomically(const QString &from, const QString &to)
     }
     ::close(fd);
     return writeFileAtomically(to, data);
+}
+
+QString copyFileAtomically(const QString &from, const QString &to, const CopyReport &report, bool *stopped)
+{
+    *stopped = false;
+    if (!report || isSpecialFile(to))
+        return copyFileAtomically(from, to);
+    const int src = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (src < 0)
+        return fileFailure(from, u"sa nedá prečítať"_s, errno);
+    struct stat st {};
+    const qint64 whole = ::fstat(src, &st) == 0 ? qint64(st.st_size) : 0;
+    const QFileInfo info(to);
+    const QByteArray tmp = QFile::encodeName(info.absolutePath() + u"/."_s + info.fileName() + u".tmp"_s + QString::number(::getpid()));
+    const int dst = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (dst < 0) {
+        const int e = errno;
+        ::close(src);
+        return fileFailure(to, u"sa nedá zapísať"_s, e);
+    }
+    // Ends the copy without naming it: the temporary file goes, `to` stays as it was.
+    const auto abandon = [&](const QString &why) {
+        ::close(src);
+        ::close(dst);
+        ::unlink(tmp.constData());
+        return why;
+    };
+    constexpr qint64 kReportEvery = qint64(4) << 20;
+    qint64 copied = 0;
+    if (cloneInto(dst, src)) {
+        copied = whole;   // shared blocks: nothing to copy
+    } else {
+        std::vector<char> buf(size_t(1) << 20);
+        qint64 reported = 0;
+        for (;;) {
+            const ssize_t n = ::read(src, buf.data(), buf.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return abandon(fileFailure(from, u"sa nedá prečítať"_s, errno));
+            if (n == 0)
+                break;
+            if (const int e = writeAll(dst, buf.data(), n); e != 0)
+                return abandon(fileFailure(to, u"sa nedá zapísať"_s, e));
+            copied += n;
+            if (copied - reported >= kReportEvery) {
+                reported = copied;
+                if (!report(copied, std::max(whole, copied))) {
+                    *stopped = true;
+                    return abandon(QString());
+                }
+            }
+        }
+    }
+    if (!report(copied, std::max(whole, copied))) {
+        *stopped = true;
+        return abandon(QString());
+    }
+    ::close(src);
+    int e = ::fsync(dst) == 0 ? 0 : errno;
+    if (::close(dst) != 0 && e == 0)
+        e = errno;
+    if (e != 0) {
+        ::unlink(tmp.constData());
+        return fileFailure(to, u"sa nedá zapísať"_s, e);
+    }
+    if (::rename(tmp.constData(), QFile::encodeName(to).constData()) != 0) {
+        e = errno;
+        ::unlink(tmp.constData());
+        return fileFailure(to, u"sa nedá nahradiť"_s, e);
+    }
+    syncDirectory(info.absolutePath());
+    return QString();
 }
 
 int removeTemporariesOfEndedProcesses(const QString &dir)

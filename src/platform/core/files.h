@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace omra {
 
 // The existing file or folder whose path matches `path` when letter case is ignored in every
@@ -23,6 +25,15 @@ bool isSpecialFile(const QString &path);
 // Copies `from` to `to` as writeFileAtomically writes. Returns an empty text on success, else a
 // Slovak error message naming the file and the reason.
 QString copyFileAtomically(const QString &from, const QString &to);
+
+// Told the bytes copied so far and the bytes of the whole; false asks to stop the copy.
+using CopyReport = std::function<bool(qint64 copied, qint64 whole)>;
+
+// As copyFileAtomically, telling `report` of the bytes copied every few MiB and once more when
+// all are copied, before the copy takes its name. When `report` asks to stop, the temporary copy
+// is removed, `to` stays as it was, `*stopped` is set and the result is empty. Without a report
+// (or to a device) it is the copy above.
+QString copyFileAtomically(const QString &from, const QString &to, const CopyReport &report, bool *stopped);
 
 // Removes the temporary files (".omra2026.dbf.tmp1234") that a process of the program left in
 // `dir` when it was ended before it could remove them: those whose process no longer runs.

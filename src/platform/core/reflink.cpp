@@ -46,4 +46,15 @@ bool cloneFileAtomically(const QString &from, const QString &to)
 #endif
 }
 
+bool cloneInto(int dst, int src)
+{
+#ifdef FICLONE
+    return ::ioctl(dst, FICLONE, src) == 0;
+#else
+    Q_UNUSED(dst);
+    Q_UNUSED(src);
+    return false;
+#endif
+}
+
 } // namespace omra

@@ -12,4 +12,8 @@ namespace omra {
 // share blocks (the caller then copies the bytes).
 bool cloneFileAtomically(const QString &from, const QString &to);
 
+// Makes the open file `dst` share the blocks of the open file `src`; false when the file system
+// cannot.
+bool cloneInto(int dst, int src);
+
 } // namespace omra

@@ -71,3 +71,49 @@ TEST(FileErrors, TemporariesOfEndedProcessesAreRemovedOthersKept)
     for (const QString &n : kept)
         EXPECT_TRUE(QFile::exists(dir.filePath(n))) << n.toStdString();
 }
+
+// A copy told of its bytes: told in steps of MiBs and once at the end, and stopped at any report
+// it leaves the target as it was and no temporary copy beside it.
+TEST(FileCopy, AStoppedCopyLeavesTheTargetAsItWasAndNothingBeside)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString from = dir.filePath(u"omra2026.dbf"_s);
+    QByteArray data(9 * 1024 * 1024 + 123, '\0');
+    for (qsizetype i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 + i / 4096);
+    ASSERT_TRUE(writeFileAtomically(from, data).isEmpty());
+    struct Case { const char *name; int stopAt; bool oldTarget; } cases[] = {
+        {"no stop", -1, false},
+        {"no stop over an old file", -1, true},
+        {"stopped at the first report", 0, false},
+        {"stopped at the first report over an old file", 0, true},
+        {"stopped at the last report", 1000, true},
+    };
+    for (const Case &c : cases) {
+        const QString to = dir.filePath(u"copy/omra2026.dbf"_s);
+        QDir(dir.filePath(u"copy"_s)).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(u"copy"_s)));
+        if (c.oldTarget)
+            ASSERT_TRUE(writeFileAtomically(to, "old").isEmpty());
+        QList<std::pair<qint64, qint64>> reports;
+        bool stopped = false;
+        const QString err = copyFileAtomically(from, to, [&](qint64 copied, qint64 whole) {
+            reports.append({copied, whole});
+            return !(c.stopAt >= 0 && (reports.size() - 1 == c.stopAt || copied == whole));
+        }, &stopped);
+        EXPECT_TRUE(err.isEmpty()) << c.name << ": " << err.toStdString();
+        EXPECT_EQ(stopped, c.stopAt >= 0) << c.name;
+        ASSERT_FALSE(reports.isEmpty()) << c.name;
+        for (qsizetype i = 1; i < reports.size(); ++i)
+            EXPECT_GE(reports[i].first - reports[i - 1].first, i + 1 < reports.size() ? 4 * 1024 * 1024 : 1) << c.name;
+        EXPECT_EQ(reports.back().second, data.size()) << c.name;
+        if (!stopped)
+            EXPECT_EQ(reports.back().first, data.size()) << c.name;
+        QFile f(to);
+        const QByteArray now = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        EXPECT_EQ(now, stopped ? (c.oldTarget ? QByteArray("old") : QByteArray()) : data) << c.name;
+        EXPECT_EQ(QFile::exists(to), !stopped || c.oldTarget) << c.name;
+        EXPECT_EQ(QDir(dir.filePath(u"copy"_s)).entryList(QDir::Files | QDir::Hidden).size(), QFile::exists(to) ? 1 : 0) << c.name;
+    }
+}
