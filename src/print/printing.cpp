@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace omra::print {
@@ -16,7 +18,7 @@ namespace omra::print {
 namespace {
 
 report::PrintOutcome make(const report::Printout &p, const report::PrintRequest &request, report::PageSink *sink,
-                          bool paged)
+                          bool paged, const report::PageReport &countFirst = {})
 {
     QString layoutName, path;
     // The parish of the program folder is the author, unless the printout names one itself.
@@ -40,7 +42,7 @@ report::PrintOutcome make(const report::Printout &p, const report::PrintRequest 
         path = layoutToRun(request.programDir, name);
         return path;
     };
-    report::PrintOutcome out = paged ? report::makePagedDocument(p, request, locate, info)
+    report::PrintOutcome out = paged ? report::makePagedDocument(p, request, locate, info, countFirst)
                                      : report::makeDocument(p, request, locate, sink, info);
     const bool stopped = paged ? out.paged && out.paged->frame().stopped : out.document.stopped;
     const bool usersCopy = !path.isEmpty() && path != standardLayoutPath(request.programDir, layoutName);
@@ -99,21 +101,40 @@ report::PrintOutcome laidOutWhole(const report::Printout &p, const report::Print
     return out;
 }
 
+// The printout to be printed as its pages are laid out, so that a long one is never held whole:
+// its run goes to the end once first, the pages counted on the printer's progress, so that the
+// printer dialog knows the pages to offer, every message is told before a page is printed, and a
+// run that stops prints nothing. Not to be stopped, as above.
+report::PrintOutcome laidOutAsPrinted(const report::Printout &p, const report::PrintRequest &request,
+                                      report::PrinterPort &printer)
+{
+    ui::UiPort *ui = printer.progressUi();
+    std::optional<ui::Progress> progress;
+    if (ui)
+        progress.emplace(*ui, u"Pripravujú sa strany zostavy %1"_s.arg(p.title.isEmpty() ? p.name : p.title), 0);
+    const report::PageReport count = progress ? progress->report() : report::PageReport([](int) { return true; });
+    return make(p, request, nullptr, true, count);
+}
+
 } // namespace
 
 report::PrintOutcome runPrintout(const report::Printout &p, const report::PrintRequest &request,
                                  PrintMode mode, report::PrinterPort &printer, const ShowMessages &show)
 {
     const bool previews = p.alwaysPreview || mode == PrintMode::PreviewThenDialog || mode == PrintMode::Preview;
-    report::PrintOutcome out = previews && printer.laysOutAsShown() ? makePagedDocument(p, request)
-                                                                     : laidOutWhole(p, request, printer);
+    report::PrintOutcome out = !printer.laysOutAsShown() ? laidOutWhole(p, request, printer)
+                               : previews                ? makePagedDocument(p, request)
+                               : p.laidOutWhole          ? laidOutWhole(p, request, printer)
+                                                         : laidOutAsPrinted(p, request, printer);
     if (!out.messages.isEmpty() && show)
         show(out.messages);
     if (!out.ok)
         return out;
-    if (out.paged)
+    if (out.paged && previews)
         printer.previewPages(*out.paged, p.alwaysPreview ? mode == PrintMode::PreviewThenDialog || mode == PrintMode::Dialog
                                                          : mode == PrintMode::PreviewThenDialog);
+    else if (out.paged)
+        printer.printPages(*out.paged, mode == PrintMode::Dialog);
     else
         sendToPrinter(out.document, mode, printer, p.alwaysPreview);
     out.printed = true;

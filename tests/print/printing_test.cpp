@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
@@ -379,4 +380,98 @@ TEST(PrintModes, ALongPrintoutShowsItsPagesAsTheyAreLaidOut)
     ASSERT_GE(plain.doc.pages.size(), 3u);
     EXPECT_EQ(documentText(shown.doc), documentText(plain.doc));
     EXPECT_EQ(ui.progressBegun, QStringList{u"Pripravujú sa strany zostavy Ukážka"_s});
+}
+
+// Without a preview, the desktop's printer is given the pages as they are laid out, never the
+// document whole; they must be the pages of the whole run, the count known before the first one
+// (the printer dialog offers the range) and every message told before printing. A printout laid
+// out whole keeps the Document calls.
+TEST(PrintModes, PrintingWithoutAPreviewStreamsThePagesOfTheWholeRun)
+{
+    struct Streaming : FakePrinter
+    {
+        omra::ui::UiPort *ui = nullptr;
+        Document doc;
+        bool lazy = false, countKnownFirst = false;
+        bool laysOutAsShown() const override { return true; }
+        omra::ui::UiPort *progressUi() const override { return ui; }
+        bool printWithDialog(const Document &d) override { calls << u"dialog"_s; doc = d; return true; }
+        bool printDirect(const Document &d) override { calls << u"direct"_s; doc = d; return true; }
+        bool printPages(PagedDocument &pages, bool withDialog) override
+        {
+            calls << (withDialog ? u"pages+dialog"_s : u"pages"_s);
+            lazy = !pages.whole();
+            countKnownFirst = pages.countKnown();
+            doc = pages.frame();
+            // Asked out of order first, as the printer dialog's range may, then streamed.
+            pages.page(pages.knownPages() - 1);
+            pages.page(1);
+            return pages.forEachPage(0, std::numeric_limits<int>::max(), [&](int, const Page &p) {
+                doc.pages.push_back(p);
+                return true;
+            });
+        }
+    };
+    Printout p;
+    p.name = u"ukazka"_s;
+    p.title = u"Ukážka"_s;
+    p.layout = u"ukazka"_s;
+    p.build = [](const PrintRequest &) {
+        PrintJob j;
+        auto rows = std::make_shared<RowsSource>(QStringList{u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+        for (int i = 0; i < 400; ++i)
+            rows->append({u"%1%2"_s.arg(13 + i / 90).arg(i % 3, 2, 10, QChar(u'0')), u"Riadok %1"_s.arg(i), i * 1.5,
+                          QDate(2025, 1 + i % 12, 1 + i % 28)});
+        j.records = rows;
+        j.values = {{u"nadpis"_s, u"Zoznam"_s}};
+        return j;
+    };
+    // The example listing prints "Strana N z M"; the other layout has no count, and an expression
+    // that fails only on its later pages.
+    QTemporaryDir dir;
+    writeFile(dir.path() + u"/layouts/ukazka.xml"_s, [] {
+        QFile f(QStringLiteral(OMRA_SOURCE_DIR) + u"/data/layouts/ukazka.xml"_s);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    writeFile(dir.path() + u"/layouts/bezpoctu.xml"_s,
+              "<layout><band type=\"detail\" height=\"20\">"
+              "<field width=\"150\" expression=\"suma > 500 ? bum() : popis\"/></band></layout>");
+    const PrintRequest req{dir.path(), {}, {}};
+    for (const QString layout : {u"ukazka"_s, u"bezpoctu"_s}) {
+        SCOPED_TRACE(layout.toStdString());
+        p.layout = layout;
+        p.laidOutWhole = false;
+        const PrintOutcome whole = makeDocument(p, req);
+        ASSERT_TRUE(whole.ok);
+        ASSERT_GE(whole.document.pages.size(), 5u);
+        if (layout == u"ukazka"_s)
+            ASSERT_TRUE(documentText(whole.document).contains(u" z %1"_s.arg(whole.document.pages.size())));
+        else
+            ASSERT_TRUE(whole.messages.join(u' ').contains(u"bum"_s)) << whole.messages.join(u'\n').toStdString();
+
+        const struct { PrintMode mode; bool laidOutWhole; const char16_t *call; } cases[] = {
+            {PrintMode::Direct, false, u"pages"},
+            {PrintMode::Dialog, false, u"pages+dialog"},
+            {PrintMode::Direct, true, u"direct"},
+            {PrintMode::Dialog, true, u"dialog"},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(QString::fromUtf16(c.call).toStdString());
+            omra::ui::ScriptedUi ui;
+            Streaming printer;
+            printer.ui = &ui;
+            p.laidOutWhole = c.laidOutWhole;
+            QStringList shown;
+            const PrintOutcome o = runPrintout(p, req, c.mode, printer, [&](const QStringList &m) { shown = m; });
+            ASSERT_TRUE(o.ok);
+            EXPECT_EQ(printer.calls, QStringList{QString::fromUtf16(c.call)});
+            EXPECT_EQ(printer.lazy, !c.laidOutWhole);
+            if (!c.laidOutWhole)
+                EXPECT_TRUE(printer.countKnownFirst);
+            EXPECT_EQ(documentText(printer.doc), documentText(whole.document));
+            EXPECT_EQ(shown, whole.messages);
+            EXPECT_EQ(ui.progressBegun,
+                      c.laidOutWhole ? QStringList{} : QStringList{u"Pripravujú sa strany zostavy Ukážka"_s});
+        }
+    }
 }

@@ -149,7 +149,7 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
 }
 
 PrintOutcome makePagedDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate,
-                               DocumentInfo info)
+                               DocumentInfo info, const PageReport &countFirst)
 {
     PrintOutcome out;
     std::optional<Prepared> run = prepare(p, request, locate, std::move(info), out);
@@ -162,6 +162,11 @@ PrintOutcome makePagedDocument(const Printout &p, const PrintRequest &request, c
         out.paged = std::make_shared<PagedDocument>(run->layout, std::move(records), run->job.values, run->options,
                                                     run->job.keepAlive);
         out.paged->page(0);
+        if (countFirst)
+            out.paged->pageCount([&countFirst](int pages) {
+                countFirst(pages);
+                return true;
+            });
     } catch (const std::exception &e) {
         out.messages << u"Zostavu %1 nemožno vytlačiť: %2"_s.arg(run->layout.name, QString::fromUtf8(e.what()));
         out.paged.reset();

@@ -120,9 +120,11 @@ PrintOutcome makeDocument(const Printout &p, const PrintRequest &request, const 
                           PageSink *sink = nullptr, DocumentInfo info = {});
 
 // The same, with the pages laid out as they are shown (PrintOutcome::paged); the first page is
-// laid out at once, so that the outcome's messages tell what it reported.
+// laid out at once, so that the outcome's messages tell what it reported. With `countFirst` the
+// run goes on to its end first (keeping no pages, each told to it; it does not stop the run), and
+// the messages are those of the whole run: for printing without a preview.
 PrintOutcome makePagedDocument(const Printout &p, const PrintRequest &request, const LayoutLocator &locate,
-                               DocumentInfo info = {});
+                               DocumentInfo info = {}, const PageReport &countFirst = {});
 
 // A printer that writes PDF files: the batch command's printer.
 class PdfPrinter : public PrinterPort

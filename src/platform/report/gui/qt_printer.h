@@ -22,6 +22,10 @@ public:
     bool laysOutAsShown() const override { return true; }
     bool printWithDialog(const Document &doc) override;
     bool printDirect(const Document &doc) override;
+    bool printPages(PagedDocument &pages, bool withDialog) override
+    {
+        return withDialog ? printWithDialog(pages) : printDirect(pages);
+    }
     ui::UiPort *progressUi() const override { return m_ui; }
     bool printWithDialog(PagedDocument &pages);
     bool printDirect(PagedDocument &pages);
