@@ -346,6 +346,30 @@ TEST(PrintCommand, AcceptsOnlyThePrintoutsOfTheProgram)
 }
 
 
+namespace {
+
+// The example listing over `count` rows, a new code every `perCode` of them.
+Printout exampleListing(int count, int perCode)
+{
+    Printout p;
+    p.name = u"ukazka"_s;
+    p.title = u"Ukážka"_s;
+    p.layout = u"ukazka"_s;
+    p.build = [count, perCode](const PrintRequest &) {
+        PrintJob j;
+        auto rows = std::make_shared<RowsSource>(QStringList{u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
+        for (int i = 0; i < count; ++i)
+            rows->append({u"%1%2"_s.arg(13 + i / perCode).arg(i % 3, 2, 10, QChar(u'0')), u"Riadok %1"_s.arg(i), i * 1.5,
+                          QDate(2025, 1 + i % 12, 1 + i % 28)});
+        j.records = rows;
+        j.values = {{u"nadpis"_s, u"Zoznam"_s}};
+        return j;
+    };
+    return p;
+}
+
+} // namespace
+
 // A long printout shows the pages laid out so far on the printer's progress, and the pages that
 // reach the printer are the same as without it ("Strana 3 z N" on every page).
 TEST(PrintModes, ALongPrintoutShowsItsPagesAsTheyAreLaidOut)
@@ -357,20 +381,7 @@ TEST(PrintModes, ALongPrintoutShowsItsPagesAsTheyAreLaidOut)
         omra::ui::UiPort *progressUi() const override { return ui; }
         bool printDirect(const Document &d) override { doc = d; return true; }
     };
-    Printout p;
-    p.name = u"ukazka"_s;
-    p.title = u"Ukážka"_s;
-    p.layout = u"ukazka"_s;
-    p.build = [](const PrintRequest &) {
-        PrintJob j;
-        auto rows = std::make_shared<RowsSource>(QStringList{u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
-        for (int i = 0; i < 200; ++i)
-            rows->append({u"%1%2"_s.arg(13 + i / 60).arg(i % 3, 2, 10, QChar(u'0')), u"Riadok %1"_s.arg(i), i * 1.5,
-                          QDate(2025, 1 + i % 12, 1 + i % 28)});
-        j.records = rows;
-        j.values = {{u"nadpis"_s, u"Zoznam"_s}};
-        return j;
-    };
+    const Printout p = exampleListing(200, 60);
     const PrintRequest req{QStringLiteral(OMRA_SOURCE_DIR) + u"/data"_s, {}, {}};
     omra::ui::ScriptedUi ui;
     Printer plain, shown;
@@ -412,20 +423,7 @@ TEST(PrintModes, PrintingWithoutAPreviewStreamsThePagesOfTheWholeRun)
             });
         }
     };
-    Printout p;
-    p.name = u"ukazka"_s;
-    p.title = u"Ukážka"_s;
-    p.layout = u"ukazka"_s;
-    p.build = [](const PrintRequest &) {
-        PrintJob j;
-        auto rows = std::make_shared<RowsSource>(QStringList{u"stlp"_s, u"popis"_s, u"suma"_s, u"datum"_s});
-        for (int i = 0; i < 400; ++i)
-            rows->append({u"%1%2"_s.arg(13 + i / 90).arg(i % 3, 2, 10, QChar(u'0')), u"Riadok %1"_s.arg(i), i * 1.5,
-                          QDate(2025, 1 + i % 12, 1 + i % 28)});
-        j.records = rows;
-        j.values = {{u"nadpis"_s, u"Zoznam"_s}};
-        return j;
-    };
+    Printout p = exampleListing(400, 90);
     // The example listing prints "Strana N z M"; the other layout has no count, and an expression
     // that fails only on its later pages.
     QTemporaryDir dir;
@@ -437,7 +435,7 @@ TEST(PrintModes, PrintingWithoutAPreviewStreamsThePagesOfTheWholeRun)
               "<layout><band type=\"detail\" height=\"20\">"
               "<field width=\"150\" expression=\"suma > 500 ? bum() : popis\"/></band></layout>");
     const PrintRequest req{dir.path(), {}, {}};
-    for (const QString layout : {u"ukazka"_s, u"bezpoctu"_s}) {
+    for (const QString &layout : {u"ukazka"_s, u"bezpoctu"_s}) {
         SCOPED_TRACE(layout.toStdString());
         p.layout = layout;
         p.laidOutWhole = false;

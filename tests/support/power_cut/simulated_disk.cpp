@@ -473,19 +473,30 @@ mode_t modeArg(int flags, va_list ap)
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(ap, mode_t) : 0;
 }
 
-// A write of `n` bytes at `offset` (or at the file position when negative) through `fd`.
-template <typename Call> ssize_t writeThrough(int fd, off64_t offset, Call call, const std::string &bytes)
+// The model's file behind `fd` when the model tracks it, its operation counted as one (a place a
+// cut may fall); -1, counting nothing, when the call goes to the real file system unseen. Called
+// with the lock held.
+int trackedFileOfFd(int fd)
 {
-    std::lock_guard g(lock());
     if (!tracking())
-        return call();
+        return -1;
     Disk &d = disk();
     d.busy = true;
     const int id = fileOfFd(fd);
     d.busy = false;
+    if (id >= 0)
+        tick();
+    return id;
+}
+
+// A write of `n` bytes at `offset` (or at the file position when negative) through `fd`.
+template <typename Call> ssize_t writeThrough(int fd, off64_t offset, Call call, const std::string &bytes)
+{
+    std::lock_guard g(lock());
+    const int id = trackedFileOfFd(fd);
     if (id < 0)
         return call();
-    tick();
+    Disk &d = disk();
     const ssize_t n = call();
     if (n <= 0)
         return n;
@@ -509,15 +520,10 @@ std::string gather(const struct iovec *iov, int count)
 template <typename Call> auto wholeChange(int fd, Call call) -> decltype(call())
 {
     std::lock_guard g(lock());
-    if (!tracking())
-        return call();
-    Disk &d = disk();
-    d.busy = true;
-    const int id = fileOfFd(fd);
-    d.busy = false;
+    const int id = trackedFileOfFd(fd);
     if (id < 0)
         return call();
-    tick();
+    Disk &d = disk();
     const auto r = call();
     const int saved = errno;
     d.busy = true;
@@ -653,15 +659,10 @@ int mkdirThrough(int dirfd, const char *path, const std::function<int()> &call)
 int truncateThrough(int fd, off64_t length, const std::function<int()> &call)
 {
     std::lock_guard g(lock());
-    if (!tracking())
-        return call();
-    Disk &d = disk();
-    d.busy = true;
-    const int id = fileOfFd(fd);
-    d.busy = false;
+    const int id = trackedFileOfFd(fd);
     if (id < 0)
         return call();
-    tick();
+    Disk &d = disk();
     const int r = call();
     if (r == 0)
         d.files[size_t(id)].pending.push_back({true, length, {}});
